@@ -1,0 +1,51 @@
+// log.hpp: the engine's log. Info, warning and error lines go to stderr and to any
+// capture a test installs, so tests can assert on what was logged.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Debug, Info, Warning, Error };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+class Log {
+public:
+    static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
+    static void Info(std::string_view text) { Write(LogLevel::Info, text); }
+    static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+    static void Error(std::string_view text) { Write(LogLevel::Error, text); }
+    static void Write(LogLevel level, std::string_view text);
+
+    // Lines below this level are not printed (they still reach captures). Default: Info.
+    static void SetPrintLevel(LogLevel level);
+    // Silences printing to stderr entirely (bots and benchmarks); captures still see lines.
+    static void SetQuiet(bool quiet);
+};
+
+// Collects every line logged while it lives; nests (each capture sees every line).
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogLine>& Lines() const { return lines_; }
+    int Count(LogLevel level) const;
+    bool Contains(std::string_view fragment) const;
+    void Clear() { lines_.clear(); }
+
+private:
+    friend class Log;
+    std::vector<LogLine> lines_;
+};
+
+}  // namespace engine
