@@ -1,0 +1,59 @@
+// data_store.hpp: the scrambled preference store. Every entry's name and value are
+// scrambled with the store key and kept in the engine's preference store; every write is
+// saved at once. Typed values use the text forms of text_forms.hpp.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/data/text_forms.hpp"
+
+namespace inkworm {
+
+class DataStore {
+public:
+    // The key that every save so far was scrambled with; changing it makes old saves unreadable.
+    static constexpr const char* kDefaultStoreKey = "kQ7%pL2!vR9#mT4z";
+
+    static DataStore& Instance();
+
+    // The key in use: INKWORM_STORE_KEY when set and not empty, else kDefaultStoreKey.
+    static const std::string& StoreKey();
+    // Replaces the key for the rest of the process; an empty text returns to the setting.
+    static void SetStoreKey(std::string key);
+
+    bool ContainsKey(const std::string& name) const;
+    // Throws std::invalid_argument when the stored value is not Base64 (not written here).
+    std::string GetString(const std::string& name) const;
+    // 0 (false) for a missing, empty, unreadable or undecodable entry.
+    std::int32_t GetInt(const std::string& name) const;
+    float GetFloat(const std::string& name) const;
+    bool GetBool(const std::string& name) const;
+    // Absent when missing. Bad Base64 or a bad item throws std::invalid_argument; a row
+    // shorter than the first throws std::out_of_range.
+    std::optional<std::vector<std::string>> GetStringArray(const std::string& name) const;
+    std::optional<std::vector<std::int32_t>> GetIntArray(const std::string& name) const;
+    std::optional<Int2DArray> GetInt2DArray(const std::string& name) const;
+
+    void SetString(const std::string& name, const std::string& value);
+    void SetInt(const std::string& name, std::int32_t value);
+    void SetFloat(const std::string& name, float value);
+    void SetBool(const std::string& name, bool value);
+    // An absent array deletes the entry.
+    void SetStringArray(const std::string& name, const std::optional<std::vector<std::string>>& values);
+    void SetIntArray(const std::string& name, const std::optional<std::vector<std::int32_t>>& values);
+    void SetInt2DArray(const std::string& name, const std::optional<Int2DArray>& values);
+    // Appends one item to the stored array text ("," separated), creating the entry.
+    void AddToIntArray(const std::string& name, std::int32_t value);
+    void AddToStringArray(const std::string& name, const std::string& value);
+
+private:
+    DataStore() = default;
+    void Store(const std::string& name, const std::string& text);
+    void Delete(const std::string& name);
+    std::optional<std::string> TryGetString(const std::string& name) const;
+};
+
+}  // namespace inkworm

@@ -1,0 +1,100 @@
+// player_data.cpp: the player's entries and their defaults. An entry that exists but cannot
+// be read (damaged or edited by hand) gives the default and a log line: bad save data must
+// never keep a level from starting.
+#include "game/data/player_data.hpp"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/log.hpp"
+#include "game/data/data_store.hpp"
+#include "game/data/text_forms.hpp"
+
+namespace inkworm {
+namespace {
+
+void ReportDamaged(const std::string& name, const std::string& why) {
+    engine::Log::Warning("Player data entry \"" + name + "\" is damaged (" + why + "); using its default");
+}
+
+std::optional<std::string> ReadText(const std::string& name) {
+    auto& store = DataStore::Instance();
+    if (!store.ContainsKey(name)) return std::nullopt;
+    try {
+        return store.GetString(name);
+    } catch (const std::exception& e) {
+        ReportDamaged(name, e.what());
+        return std::nullopt;
+    }
+}
+
+bool ReadBool(const std::string& name, bool fallback) {
+    auto text = ReadText(name);
+    if (!text) return fallback;
+    return *text == "true";
+}
+
+std::int32_t ReadInt(const std::string& name, std::int32_t fallback) {
+    auto text = ReadText(name);
+    if (!text) return fallback;
+    auto value = TextForm::ToInt(*text);
+    if (!value) {
+        ReportDamaged(name, "not a whole number");
+        return fallback;
+    }
+    return *value;
+}
+
+void WriteBool(const std::string& name, bool value) { DataStore::Instance().SetBool(name, value); }
+void WriteInt(const std::string& name, std::int32_t value) { DataStore::Instance().SetInt(name, value); }
+
+std::string StepsEntry(std::int32_t level) { return "Steps" + TextForm::FromInt(level); }
+
+}  // namespace
+
+bool PlayerData::IsMusicOn() { return ReadBool("IsMusicOn", true); }
+void PlayerData::SetIsMusicOn(bool value) { WriteBool("IsMusicOn", value); }
+bool PlayerData::IsVibrationOn() { return ReadBool("IsVibrationOn", true); }
+void PlayerData::SetIsVibrationOn(bool value) { WriteBool("IsVibrationOn", value); }
+
+std::int32_t PlayerData::LevelNumber() {
+    std::int32_t level = ReadInt("LevelNumber", 1);
+    if (level < 1) {
+        ReportDamaged("LevelNumber", "level " + TextForm::FromInt(level) + " is below 1");
+        return 1;
+    }
+    return level;
+}
+void PlayerData::SetLevelNumber(std::int32_t value) { WriteInt("LevelNumber", value); }
+
+bool PlayerData::NeedRateUs() { return ReadBool("NeedRateUs", true); }
+void PlayerData::SetNeedRateUs(bool value) { WriteBool("NeedRateUs", value); }
+bool PlayerData::NeedTutorial() { return ReadBool("NeedTutorial", true); }
+void PlayerData::SetNeedTutorial(bool value) { WriteBool("NeedTutorial", value); }
+bool PlayerData::FirstRun() { return ReadBool("FirstRun", true); }
+void PlayerData::SetFirstRun(bool value) { WriteBool("FirstRun", value); }
+bool PlayerData::IsHint() { return ReadBool("IsHint", false); }
+void PlayerData::SetIsHint(bool value) { WriteBool("IsHint", value); }
+std::int32_t PlayerData::AllPlayers() { return ReadInt("AllPlayers", 1); }
+void PlayerData::SetAllPlayers(std::int32_t value) { WriteInt("AllPlayers", value); }
+std::int32_t PlayerData::PlayersAhead() { return ReadInt("PlayersAhead", 0); }
+void PlayerData::SetPlayersAhead(std::int32_t value) { WriteInt("PlayersAhead", value); }
+
+std::vector<std::int32_t> PlayerData::Steps() {
+    auto text = ReadText("Steps");
+    if (!text) return {};
+    try {
+        return TextForm::ToIntArray(*text);
+    } catch (const std::exception& e) {
+        ReportDamaged("Steps", e.what());
+        return {};
+    }
+}
+void PlayerData::SetSteps(const std::optional<std::vector<std::int32_t>>& value) {
+    DataStore::Instance().SetIntArray("Steps", value);
+}
+
+void PlayerData::AddSteps(std::int32_t level, std::int32_t steps) { WriteInt(StepsEntry(level), steps); }
+std::int32_t PlayerData::GetSteps(std::int32_t level) { return ReadInt(StepsEntry(level), 0); }
+
+}  // namespace inkworm

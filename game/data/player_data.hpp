@@ -1,0 +1,41 @@
+// player_data.hpp: what the game keeps between runs (level reached, switches, one-time flags,
+// progress figures), each value one entry of the scrambled store, read and written afresh.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace inkworm {
+
+class PlayerData {
+public:
+    static bool IsMusicOn();
+    static void SetIsMusicOn(bool value);
+    static bool IsVibrationOn();
+    static void SetIsVibrationOn(bool value);
+    // Never below 1: a damaged entry reads as level 1 rather than stopping the game.
+    static std::int32_t LevelNumber();
+    static void SetLevelNumber(std::int32_t value);
+    static bool NeedRateUs();
+    static void SetNeedRateUs(bool value);
+    static bool NeedTutorial();
+    static void SetNeedTutorial(bool value);
+    static bool FirstRun();
+    static void SetFirstRun(bool value);
+    static bool IsHint();
+    static void SetIsHint(bool value);
+    static std::int32_t AllPlayers();
+    static void SetAllPlayers(std::int32_t value);
+    static std::int32_t PlayersAhead();
+    static void SetPlayersAhead(std::int32_t value);
+    static std::vector<std::int32_t> Steps();
+    // The absent array deletes the entry.
+    static void SetSteps(const std::optional<std::vector<std::int32_t>>& value);
+
+    // Step counts per level, in the entries "Steps<level>".
+    static void AddSteps(std::int32_t level, std::int32_t steps);
+    static std::int32_t GetSteps(std::int32_t level);
+};
+
+}  // namespace inkworm
