@@ -1,0 +1,57 @@
+// resources_cache.cpp: the two path maps and their loaders.
+#include "game/util/resources_cache.hpp"
+
+namespace inkworm {
+namespace {
+
+ResourcesCache::TemplateLoader& TheTemplateLoader() {
+    static ResourcesCache::TemplateLoader loader = [](const std::string&) { return ResourcesCache::TemplateRef(); };
+    return loader;
+}
+
+ResourcesCache::SpriteLoader& TheSpriteLoader() {
+    static ResourcesCache::SpriteLoader loader = [](const std::string& path) -> ResourcesCache::SpriteRef {
+        const engine::Image* image = engine::TextureRegistry::Find(path);
+        return image ? std::make_shared<const engine::Image>(*image) : nullptr;
+    };
+    return loader;
+}
+
+template <class Map, class Loader>
+typename Map::mapped_type GetOrLoad(Map& map, const Loader& loader, const std::string& path) {
+    auto it = map.find(path);
+    if (it != map.end()) return it->second;
+    auto loaded = loader ? loader(path) : typename Map::mapped_type();
+    map.emplace(path, loaded);
+    return loaded;
+}
+
+}  // namespace
+
+std::map<std::string, ResourcesCache::TemplateRef>& ResourcesCache::templatesCache() {
+    static std::map<std::string, TemplateRef> cache;
+    return cache;
+}
+
+std::map<std::string, ResourcesCache::SpriteRef>& ResourcesCache::spritesCache() {
+    static std::map<std::string, SpriteRef> cache;
+    return cache;
+}
+
+ResourcesCache::TemplateRef ResourcesCache::GetTemplate(const std::string& path) {
+    return GetOrLoad(templatesCache(), TheTemplateLoader(), path);
+}
+
+ResourcesCache::SpriteRef ResourcesCache::GetSprite(const std::string& path) {
+    return GetOrLoad(spritesCache(), TheSpriteLoader(), path);
+}
+
+void ResourcesCache::Crear() {
+    templatesCache().clear();
+    spritesCache().clear();
+}
+
+void ResourcesCache::SetTemplateLoader(TemplateLoader loader) { TheTemplateLoader() = std::move(loader); }
+void ResourcesCache::SetSpriteLoader(SpriteLoader loader) { TheSpriteLoader() = std::move(loader); }
+
+}  // namespace inkworm
