@@ -1,0 +1,36 @@
+// openal_output.hpp: the sound output on OpenAL (OpenAL Soft on desktop, Emscripten's on the
+// web). No OpenAL type appears here.
+#pragma once
+
+#include <memory>
+
+#include "engine/audio/audio_output.hpp"
+
+namespace engine {
+
+class OpenAlOutput : public AudioOutput {
+  public:
+    // Opens the default device. Without one: one log line and nullptr, and the game stays on
+    // the silent output.
+    static std::unique_ptr<OpenAlOutput> Open();
+    ~OpenAlOutput() override;
+
+    int CreateVoice() override;
+    void DestroyVoice(int voice) override;
+    void Play(int voice, const std::string& clipName, const AudioClip& clip, float gain,
+              bool loop) override;
+    void Stop(int voice) override;
+    void SetGain(int voice, float gain) override;
+    bool IsPlaying(int voice) const override;
+
+    struct State;
+
+  private:
+    explicit OpenAlOutput(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+// Opens OpenAL and installs it as the process's output; false (silent output) without one.
+bool InstallOpenAlOutput();
+
+}  // namespace engine
