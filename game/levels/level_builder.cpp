@@ -1,0 +1,250 @@
+// level_builder.cpp: the level generator. A walk on a 20 x 10 scratch field picks the board's
+// cells and their order, each cell draws a colour, and the snake is coiled around the board
+// in rings so that leading its head along the walk lays every segment on its own colour.
+#include "game/levels/level_builder.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace inkworm {
+namespace {
+
+constexpr int kScratchWidth = 20;
+constexpr int kScratchHeight = 10;
+constexpr int kMaxWalk = kScratchWidth * kScratchHeight;
+constexpr int kStartX = 10;
+
+// Candidates in the fixed order up, down, right, left; a draw chooses among those free.
+// Columns may widen the span while it is still below maxWidth, so a board can be maxWidth + 1
+// columns wide. 64-bit coordinates keep extreme arguments of the public step from wrapping.
+template <class IsFree>
+bool chooseNext(const IsFree& isFree, std::int64_t x, std::int64_t y, std::int64_t wMin,
+                std::int64_t wMax, std::int64_t maxWidth, std::int64_t maxHeight,
+                std::int32_t levelNum, std::int64_t& nx, std::int64_t& ny) {
+    std::int64_t cx[4];
+    std::int64_t cy[4];
+    int count = 0;
+    const bool canWiden = wMax - wMin < maxWidth;
+    auto offer = [&](std::int64_t px, std::int64_t py) {
+        if (isFree(px, py)) {
+            cx[count] = px;
+            cy[count] = py;
+            ++count;
+        }
+    };
+    if (y >= 1) offer(x, y - 1);
+    if (y + 1 < maxHeight) offer(x, y + 1);
+    if (x + 1 <= wMax || canWiden) offer(x + 1, y);
+    if (x - 1 >= wMin || canWiden) offer(x - 1, y);
+    if (count == 0) return false;  // a dead end draws nothing
+    const int pick = LevelBuilder::nextPseudoRandomFor(count, levelNum);
+    nx = cx[pick];
+    ny = cy[pick];
+    return true;
+}
+
+std::shared_ptr<CoilLevel> fixedLevel(std::int32_t number, Field field, LocationList snake) {
+    auto level = std::make_shared<CoilLevel>(number);
+    level->field = std::make_shared<Field>(std::move(field));
+    level->snake = std::make_shared<LocationList>(std::move(snake));
+    return level;
+}
+
+}  // namespace
+
+std::shared_ptr<CoilLevel> LevelBuilder::buildLevel(std::int32_t levelNum) {
+    nextInt = 0;
+    return buildLevel(levelNum, nextInt);
+}
+
+std::shared_ptr<CoilLevel> LevelBuilder::buildLevel(std::int32_t levelNum,
+                                                    std::int32_t nextIntCur) {
+    nextInt = nextIntCur;
+    lastRetryCount = 0;
+    const std::int32_t maxWidth = getMaxWidthFor(levelNum);
+    const std::int32_t maxHeight = getMaxHeightFor(levelNum);
+    const double leastLength = static_cast<double>(maxWidth * maxHeight) * 0.7;
+
+    // The walk lives in plain arrays; Location objects are made once, for the result.
+    std::uint8_t visited[kScratchWidth][kScratchHeight];
+    int walkX[kMaxWalk];
+    int walkY[kMaxWalk];
+    int length = 0;
+    int widthMin = kStartX;
+    int widthMax = kStartX;
+    int heightMax = 0;
+    auto isFree = [&visited](std::int64_t x, std::int64_t y) {
+        return x >= 0 && y >= 0 && x < kScratchWidth && y < kScratchHeight && visited[x][y] == 0;
+    };
+    for (;;) {
+        std::memset(visited, 0, sizeof visited);
+        int x = kStartX;
+        int y = 0;
+        visited[x][y] = 1;
+        walkX[0] = x;
+        walkY[0] = y;
+        length = 1;
+        widthMin = widthMax = kStartX;
+        heightMax = 0;
+        std::int64_t nx = 0;
+        std::int64_t ny = 0;
+        while (
+            chooseNext(isFree, x, y, widthMin, widthMax, maxWidth, maxHeight, levelNum, nx, ny)) {
+            x = static_cast<int>(nx);
+            y = static_cast<int>(ny);
+            widthMin = std::min(widthMin, x);
+            widthMax = std::max(widthMax, x);
+            heightMax = std::max(heightMax, y);
+            visited[x][y] = 1;
+            walkX[length] = x;
+            walkY[length] = y;
+            ++length;
+        }
+        // Too short for the level's limits: walk again with the counter where it stands, so
+        // the new walk draws new numbers.
+        if (leastLength > length && lastRetryCount < kMaxRetries) {
+            ++lastRetryCount;
+            continue;
+        }
+        break;
+    }
+
+    // One colour draw per walk cell, in walk order.
+    int colors[kMaxWalk];
+    for (int k = 0; k < length; ++k) colors[k] = generateColor(levelNum);
+
+    // Coil the snake in rings: a new row on top laid leftwards from the ring start, a new
+    // column on the left laid downwards, a new bottom row laid rightwards, a new right column
+    // laid upwards; the next ring starts above the last column. Rows and columns added on top
+    // and left shift everything laid before; squares are kept in the board's own frame and
+    // shifted once at the end, which places every square where the shifting would.
+    int segmentX[kMaxWalk];
+    int segmentY[kMaxWalk];
+    int laid = 0;
+    int left = 0;
+    int top = 0;
+    int width = widthMax - widthMin + 1;
+    int height = heightMax + 1;
+    int remaining = length;
+    auto lay = [&](int cx, int cy) {
+        segmentX[laid] = cx - left;
+        segmentY[laid] = cy - top;
+        ++laid;
+        --remaining;
+    };
+    int ringStartX = walkX[0] - widthMin;
+    while (remaining > 0) {
+        ++top;
+        ++height;
+        for (int cx = ringStartX; cx >= 0 && remaining > 0; --cx) lay(cx, 0);
+        if (remaining == 0) break;
+        ++left;
+        ++width;
+        for (int cy = 0; cy < height && remaining > 0; ++cy) lay(0, cy);
+        if (remaining == 0) break;
+        ++height;
+        for (int cx = 0; cx < width && remaining > 0; ++cx) lay(cx, height - 1);
+        if (remaining == 0) break;
+        ++width;
+        for (int cy = height - 1; cy >= 0 && remaining > 0; --cy) lay(width - 1, cy);
+        ringStartX = width - 1;
+    }
+
+    auto level = std::make_shared<CoilLevel>(levelNum);
+    level->field = std::make_shared<Field>(width, height);
+    Field& field = *level->field;
+    const int offsetX = left - widthMin;
+    for (int k = 0; k < length; ++k) field[walkX[k] + offsetX][walkY[k] + top] = colors[k];
+    level->snake = std::make_shared<LocationList>();
+    LocationList& snake = *level->snake;
+    snake.reserve(static_cast<std::size_t>(length));
+    // Segment j carries the colour of walk cell length - 1 - j and ends there.
+    for (int j = 0; j < length; ++j) {
+        const int i = length - 1 - j;
+        const Vec2i at{segmentX[j] + left, segmentY[j] + top};
+        field[at.x][at.y] = colors[i] + 10;
+        snake.push_back(std::make_shared<Location>(at, Vec2i{walkX[i] + offsetX, walkY[i] + top}));
+    }
+    return level;
+}
+
+std::shared_ptr<CoilLevel> LevelBuilder::buildFirstLevel() {
+    Field field(2, 2);
+    field[0][0] = 13;
+    field[1][0] = 2;
+    field[0][1] = 12;
+    field[1][1] = 3;
+    LocationList snake;
+    snake.push_back(std::make_shared<Location>(Vec2i{0, 0}, Vec2i{1, 1}, 13));
+    snake.push_back(std::make_shared<Location>(Vec2i{0, 1}, Vec2i{1, 0}, 12));
+    return fixedLevel(1, std::move(field), std::move(snake));
+}
+
+std::shared_ptr<CoilLevel> LevelBuilder::buildSecondLevel() {
+    static constexpr std::int32_t kRows[3][3] = {{2, 3, 16}, {5, 6, 15}, {0, 13, 12}};
+    Field field(3, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) field[x][y] = kRows[y][x];
+    LocationList snake;
+    snake.push_back(std::make_shared<Location>(Vec2i{2, 0}, Vec2i{1, 1}, 16));
+    snake.push_back(std::make_shared<Location>(Vec2i{2, 1}, Vec2i{0, 1}, 15));
+    snake.push_back(std::make_shared<Location>(Vec2i{2, 2}, Vec2i{0, 0}, 12));
+    snake.push_back(std::make_shared<Location>(Vec2i{1, 2}, Vec2i{1, 0}, 13));
+    return fixedLevel(2, std::move(field), std::move(snake));
+}
+
+std::shared_ptr<Location> LevelBuilder::getNextLocation(
+    const Field& field, const Location& curPosition, std::int32_t /*curWidth*/,
+    std::int32_t /*curHeight*/, std::int32_t curWidthMin, std::int32_t curWidthMax,
+    std::int32_t /*curHeightMin*/, std::int32_t /*curHeightMax*/, std::int32_t maxWidth,
+    std::int32_t maxHeight, std::int32_t levelNum) {
+    auto isFree = [&field](std::int64_t x, std::int64_t y) {
+        return x >= 0 && y >= 0 && x < field.width() && y < field.height() &&
+               field[static_cast<std::int32_t>(x)][static_cast<std::int32_t>(y)] == 0;
+    };
+    std::int64_t nx = 0;
+    std::int64_t ny = 0;
+    if (!chooseNext(isFree, curPosition.Vector.x, curPosition.Vector.y, curWidthMin, curWidthMax,
+                    maxWidth, maxHeight, levelNum, nx, ny))
+        return nullptr;
+    return std::make_shared<Location>(
+        Vec2i{static_cast<std::int32_t>(nx), static_cast<std::int32_t>(ny)});
+}
+
+std::int32_t LevelBuilder::getMaxWidthFor(std::int32_t levelNum) {
+    if (levelNum < 4) return 1;
+    if (levelNum < 10) return 2;
+    if (levelNum < 40) return 3;
+    if (levelNum < 100) return 4;
+    if (levelNum < 250) return 5;
+    if (levelNum < 700) return 6;
+    return 7;
+}
+
+std::int32_t LevelBuilder::getMaxHeightFor(std::int32_t levelNum) {
+    if (levelNum < 2) return 1;
+    if (levelNum < 5) return 2;
+    if (levelNum < 20) return 3;
+    if (levelNum < 70) return 4;
+    if (levelNum < 150) return 5;
+    if (levelNum < 400) return 6;
+    return 7;
+}
+
+std::int32_t LevelBuilder::generateColor(std::int32_t levelNum) {
+    if (levelNum % 3 == 0) MAX_COLORS = 3;
+    if (levelNum % 4 == 0) MAX_COLORS = 4;
+    return nextPseudoRandomFor(MAX_COLORS, levelNum) + 1;
+}
+
+std::shared_ptr<CoilLevel> LevelBuilder::buildLevelTest() {
+    std::shared_ptr<CoilLevel> second;
+    for (std::int32_t n = 1; n <= 20; ++n) {
+        auto level = buildLevel(n);
+        if (n == 2) second = level;
+    }
+    buildLevel(1);
+    return second;
+}
+
+}  // namespace inkworm

@@ -1,0 +1,37 @@
+// xy.hpp: a small integer pair (sizes and offsets on the board) with the text form "3x4".
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace inkworm {
+
+class XY {
+  public:
+    XY() = default;
+    XY(std::int32_t x, std::int32_t y) : X(x), Y(y) {}
+
+    XY Copy() const { return XY(X, Y); }
+    bool Compare(const XY& xy) const { return X == xy.X && Y == xy.Y; }
+    std::string ToString() const { return std::to_string(X) + "x" + std::to_string(Y); }
+
+    // Component-wise and wrapping, so extreme values never overflow into undefined behaviour.
+    friend XY operator+(const XY& a, const XY& b) {
+        return XY(wrap(a.X, b.X, 1), wrap(a.Y, b.Y, 1));
+    }
+    friend XY operator-(const XY& a, const XY& b) {
+        return XY(wrap(a.X, b.X, -1), wrap(a.Y, b.Y, -1));
+    }
+
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+
+  private:
+    static std::int32_t wrap(std::int32_t a, std::int32_t b, int sign) {
+        const auto ua = static_cast<std::uint32_t>(a);
+        const auto ub = static_cast<std::uint32_t>(b);
+        return static_cast<std::int32_t>(sign > 0 ? ua + ub : ua - ub);
+    }
+};
+
+}  // namespace inkworm
