@@ -1,0 +1,158 @@
+// level_text.cpp: drawing and JSON form of levels, and the level tool's argument rules.
+#include "game/levels/level_text.hpp"
+
+#include <charconv>
+
+#include "game/levels/level_builder.hpp"
+
+namespace inkworm {
+namespace {
+
+void appendInt(std::string& out, std::int64_t value) {
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, res.ptr);
+}
+
+std::optional<std::int32_t> parseLevelNumber(std::string_view text) {
+    std::int32_t value = 0;
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first != last && *first == '+') ++first;  // from_chars takes only '-'
+    if (first == last) return std::nullopt;
+    const auto res = std::from_chars(first, last, value);
+    if (res.ec != std::errc() || res.ptr != last) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::string levelText(const CoilLevel& level) {
+    std::string out = "level ";
+    appendInt(out, level.number);
+    const std::int32_t width = level.field ? level.field->width() : 0;
+    const std::int32_t height = level.field ? level.field->height() : 0;
+    const std::size_t segments = level.snake ? level.snake->size() : 0;
+    out += "  ";
+    appendInt(out, width);
+    out += 'x';
+    appendInt(out, height);
+    out += "  snake ";
+    appendInt(out, static_cast<std::int64_t>(segments));
+    out += '\n';
+    if (!level.field) return out;
+
+    const Field& field = *level.field;
+    auto marker = [&](std::int32_t x, std::int32_t y) {
+        if (segments == 0) return ' ';
+        const Vec2i cell{x, y};
+        if (level.snake->front() && level.snake->front()->Vector == cell) return 'H';
+        if (level.snake->back() && level.snake->back()->Vector == cell) return 'T';
+        return ' ';
+    };
+    for (std::int32_t y = 0; y < height; ++y) {
+        for (std::int32_t x = 0; x < width; ++x) {
+            const std::int32_t code = field[x][y];
+            if (x > 0) out += ' ';
+            if (code == 0) {
+                out += " .";
+            } else if (isBoardCode(code)) {
+                out += ' ';
+                out += static_cast<char>('0' + code);
+            } else if (code >= 11 && code <= 19) {
+                out += marker(x, y);
+                out += static_cast<char>('a' + (code - 11));
+            } else {
+                out += " ?";
+            }
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::string levelJson(const CoilLevel& level) {
+    std::string out = "{\"number\":";
+    appendInt(out, level.number);
+    const std::int32_t width = level.field ? level.field->width() : 0;
+    const std::int32_t height = level.field ? level.field->height() : 0;
+    out += ",\"width\":";
+    appendInt(out, width);
+    out += ",\"height\":";
+    appendInt(out, height);
+    out += ",\"field\":[";
+    for (std::int32_t y = 0; y < height; ++y) {
+        if (y > 0) out += ',';
+        out += '[';
+        for (std::int32_t x = 0; x < width; ++x) {
+            if (x > 0) out += ',';
+            appendInt(out, (*level.field)[x][y]);
+        }
+        out += ']';
+    }
+    out += "],\"snake\":[";
+    if (level.snake) {
+        bool first = true;
+        for (const auto& segment : *level.snake) {
+            if (!segment) continue;
+            if (!first) out += ',';
+            first = false;
+            out += '[';
+            appendInt(out, segment->Vector.x);
+            out += ',';
+            appendInt(out, segment->Vector.y);
+            out += ',';
+            appendInt(out, segment->Destination.x);
+            out += ',';
+            appendInt(out, segment->Destination.y);
+            out += ']';
+        }
+    }
+    out += "]}";
+    return out;
+}
+
+std::optional<LevelToolOptions> parseLevelToolArgs(std::span<const std::string_view> args) {
+    LevelToolOptions options;
+    int numbers = 0;
+    for (std::string_view arg : args) {
+        if (arg == "--json") {
+            options.json = true;
+        } else if (arg == "--fresh") {
+            options.fresh = true;
+        } else {
+            const auto value = parseLevelNumber(arg);
+            if (!value || numbers == 2) return std::nullopt;
+            (numbers == 0 ? options.from : options.to) = *value;
+            ++numbers;
+        }
+    }
+    if (numbers == 0) return std::nullopt;
+    if (numbers == 1) options.to = options.from;
+    if (options.to < options.from) return std::nullopt;
+    return options;
+}
+
+void writeLevels(const LevelToolOptions& options,
+                 const std::function<void(std::string_view)>& sink) {
+    // 64-bit so a range ending at INT_MAX does not overflow the loop.
+    for (std::int64_t n = options.from; n <= options.to; ++n) {
+        const auto number = static_cast<std::int32_t>(n);
+        if (options.fresh) {
+            LevelBuilder::MAX_COLORS = 6;
+            LevelBuilder::nextInt = 0;
+        }
+        std::shared_ptr<CoilLevel> level;
+        if (number == 1) {
+            level = LevelBuilder::buildFirstLevel();
+        } else if (number == 2) {
+            level = LevelBuilder::buildSecondLevel();
+        } else {
+            level = LevelBuilder::buildLevel(number);
+        }
+        std::string text = options.json ? levelJson(*level) + '\n' : levelText(*level);
+        sink(text);
+    }
+}
+
+}  // namespace inkworm
