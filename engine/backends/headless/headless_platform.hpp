@@ -1,0 +1,69 @@
+// headless_platform.hpp: the do-nothing backend for tests, tools and bots: scripted input, a
+// chosen screen size, and the last presented draw list kept for inspection.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/platform.hpp"
+#include "engine/render/draw_list.hpp"
+
+namespace engine {
+
+class HeadlessPlatform : public Platform {
+public:
+    explicit HeadlessPlatform(glm::ivec2 screenSize = {540, 960});
+
+    // Scripted input, delivered with the next frame, in the order given. Pixels from the
+    // bottom-left corner.
+    void Press(glm::vec2 position);
+    void MoveTo(glm::vec2 position);
+    void Release();
+    void Release(glm::vec2 position);
+    void TouchBegin(int fingerId, glm::vec2 position);
+    void TouchMove(int fingerId, glm::vec2 position);
+    void TouchEnd(int fingerId, glm::vec2 position);
+    void KeyPress(Key key);
+    void KeyRelease(Key key);
+
+    void SetScreenSize(glm::ivec2 size) { screen_ = size; }
+    void SetFacts(PlatformFacts facts) { facts_ = facts; }
+
+    const DrawList& lastDrawList() const { return last_; }
+    int presentedFrames() const { return presented_; }
+    bool quitCalled() const { return quit_; }
+
+    void CollectInput(std::vector<InputEvent>& events) override;
+    glm::ivec2 ScreenSize() const override { return screen_; }
+    void Present(const DrawList& list) override;
+    void Quit() override { quit_ = true; }
+    PlatformFacts Facts() const override { return facts_; }
+
+private:
+    glm::ivec2 screen_;
+    glm::vec2 pointer_{0, 0};
+    PlatformFacts facts_;
+    std::vector<InputEvent> queued_;
+    DrawList last_;
+    int presented_ = 0;
+    bool quit_ = false;
+};
+
+// A headless platform and an engine on it, for tests and bots.
+class HeadlessEngine {
+public:
+    explicit HeadlessEngine(glm::ivec2 screenSize = {540, 960}) : platform(screenSize), engine(platform) {}
+    HeadlessPlatform platform;
+    Engine engine;
+
+    void Step(double dt = 1.0 / 60.0) { engine.Step(dt); }
+    void Frames(int count, double dt = 1.0 / 60.0) {
+        for (int i = 0; i < count; ++i) engine.Step(dt);
+    }
+    // Steps until at least `seconds` of game time have passed since the call.
+    void Seconds(double seconds, double dt = 1.0 / 60.0);
+    const DrawList& drawList() const { return platform.lastDrawList(); }
+};
+
+}  // namespace engine

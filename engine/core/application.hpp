@@ -1,0 +1,26 @@
+// application.hpp: the running platform's facts, the screen size and quitting, for game code.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/core/platform.hpp"
+
+namespace engine {
+
+class Application {
+public:
+    static PlatformFacts Facts();
+    static bool IsAndroid() { return Facts().isAndroid; }
+    // Ends the game after the current frame: OnApplicationQuit reaches every component, then
+    // the backend is told to quit.
+    static void Quit();
+};
+
+class Screen {
+public:
+    static int width();
+    static int height();
+    static glm::ivec2 size();
+};
+
+}  // namespace engine

@@ -1,0 +1,500 @@
+// engine.cpp: the frame loop and the lifecycle of objects, components and routines. The one
+// core file that reaches into input and render: it assembles the frame from them.
+#include "engine/core/engine.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/application.hpp"
+#include "engine/core/engine_state.hpp"
+#include "engine/core/find.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scenes.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/type_name.hpp"
+#include "engine/render/draw_list_builder.hpp"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+// A wait for time t is over once game time reaches t; the margin absorbs the rounding of
+// summed frame deltas (sixty steps of 1/60 s may add up to a hair under 1 s).
+constexpr double kTimeMargin = 1e-7;
+}  // namespace
+
+namespace detail {
+void EraseTweensOnShutdown(EngineState& s);  // tween.cpp
+void StepTweens(EngineState& s);
+}  // namespace detail
+
+EngineState* StateIfRunning() { return g_current ? &g_current->state() : nullptr; }
+
+EngineState& State() {
+    if (!g_current) throw std::logic_error("no engine is running");
+    return g_current->state();
+}
+
+void LogFailure(const char* what, const Component* c, std::exception_ptr error) {
+    std::string message;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        message = e.what();
+    } catch (...) {
+        message = "unknown exception";
+    }
+    std::string who = c && c->IsAlive() ? "'" + c->gameObject().name() + "' (" + TypeName(typeid(*c)) + ")"
+                                        : std::string("a destroyed object");
+    Log::Error(std::string(what) + " of " + who + " failed: " + message);
+}
+
+// ---- time, screen, application -------------------------------------------------------
+
+double detail::CurrentGameTime() {
+    EngineState* s = StateIfRunning();
+    return s ? s->time : 0.0;
+}
+double Time::timeAsDouble() { return detail::CurrentGameTime(); }
+float Time::deltaTime() {
+    EngineState* s = StateIfRunning();
+    return s ? s->delta : 0.0f;
+}
+std::int64_t Time::frameCount() {
+    EngineState* s = StateIfRunning();
+    return s ? s->frame : 0;
+}
+
+PlatformFacts Application::Facts() {
+    EngineState* s = StateIfRunning();
+    return s && s->platform ? s->platform->Facts() : PlatformFacts{};
+}
+void Application::Quit() {
+    if (g_current) g_current->RequestQuit();
+}
+int Screen::width() { return size().x; }
+int Screen::height() { return size().y; }
+glm::ivec2 Screen::size() {
+    EngineState* s = StateIfRunning();
+    return s ? s->screen : glm::ivec2{540, 960};
+}
+
+// ---- finding ---------------------------------------------------------------------------
+
+const std::vector<Component*>& detail::AllComponents() { return State().components; }
+
+SceneObject* FindObject(std::string_view name) {
+    for (auto& o : State().objects)
+        if (o->name() == name && !o->IsDestroying() && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+SceneObject* FindWithTag(std::string_view tag) {
+    for (auto& o : State().objects)
+        if (o->tag() == tag && !o->IsDestroying() && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+std::vector<SceneObject*> FindAllWithTag(std::string_view tag) {
+    std::vector<SceneObject*> out;
+    for (auto& o : State().objects)
+        if (o->tag() == tag && !o->IsDestroying() && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+// ---- lifecycle -------------------------------------------------------------------------
+
+void EngineState::Attach(SceneObject& object, std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.object_ = &object;
+    object.components_.push_back(std::move(component));
+    components.push_back(&c);
+    if (object.destroying_) c.destroying_ = true;
+    if (buildDepth > 0) {
+        pendingAwake.emplace_back(&c);
+        return;
+    }
+    Awaken(c);
+    if (!c.destroying_) SetComponentActive(c, c.isActiveAndEnabled());
+}
+
+void EngineState::Awaken(Component& c) {
+    if (c.awoken_) return;
+    c.awoken_ = true;
+    Guarded("Awake", &c, [&] { c.Awake(); });
+}
+
+void EngineState::SetComponentActive(Component& c, bool active) {
+    if (!c.awoken_ || c.enabledCalled_ == active) return;
+    if (!active && c.destroying_ && !c.enabledCalled_) return;
+    c.enabledCalled_ = active;
+    if (active) {
+        Guarded("OnEnable", &c, [&] { c.OnEnable(); });
+    } else {
+        StopRoutinesOf(&c);
+        Guarded("OnDisable", &c, [&] { c.OnDisable(); });
+    }
+}
+
+void EngineState::DestroyComponentNow(Component& c) {
+    SetComponentActive(c, false);
+    StopRoutinesOf(&c);
+    if (c.awoken_) Guarded("OnDestroy", &c, [&] { c.OnDestroy(); });
+    c.MarkDead();
+}
+
+void EngineState::DestroyNow(SceneObject& object) {
+    for (SceneObject* child : object.children_) DestroyNow(*child);
+    for (auto& c : object.components_)
+        if (c->IsAlive()) DestroyComponentNow(*c);
+    object.MarkDead();
+}
+
+// Destroys everything marked, children with their parents; OnDestroy may mark more.
+void EngineState::DestroyMarked() {
+    for (int round = 0; destroyPending && round < 64; ++round) {
+        destroyPending = false;
+        std::vector<SceneObject*> marked;
+        for (auto& o : objects)
+            if (o->destroying_ && o->IsAlive() && !(o->parent_ && o->parent_->destroying_)) marked.push_back(o.get());
+        for (SceneObject* o : marked) DestroyNow(*o);
+        for (auto& o : objects) {
+            if (!o->IsAlive()) continue;
+            for (auto& c : o->components_)
+                if (c->destroying_ && c->IsAlive()) DestroyComponentNow(*c);
+        }
+        // Unlink and free the dead.
+        components.erase(std::remove_if(components.begin(), components.end(),
+                                         [](Component* c) { return !c->IsAlive(); }),
+                         components.end());
+        for (auto& o : objects) {
+            if (!o->IsAlive()) continue;
+            auto& ch = o->children_;
+            ch.erase(std::remove_if(ch.begin(), ch.end(), [](SceneObject* x) { return !x->IsAlive(); }), ch.end());
+            auto& cs = o->components_;
+            cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return !c->IsAlive(); }), cs.end());
+        }
+        // Routine frames may hold locals that point into what is freed below.
+        routines.erase(std::remove_if(routines.begin(), routines.end(),
+                                      [](const auto& r) {
+                                          if (!r->finished || r->running) return false;
+                                          if (r->handle) r->handle.destroy();
+                                          return true;
+                                      }),
+                       routines.end());
+        objects.erase(std::remove_if(objects.begin(), objects.end(), [](const auto& o) { return !o->IsAlive(); }),
+                      objects.end());
+    }
+}
+
+// ---- routines ---------------------------------------------------------------------------
+
+RoutineHandle EngineState::StartRoutine(Component& owner, Routine routine) {
+    if (!routine.valid()) return {};
+    if (!owner.isActiveAndEnabled() || owner.destroying_) {
+        Log::Warning("A routine was not started: '" + owner.gameObject().name() + "' is inactive or destroyed");
+        return {};
+    }
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->id = ++lastRoutineId;
+    entry->owner = &owner;
+    entry->ownerLife = owner.lifetime();
+    entry->handle = routine.Release();
+    entry->suspendFrame = frame;
+    RoutineEntry& e = *entry;
+    routines.push_back(std::move(entry));
+    RoutineHandle handle{e.id};
+    e.running = true;
+    e.handle.resume();
+    e.running = false;
+    if (auto error = e.handle.promise().error) {
+        LogFailure("A routine", &owner, error);
+        e.finished = true;
+    }
+    if (e.handle.done()) e.finished = true;
+    return handle;
+}
+
+void EngineState::StopRoutinesOf(const Component* c, int onlyId) {
+    for (auto& r : routines)
+        if (r->owner == c && (onlyId == 0 || r->id == onlyId)) r->finished = true;
+}
+
+void EngineState::StepRoutines() {
+    std::size_t count = routines.size();  // routines started during this phase wait a frame
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineEntry& e = *routines[i];
+        if (e.finished || e.running || e.suspendFrame >= frame) continue;
+        if (!e.ownerLife->alive || !e.owner->isActiveAndEnabled()) {
+            e.finished = true;
+            continue;
+        }
+        auto& promise = e.handle.promise();
+        bool ready = false;
+        switch (promise.wait.kind) {
+            case detail::RoutineWait::Kind::Frame: ready = true; break;
+            case detail::RoutineWait::Kind::Seconds: ready = time + kTimeMargin >= promise.wait.until; break;
+            case detail::RoutineWait::Kind::Until:
+                try {
+                    ready = !promise.wait.predicate || promise.wait.predicate();
+                } catch (...) {
+                    LogFailure("A routine's wait", e.owner, std::current_exception());
+                    e.finished = true;
+                    continue;
+                }
+                break;
+        }
+        if (!ready) continue;
+        e.suspendFrame = frame;
+        e.running = true;
+        e.handle.resume();
+        RoutineEntry& again = *routines[i];  // the vector may have grown during the step
+        again.running = false;
+        if (auto error = again.handle.promise().error) {
+            LogFailure("A routine", again.ownerLife->alive ? again.owner : nullptr, error);
+            again.finished = true;
+        }
+        if (again.handle.done()) again.finished = true;
+    }
+    routines.erase(std::remove_if(routines.begin(), routines.end(),
+                                  [](const auto& r) {
+                                      if (!r->finished || r->running) return false;
+                                      if (r->handle) r->handle.destroy();
+                                      return true;
+                                  }),
+                   routines.end());
+}
+
+// ---- input -------------------------------------------------------------------------------
+
+void EngineState::ProcessInput(std::vector<InputEvent> events) {
+    InputFrame& in = input;
+    std::vector<InputEvent> all = std::move(in.carried);
+    in.carried.clear();
+    all.insert(all.end(), events.begin(), events.end());
+
+    in.pointerDown = in.pointerUp = false;
+    in.pointerDelta = {0, 0};
+    in.down.reset();
+    in.up.reset();
+    // Touches that ended last frame go; the rest are stationary until they move.
+    in.touches.erase(std::remove_if(in.touches.begin(), in.touches.end(),
+                                    [](const Touch& t) { return t.phase == TouchPhase::Ended; }),
+                     in.touches.end());
+    for (Touch& t : in.touches) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {0, 0};
+    }
+    auto findTouch = [&](int id) -> Touch* {
+        for (Touch& t : in.touches)
+            if (t.fingerId == id) return &t;
+        return nullptr;
+    };
+    auto movePointer = [&](glm::vec2 p) {
+        in.pointerDelta += p - in.pointerPosition;
+        in.pointerPosition = p;
+    };
+
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const InputEvent& ev = all[i];
+        using T = InputEvent::Type;
+        bool isPointerEdge = ev.type == T::PointerDown || ev.type == T::PointerUp ||
+                             ((ev.type == T::TouchBegin || ev.type == T::TouchEnd) &&
+                              (in.pointerFinger == ev.id || (in.pointerFinger < 0 && ev.type == T::TouchBegin)));
+        // A second edge of the primary pointer in one frame waits for the next frame.
+        if (isPointerEdge && (in.pointerDown || in.pointerUp)) {
+            in.carried.assign(all.begin() + static_cast<std::ptrdiff_t>(i), all.end());
+            break;
+        }
+        if (ev.type == T::TouchEnd || ev.type == T::TouchMove) {
+            Touch* t = findTouch(ev.id);
+            if (t && t->phase == TouchPhase::Began && ev.type == T::TouchEnd) {
+                in.carried.assign(all.begin() + static_cast<std::ptrdiff_t>(i), all.end());
+                break;
+            }
+        }
+        switch (ev.type) {
+            case T::PointerDown:
+                movePointer(ev.position);
+                if (!in.pointerHeld) in.pointerDown = true;
+                in.pointerHeld = true;
+                in.pointerFinger = -1;
+                break;
+            case T::PointerMove: movePointer(ev.position); break;
+            case T::PointerUp:
+                movePointer(ev.position);
+                if (in.pointerHeld) in.pointerUp = true;
+                in.pointerHeld = false;
+                break;
+            case T::TouchBegin: {
+                if (Touch* t = findTouch(ev.id)) {
+                    t->position = ev.position;
+                } else {
+                    in.touches.push_back({ev.id, ev.position, {0, 0}, TouchPhase::Began});
+                }
+                if (!in.pointerHeld) {
+                    in.pointerFinger = ev.id;
+                    in.pointerPosition = ev.position;
+                    in.pointerDown = in.pointerHeld = true;
+                }
+                break;
+            }
+            case T::TouchMove:
+                if (Touch* t = findTouch(ev.id)) {
+                    t->deltaPosition += ev.position - t->position;
+                    t->position = ev.position;
+                    if (t->phase == TouchPhase::Stationary) t->phase = TouchPhase::Moved;
+                }
+                if (in.pointerFinger == ev.id) movePointer(ev.position);
+                break;
+            case T::TouchEnd:
+                if (Touch* t = findTouch(ev.id)) {
+                    t->deltaPosition += ev.position - t->position;
+                    t->position = ev.position;
+                    t->phase = TouchPhase::Ended;
+                }
+                if (in.pointerFinger == ev.id && in.pointerHeld) {
+                    movePointer(ev.position);
+                    in.pointerUp = true;
+                    in.pointerHeld = false;
+                    in.pointerFinger = -1;
+                }
+                break;
+            case T::KeyDown: {
+                auto k = static_cast<std::size_t>(ev.key);
+                if (k >= in.held.size()) break;
+                if (!in.held[k]) in.down[k] = true;
+                in.held[k] = true;
+                break;
+            }
+            case T::KeyUp: {
+                auto k = static_cast<std::size_t>(ev.key);
+                if (k >= in.held.size()) break;
+                if (in.held[k]) in.up[k] = true;
+                in.held[k] = false;
+                break;
+            }
+        }
+    }
+}
+
+// ---- scenes and quitting ---------------------------------------------------------------------
+
+void EngineState::LoadScene(const std::string& name) {
+    for (auto& o : objects)
+        if (!o->parent_ && !o->survive_) Destroy(o.get());
+    DestroyMarked();
+    activeScene = name;
+    activeIndex = Scenes::BuildIndexOf(name);
+    {
+        BuildScope scope;
+        try {
+            detail::RunSceneBuilder(name);
+        } catch (...) {
+            LogFailure("Building the scene", nullptr, std::current_exception());
+        }
+    }
+    sceneLoaded.Raise(activeScene);
+}
+
+void EngineState::Quit() {
+    if (quitDone) return;
+    quitDone = true;
+    std::size_t count = components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components[i];
+        if (c->IsAlive()) Guarded("OnApplicationQuit", c, [&] { c->OnApplicationQuit(); });
+    }
+    if (platform) platform->Quit();
+}
+
+// ---- the engine ------------------------------------------------------------------------------
+
+Engine::Engine(Platform& platform) : platform_(platform), state_(std::make_unique<EngineState>()) {
+    state_->engine = this;
+    state_->platform = &platform;
+    state_->screen = platform.ScreenSize();
+    previous_ = g_current;
+    g_current = this;
+}
+
+Engine::~Engine() {
+    Engine* saved = g_current;
+    g_current = this;
+    EngineState& s = *state_;
+    for (auto& o : s.objects)
+        if (!o->parent_) Destroy(o.get());
+    s.DestroyMarked();
+    for (auto& r : s.routines)
+        if (r->handle) r->handle.destroy();
+    s.routines.clear();
+    detail::EraseTweensOnShutdown(s);
+    s.objects.clear();
+    g_current = saved == this ? previous_ : saved;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+void Engine::Step(double dt) {
+    Engine* saved = g_current;
+    g_current = this;
+    EngineState& s = *state_;
+    if (dt < 0) dt = 0;
+    s.frame += 1;
+    s.delta = static_cast<float>(dt);
+    s.time += dt;
+    s.screen = platform_.ScreenSize();
+
+    std::vector<InputEvent> events;
+    platform_.CollectInput(events);
+    s.ProcessInput(std::move(events));
+
+    // Components added during the frame start next frame; the index walk is never invalidated
+    // because destruction waits for the end of the frame.
+    std::size_t count = s.components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = s.components[i];
+        if (c->started_ || c->destroying_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        Guarded("Start", c, [&] { c->Start(); });
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = s.components[i];
+        if (!c->started_ || c->destroying_ || !c->isActiveAndEnabled()) continue;
+        Guarded("Update", c, [&] { c->Update(); });
+    }
+
+    s.StepRoutines();
+    detail::StepTweens(s);
+    s.DestroyMarked();
+
+    if (s.loadRequested) {
+        s.loadRequested = false;
+        s.LoadScene(s.requestedScene);
+    }
+    if (s.quitRequested) s.Quit();
+
+    std::vector<SceneObject*> roots;
+    for (auto& o : s.objects)
+        if (!o->parent()) roots.push_back(o.get());
+    BuildDrawList(roots, s.screen, s.drawList);
+    platform_.Present(s.drawList);
+    g_current = saved;
+}
+
+void Engine::LoadSceneNow(const std::string& name) {
+    Engine* saved = g_current;
+    g_current = this;
+    if (!Scenes::Has(name)) {
+        Log::Error("Unknown scene '" + name + "'");
+    } else {
+        state_->LoadScene(name);
+    }
+    g_current = saved;
+}
+
+void Engine::RequestQuit() { state_->quitRequested = true; }
+bool Engine::QuitRequested() const { return state_->quitRequested; }
+const DrawList& Engine::drawList() const { return state_->drawList; }
+std::int64_t Engine::frameCount() const { return state_->frame; }
+double Engine::time() const { return state_->time; }
+std::size_t Engine::objectCount() const { return state_->objects.size(); }
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+// engine_state.hpp: the running engine's internals, shared by the core's source files only.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/input_event.hpp"
+#include "engine/core/platform.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/signal.hpp"
+#include "engine/input/input.hpp"
+#include "engine/render/draw_list.hpp"
+
+namespace engine {
+
+class Engine;
+namespace detail {
+class TweenNode;
+void RunSceneBuilder(const std::string& name);  // scenes.cpp
+}
+
+struct InputFrame {
+    bool pointerHeld = false, pointerDown = false, pointerUp = false;
+    glm::vec2 pointerPosition{0, 0}, pointerDelta{0, 0};
+    int pointerFinger = -1;  // the touch acting as the pointer, -1 for the mouse
+    std::vector<Touch> touches;
+    std::bitset<static_cast<int>(Key::Count)> held, down, up;
+    std::vector<InputEvent> carried;  // events held back for the next frame
+};
+
+struct RoutineEntry {
+    int id = 0;
+    Component* owner = nullptr;
+    std::shared_ptr<Lifetime> ownerLife;
+    Routine::Handle handle;
+    std::int64_t suspendFrame = 0;
+    bool finished = false;
+    bool running = false;
+};
+
+struct EngineState {
+    Engine* engine = nullptr;
+    Platform* platform = nullptr;
+    double time = 0;
+    float delta = 0;
+    std::int64_t frame = 0;
+    glm::ivec2 screen{540, 960};
+
+    std::vector<std::unique_ptr<SceneObject>> objects;  // creation order; owns them
+    std::vector<Component*> components;                 // creation order
+    bool destroyPending = false;
+    int buildDepth = 0;
+    std::vector<Ref<Component>> pendingAwake;
+
+    std::vector<std::unique_ptr<RoutineEntry>> routines;
+    int lastRoutineId = 0;
+
+    std::vector<std::shared_ptr<detail::TweenNode>> tweens;
+
+    InputFrame input;
+
+    std::string activeScene;
+    int activeIndex = -1;
+    std::string requestedScene;
+    bool loadRequested = false;
+    Signal<const std::string&> sceneLoaded;
+
+    bool quitRequested = false;
+    bool quitDone = false;
+    DrawList drawList;
+
+    // Lifecycle plumbing.
+    void Attach(SceneObject& object, std::unique_ptr<Component> component);
+    void Awaken(Component& c);
+    void SetComponentActive(Component& c, bool active);  // OnEnable / OnDisable edge
+    void DestroyMarked();
+    void DestroyNow(SceneObject& object);
+    void DestroyComponentNow(Component& c);
+    void LoadScene(const std::string& name);
+    void StopRoutinesOf(const Component* c, int onlyId = 0);
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    void StepRoutines();
+    void StepTweens();
+    void ProcessInput(std::vector<InputEvent> events);
+    void Quit();
+};
+
+EngineState& State();           // throws std::logic_error when no engine runs
+EngineState* StateIfRunning();  // nullptr when no engine runs
+
+// Runs `f`, logging anything it throws as an error naming `what` and the component's object.
+template <class F>
+void Guarded(const char* what, const Component* c, F&& f);
+void LogFailure(const char* what, const Component* c, std::exception_ptr error);
+
+template <class F>
+void Guarded(const char* what, const Component* c, F&& f) {
+    try {
+        f();
+    } catch (...) {
+        LogFailure(what, c, std::current_exception());
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+// input_event.hpp: raw input as a backend delivers it for one frame, and the keys the game
+// knows. The per-frame queries (went down, held, axes, touches) are in engine/input/input.hpp.
+#pragma once
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+enum class Key {
+    Escape,  // also Android's back key
+    F1,
+    Space,
+    Enter,
+    Left,
+    Right,
+    Up,
+    Down,
+    Count,
+    Back = Escape,
+};
+
+// Positions are screen pixels, origin at the bottom-left corner.
+struct InputEvent {
+    enum class Type { PointerDown, PointerMove, PointerUp, TouchBegin, TouchMove, TouchEnd, KeyDown, KeyUp };
+    Type type = Type::PointerMove;
+    int id = 0;  // finger id for touches
+    glm::vec2 position{0, 0};
+    Key key = Key::Escape;
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+// platform.hpp: what a backend (headless, desktop, web) implements for the engine: input for
+// the frame, the screen size, presenting a draw list, quitting, and facts about the device.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/input_event.hpp"
+
+namespace engine {
+
+struct DrawList;
+
+struct PlatformFacts {
+    std::string name = "headless";
+    bool isAndroid = false;
+    bool isMobile = false;
+    bool isWeb = false;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    // Appends the input events that arrived since the previous frame, oldest first.
+    virtual void CollectInput(std::vector<InputEvent>& events) = 0;
+    // The drawable size in pixels.
+    virtual glm::ivec2 ScreenSize() const = 0;
+    // Called once per frame with the frame's finished draw list.
+    virtual void Present(const DrawList& list) = 0;
+    // The game asked to end; the backend leaves its loop after this frame.
+    virtual void Quit() = 0;
+    virtual PlatformFacts Facts() const { return {}; }
+};
+
+}  // namespace engine
