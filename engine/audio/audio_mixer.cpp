@@ -18,17 +18,17 @@ void AudioMixer::AddGroup(const std::string& group, const std::string& parameter
 }
 
 bool AudioMixer::SetFloat(const std::string& parameter, float db) {
-    bool found = false;
+    std::set<std::string> changed;
     for (auto& [name, g] : groups_) {
         if (g.parameter == parameter) {
             g.db = db;
-            found = true;
+            changed.insert(name);
         }
     }
-    if (found) {
-        for (AudioSource* s : sources_) s->ApplyGain();
+    for (AudioSource* s : sources_) {
+        if (changed.count(s->Group())) s->ApplyGain();
     }
-    return found;
+    return !changed.empty();
 }
 
 bool AudioMixer::GetFloat(const std::string& parameter, float& db) const {

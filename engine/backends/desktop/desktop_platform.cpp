@@ -1,0 +1,247 @@
+// desktop_platform.cpp: GLFW window, context, input and presentation.
+#include "engine/backends/desktop/desktop_platform.hpp"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include "engine/backends/gl/gl_renderer.hpp"
+#include "engine/backends/openal/openal_output.hpp"
+#include "engine/core/log.hpp"
+
+namespace engine {
+
+struct DesktopPlatform::State {
+    GLFWwindow* window = nullptr;
+    GlRenderer renderer;
+    DrawList last;
+    bool gles = true;
+    bool ownsAudio = false;
+    // Filled by callbacks, so a click shorter than a frame still arrives as down and up.
+    std::vector<InputEvent> queue;
+
+    glm::vec2 Pointer(double x, double y) const {
+        int w = 0, h = 0;
+        glfwGetWindowSize(window, &w, &h);
+        return {static_cast<float>(x), static_cast<float>(h - y)};
+    }
+    glm::vec2 Pointer() const {
+        double x = 0, y = 0;
+        glfwGetCursorPos(window, &x, &y);
+        return Pointer(x, y);
+    }
+};
+
+namespace {
+
+int glfwUsers = 0;
+
+void OnError(int code, const char* text) {
+    Log::Warning("window: GLFW error " + std::to_string(code) + ": " + text);
+}
+
+DesktopPlatform::State* StateOf(GLFWwindow* w) {
+    return static_cast<DesktopPlatform::State*>(glfwGetWindowUserPointer(w));
+}
+
+bool MapKey(int glfwKey, Key& key) {
+    switch (glfwKey) {
+        case GLFW_KEY_ESCAPE:
+            key = Key::Escape;
+            return true;
+        case GLFW_KEY_F1:
+            key = Key::F1;
+            return true;
+        case GLFW_KEY_SPACE:
+            key = Key::Space;
+            return true;
+        case GLFW_KEY_ENTER:
+            key = Key::Enter;
+            return true;
+        case GLFW_KEY_LEFT:
+            key = Key::Left;
+            return true;
+        case GLFW_KEY_RIGHT:
+            key = Key::Right;
+            return true;
+        case GLFW_KEY_UP:
+            key = Key::Up;
+            return true;
+        case GLFW_KEY_DOWN:
+            key = Key::Down;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+DesktopPlatform::DesktopPlatform() = default;
+
+DesktopPlatform::~DesktopPlatform() {
+    Close();
+}
+
+bool DesktopPlatform::Open(const DesktopOptions& options) {
+    Close();
+    glfwSetErrorCallback(OnError);
+    if (glfwUsers == 0 && !glfwInit()) {
+        Log::Error("window: no display to open a window on");
+        return false;
+    }
+    ++glfwUsers;
+    auto state = std::make_unique<State>();
+
+    auto hints = [&](bool gles) {
+        glfwDefaultWindowHints();
+        glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
+        glfwWindowHint(GLFW_RESIZABLE, options.resizable ? GLFW_TRUE : GLFW_FALSE);
+        glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+        if (gles) {
+            glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+            glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+            glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+            glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+        } else {
+            glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_API);
+            glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+            glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
+        }
+    };
+    hints(true);
+    state->window =
+        glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
+    if (!state->window) {
+        Log::Warning("window: no OpenGL ES 2 context; trying desktop OpenGL 2.1");
+        hints(false);
+        state->gles = false;
+        state->window = glfwCreateWindow(options.width, options.height, options.title.c_str(),
+                                         nullptr, nullptr);
+    }
+    if (!state->window) {
+        Log::Error("window: could not open a window with an OpenGL context");
+        if (--glfwUsers == 0) glfwTerminate();
+        return false;
+    }
+    glfwMakeContextCurrent(state->window);
+    glfwSwapInterval(options.vsync ? 1 : 0);
+    glfwSetWindowUserPointer(state->window, state.get());
+    glfwSetMouseButtonCallback(state->window, [](GLFWwindow* w, int button, int action, int) {
+        if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+        State& st = *StateOf(w);
+        InputEvent e;
+        e.type = action == GLFW_PRESS ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp;
+        e.position = st.Pointer();
+        st.queue.push_back(e);
+    });
+    glfwSetCursorPosCallback(state->window, [](GLFWwindow* w, double x, double y) {
+        State& st = *StateOf(w);
+        InputEvent e;
+        e.type = InputEvent::Type::PointerMove;
+        e.position = st.Pointer(x, y);
+        st.queue.push_back(e);
+    });
+    glfwSetKeyCallback(state->window, [](GLFWwindow* w, int key, int, int action, int) {
+        InputEvent e;
+        if (action == GLFW_REPEAT || !MapKey(key, e.key)) return;
+        e.type = action == GLFW_PRESS ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+        e.position = StateOf(w)->Pointer();
+        StateOf(w)->queue.push_back(e);
+    });
+    if (!state->renderer.Init()) {
+        glfwDestroyWindow(state->window);
+        if (--glfwUsers == 0) glfwTerminate();
+        return false;
+    }
+    if (options.audio) state->ownsAudio = InstallOpenAlOutput();
+    state_ = std::move(state);
+    glfwSetTime(0);
+    return true;
+}
+
+void DesktopPlatform::Close() {
+    if (!state_) return;
+    glfwMakeContextCurrent(state_->window);
+    state_->renderer.Shutdown();
+    if (state_->ownsAudio) Audio::SetOutput(nullptr);
+    glfwDestroyWindow(state_->window);
+    state_.reset();
+    if (--glfwUsers == 0) glfwTerminate();
+}
+
+bool DesktopPlatform::IsOpen() const {
+    return state_ != nullptr;
+}
+
+void DesktopPlatform::PollInput() {
+    if (state_) glfwPollEvents();
+}
+
+void DesktopPlatform::CollectInput(std::vector<InputEvent>& events) {
+    if (!state_) return;
+    glfwPollEvents();
+    events.insert(events.end(), state_->queue.begin(), state_->queue.end());
+    state_->queue.clear();
+}
+
+PlatformFacts DesktopPlatform::Facts() const {
+    PlatformFacts facts;
+    facts.name = "desktop";
+    return facts;
+}
+
+bool DesktopPlatform::ShouldClose() const {
+    return !state_ || glfwWindowShouldClose(state_->window);
+}
+
+void DesktopPlatform::Quit() {
+    if (state_) glfwSetWindowShouldClose(state_->window, GLFW_TRUE);
+}
+
+glm::ivec2 DesktopPlatform::ScreenSize() const {
+    glm::ivec2 size{0, 0};
+    if (state_) glfwGetWindowSize(state_->window, &size.x, &size.y);
+    return size;
+}
+
+glm::ivec2 DesktopPlatform::FramebufferSize() const {
+    glm::ivec2 size{0, 0};
+    if (state_) glfwGetFramebufferSize(state_->window, &size.x, &size.y);
+    return size;
+}
+
+double DesktopPlatform::Time() const {
+    return state_ ? glfwGetTime() : 0;
+}
+
+void DesktopPlatform::Present(const DrawList& list) {
+    if (!state_) return;
+    glfwMakeContextCurrent(state_->window);
+    state_->last = list;
+    state_->renderer.Render(list, FramebufferSize());
+    glfwSwapBuffers(state_->window);
+}
+
+Image DesktopPlatform::Capture(const DrawList& list) {
+    if (!state_) return {};
+    glfwMakeContextCurrent(state_->window);
+    glm::ivec2 fb = FramebufferSize();
+    state_->renderer.Render(list, fb);
+    return state_->renderer.ReadPixels(fb);
+}
+
+bool DesktopPlatform::Screenshot(const std::string& path) {
+    if (!state_) return false;
+    DrawList last = state_->last;
+    return WritePng(path, Capture(last));
+}
+
+int DesktopPlatform::LastDrawCalls() const {
+    return state_ ? state_->renderer.LastDrawCalls() : 0;
+}
+
+bool DesktopPlatform::IsGles() const {
+    return state_ && state_->gles;
+}
+
+}  // namespace engine

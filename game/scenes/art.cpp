@@ -1,0 +1,292 @@
+// art.cpp: the cells, snake segments, walls, marks, hand and ring, painted with art_canvas.
+#include "game/scenes/art.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/texture_registry.hpp"
+#include "game/scenes/art_canvas.hpp"
+
+namespace inkworm {
+
+namespace {
+
+using art::Canvas;
+
+constexpr int kSize = 128;
+
+glm::vec4 Hex(unsigned rgb) {
+    return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, 1};
+}
+
+// Okabe–Ito: vermillion, sky blue, yellow, bluish green, reddish purple, blue; then orange
+// and two greys for the colours no level uses yet.
+constexpr unsigned kPalette[kArtColorCount] = {0xD55E00, 0x56B4E9, 0xF0E442, 0x009E73, 0xCC79A7,
+                                               0x0072B2, 0xE69F00, 0xBBBBBB, 0xEEEEEE};
+constexpr const char* kShapes[kArtColorCount] = {"circle", "square",  "triangle", "diamond", "plus",
+                                                 "star",   "hexagon", "cross",    "ring"};
+
+glm::vec4 Mix(glm::vec4 a, glm::vec4 b, float t) {
+    return a + (b - a) * t;
+}
+glm::vec4 WithAlpha(glm::vec4 c, float a) {
+    return {c.r, c.g, c.b, a};
+}
+float Luminance(glm::vec4 c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
+
+// A mark reads best dark on light colours and light on dark ones.
+glm::vec4 MarkColor(glm::vec4 base, float alpha) {
+    return Luminance(base) > 0.45f ? glm::vec4(0.08f, 0.09f, 0.12f, alpha)
+                                   : glm::vec4(1, 1, 1, alpha);
+}
+
+float BodyShape(glm::vec2 p, glm::vec2 centre) {
+    return art::RoundedBox(p, centre, {0.8f, 0.8f}, 0.3f);
+}
+
+void PaintMark(Canvas& c, int color, glm::vec2 centre, float size, glm::vec4 ink) {
+    c.Fill([&](glm::vec2 p) { return ShapeMarkDistance(color, p - centre, size); }, ink);
+}
+
+engine::Image Cell(int color, bool painted) {
+    glm::vec4 base = ArtColor(color);
+    Canvas c(kSize, kSize);
+    // An empty cell is a dim, recessed version of its colour so the snake's segments, in full
+    // colour, stand out on it; once painted it brightens.
+    glm::vec4 fill = Mix(kBackgroundColor, base, painted ? 0.8f : 0.32f);
+    c.Fill(
+        [](glm::vec2 p) {
+            return art::RoundedBox(p, {0, 0}, {0.86f, 0.86f}, 0.28f);
+        },
+        Mix(fill, glm::vec4(0, 0, 0, 1), 0.25f));
+    c.FillShaded(
+        [](glm::vec2 p) {
+            return art::RoundedBox(p, {0, -0.03f}, {0.8f, 0.8f}, 0.24f);
+        },
+        [&](glm::vec2 p) { return Mix(fill, Mix(fill, base, 0.35f), 0.5f - 0.5f * p.y); });
+    PaintMark(c, color, {0, 0}, 0.36f,
+              WithAlpha(painted ? MarkColor(base, 1) : base, painted ? 0.55f : 0.8f));
+    return c.ToImage();
+}
+
+engine::Image Segment(int color, bool lifted) {
+    glm::vec4 base = ArtColor(color);
+    Canvas c(kSize, kSize);
+    // Lifted: the body rises and its shadow falls further and softer.
+    glm::vec2 body = lifted ? glm::vec2(0, 0.05f) : glm::vec2(0, 0);
+    glm::vec2 shadow = lifted ? glm::vec2(0.05f, -0.12f) : glm::vec2(0.0f, -0.05f);
+    float blur = lifted ? 0.12f : 0.05f;
+    c.FillSoft(
+        [&](glm::vec2 p) {
+            return art::RoundedBox(p, shadow, {0.74f, 0.74f}, 0.3f);
+        },
+        {0, 0, 0, lifted ? 0.55f : 0.45f}, blur);
+    c.Fill([&](glm::vec2 p) { return BodyShape(p, body); }, Mix(base, glm::vec4(0, 0, 0, 1), 0.3f));
+    c.FillShaded(
+        [&](glm::vec2 p) {
+            return art::RoundedBox(p, body + glm::vec2(0, 0.03f), {0.74f, 0.74f}, 0.26f);
+        },
+        [&](glm::vec2 p) {
+            float t = std::clamp(0.5f + 0.5f * (p.y - body.y), 0.0f, 1.0f);
+            return Mix(base, Mix(base, glm::vec4(1), 0.35f), t * t);
+        });
+    // A soft highlight near the top edge gives the piece its roundness.
+    c.FillSoft(
+        [&](glm::vec2 p) {
+            return art::Capsule(p, body + glm::vec2(-0.4f, 0.55f), body + glm::vec2(0.4f, 0.55f),
+                                0.06f);
+        },
+        {1, 1, 1, 0.3f}, 0.06f);
+    PaintMark(c, color, body, 0.38f, MarkColor(base, 0.85f));
+    return c.ToImage();
+}
+
+engine::Image Tile() {
+    Canvas c(kSize, kSize);
+    glm::vec4 tile = Mix(kBackgroundColor, glm::vec4(1), 0.08f);
+    c.FillShaded(
+        [](glm::vec2 p) {
+            return art::RoundedBox(p, {0, 0}, {0.97f, 0.97f}, 0.2f);
+        },
+        [&](glm::vec2 p) { return Mix(tile, Mix(tile, glm::vec4(1), 0.04f), 0.5f + 0.5f * p.y); });
+    return c.ToImage();
+}
+
+engine::Image Wall() {
+    Canvas c(128, 32);
+    // Canvas y runs -0.25 .. 0.25 here; the bar is 0.16 of 0.5 high.
+    glm::vec4 light = Hex(0xD6DCE8), dark = Hex(0x8D97AB);
+    c.Fill([](glm::vec2 p) { return art::Capsule(p, {-0.87f, 0}, {0.87f, 0}, 0.12f); }, dark);
+    c.FillShaded(
+        [](glm::vec2 p) {
+            return art::Capsule(p, {-0.87f, 0.01f}, {0.87f, 0.01f}, 0.09f);
+        },
+        [&](glm::vec2 p) { return Mix(dark, light, std::clamp(0.5f + p.y * 6, 0.0f, 1.0f)); });
+    return c.ToImage();
+}
+
+engine::Image Head() {
+    Canvas c(kSize, kSize);
+    for (float side : {-1.0f, 1.0f}) {
+        glm::vec2 eye{side * 0.3f, 0.14f};
+        c.FillSoft([&](glm::vec2 p) { return art::Circle(p, eye + glm::vec2(0, -0.03f), 0.22f); },
+                   {0, 0, 0, 0.35f}, 0.04f);
+        c.Fill([&](glm::vec2 p) { return art::Circle(p, eye, 0.21f); }, {1, 1, 1, 1});
+        c.Fill([&](glm::vec2 p) { return art::Circle(p, eye + glm::vec2(0.02f, 0.03f), 0.11f); },
+               Hex(0x1A1D26));
+        c.Fill([&](glm::vec2 p) { return art::Circle(p, eye + glm::vec2(0.06f, 0.08f), 0.035f); },
+               {1, 1, 1, 0.9f});
+    }
+    return c.ToImage();
+}
+
+engine::Image TailMark() {
+    Canvas c(kSize, kSize);
+    c.FillSoft(
+        [](glm::vec2 p) {
+            return std::abs(art::Circle(p, {0, -0.03f}, 0.3f)) - 0.08f;
+        },
+        {0, 0, 0, 0.3f}, 0.04f);
+    c.Fill(
+        [](glm::vec2 p) {
+            return std::abs(art::Circle(p, {0, 0}, 0.3f)) - 0.07f;
+        },
+        {1, 1, 1, 0.9f});
+    c.Fill([](glm::vec2 p) { return art::Circle(p, {0, 0}, 0.1f); }, {1, 1, 1, 0.9f});
+    return c.ToImage();
+}
+
+float HandShape(glm::vec2 p) {
+    // Index finger up, its tip at kHandTip × 2 in canvas units; three folded fingers and a
+    // thumb make the fist below it.
+    glm::vec2 tip = kHandTip * 2.0f;
+    float d = art::Capsule(p, tip + glm::vec2(0, -0.1f), tip + glm::vec2(0, -0.75f), 0.12f);
+    d = std::min(d, art::RoundedBox(p, {0.06f, -0.38f}, {0.34f, 0.36f}, 0.16f));
+    for (int i = 0; i < 3; ++i) {
+        float x = -0.06f + 0.19f * i;
+        d = std::min(d, art::Capsule(p, {x, -0.12f}, {x + 0.1f, -0.14f}, 0.105f));
+    }
+    d = std::min(d, art::Capsule(p, {-0.3f, -0.34f}, {-0.44f, -0.06f}, 0.1f));
+    return d;
+}
+
+engine::Image Hand() {
+    Canvas c(kSize, kSize);
+    c.FillSoft([](glm::vec2 p) { return HandShape(p - glm::vec2(0.05f, -0.06f)); }, {0, 0, 0, 0.4f},
+               0.06f);
+    c.Fill([](glm::vec2 p) { return HandShape(p) - 0.035f; }, Hex(0x2B2F3A));
+    c.FillShaded(HandShape, [](glm::vec2 p) {
+        return Mix(Hex(0xF2E6DA), Hex(0xFFFFFF), std::clamp(0.5f + p.y * 0.5f, 0.0f, 1.0f));
+    });
+    return c.ToImage();
+}
+
+engine::Image Ring() {
+    Canvas c(kSize, kSize);
+    c.FillSoft(
+        [](glm::vec2 p) {
+            return std::abs(art::Circle(p, {0, 0}, 0.78f)) - 0.06f;
+        },
+        {1, 1, 1, 0.35f}, 0.08f);
+    c.Fill(
+        [](glm::vec2 p) {
+            return std::abs(art::Circle(p, {0, 0}, 0.78f)) - 0.05f;
+        },
+        {1, 1, 1, 1});
+    return c.ToImage();
+}
+
+engine::Image RoundRect() {
+    Canvas c(kSize, kSize);
+    c.Fill(
+        [](glm::vec2 p) {
+            return art::RoundedBox(p, {0, 0}, {0.98f, 0.98f}, 0.3f);
+        },
+        {1, 1, 1, 1});
+    return c.ToImage();
+}
+
+engine::Image Disc() {
+    Canvas c(kSize, kSize);
+    c.Fill([](glm::vec2 p) { return art::Circle(p, {0, 0}, 0.98f); }, {1, 1, 1, 1});
+    return c.ToImage();
+}
+
+engine::Image Shadow() {
+    Canvas c(kSize, kSize);
+    c.FillSoft([](glm::vec2 p) { return art::Circle(p, {0, 0}, 0.5f); }, {0, 0, 0, 1}, 0.25f);
+    return c.ToImage();
+}
+
+}  // namespace
+
+glm::vec4 ArtColor(int color) {
+    return color >= 1 && color <= kArtColorCount ? Hex(kPalette[color - 1]) : Hex(0x808080);
+}
+
+const char* ArtShapeName(int color) {
+    return color >= 1 && color <= kArtColorCount ? kShapes[color - 1] : "circle";
+}
+
+float ShapeMarkDistance(int color, glm::vec2 p, float s) {
+    switch (color) {
+        case 2:
+            return art::RoundedBox(p, {0, 0}, glm::vec2(0.78f * s), 0.12f * s);
+        case 3:
+            return art::Polygon(p + glm::vec2(0, 0.15f * s),
+                                art::StarCorners({0, 0}, 3, 1.1f * s, 0));
+        case 4:
+            return art::Polygon(p, art::StarCorners({0, 0}, 4, 1.05f * s, 0));
+        case 5:
+            return std::min(art::RoundedBox(p, {0, 0}, {0.95f * s, 0.3f * s}, 0.1f * s),
+                            art::RoundedBox(p, {0, 0}, {0.3f * s, 0.95f * s}, 0.1f * s));
+        case 6:
+            return art::Polygon(p, art::StarCorners({0, 0}, 5, 1.05f * s, 0.45f * s));
+        case 7:
+            return art::Polygon(p, art::StarCorners({0, 0}, 6, 0.95f * s, 0, 0.5236f));
+        case 8: {
+            glm::vec2 q{(p.x + p.y) * 0.7071f, (p.y - p.x) * 0.7071f};
+            return std::min(art::RoundedBox(q, {0, 0}, {0.95f * s, 0.26f * s}, 0.1f * s),
+                            art::RoundedBox(q, {0, 0}, {0.26f * s, 0.95f * s}, 0.1f * s));
+        }
+        case 9:
+            return std::abs(art::Circle(p, {0, 0}, 0.7f * s)) - 0.22f * s;
+        default:
+            return art::Circle(p, {0, 0}, 0.85f * s);
+    }
+}
+
+std::string CellTexture(int color) {
+    return "art/cell_" + std::to_string(color);
+}
+std::string PaintedCellTexture(int color) {
+    return CellTexture(color) + "_painted";
+}
+std::string SegmentTexture(int color, bool lifted) {
+    return "art/segment_" + std::to_string(color) + (lifted ? "_lifted" : "");
+}
+
+void RegisterArt() {
+    auto add = [](const std::string& name, auto draw) {
+        if (!engine::TextureRegistry::Find(name)) engine::TextureRegistry::Set(name, draw());
+    };
+    for (int color = 1; color <= kArtColorCount; ++color) {
+        add(CellTexture(color), [=] { return Cell(color, false); });
+        add(PaintedCellTexture(color), [=] { return Cell(color, true); });
+        add(SegmentTexture(color, false), [=] { return Segment(color, false); });
+        add(SegmentTexture(color, true), [=] { return Segment(color, true); });
+    }
+    add(kTileTexture, Tile);
+    add(kWallTexture, Wall);
+    add(kHeadTexture, Head);
+    add(kTailTexture, TailMark);
+    add(kHandTexture, Hand);
+    add(kRingTexture, Ring);
+    add(kRoundRectTexture, RoundRect);
+    add(kCircleTexture, Disc);
+    add(kShadowTexture, Shadow);
+}
+
+}  // namespace inkworm

@@ -1,0 +1,172 @@
+// sounds.cpp: additive synthesis with smooth envelopes: every clip rises from and falls back
+// to silence, so nothing clicks at its ends.
+#include "game/scenes/sounds.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace inkworm {
+
+namespace {
+
+constexpr float kTwoPi = 6.2831853f;
+
+// A note: a sine partial set with its own attack and exponential decay.
+struct Note {
+    float start = 0;  // seconds into the clip
+    float frequency = 440;
+    float endFrequency = 0;  // 0: steady; else glides exponentially to it over `length`
+    float length = 0.1f;
+    float attack = 0.004f;
+    float decay = 10;  // per second
+    float gain = 1;
+    std::vector<std::pair<float, float>> partials{{1, 1}};  // (frequency ratio, level)
+    float vibrato = 0;                                      // depth as a frequency ratio, at 6 Hz
+};
+
+class Synth {
+  public:
+    explicit Synth(float seconds) : samples_(static_cast<size_t>(seconds * kSoundSampleRate)) {}
+
+    void Add(const Note& n) {
+        const float dt = 1.0f / kSoundSampleRate;
+        size_t first = static_cast<size_t>(n.start * kSoundSampleRate);
+        size_t count = static_cast<size_t>(n.length * kSoundSampleRate);
+        std::vector<float> phase(n.partials.size(), 0);
+        for (size_t i = 0; i < count && first + i < samples_.size(); ++i) {
+            float t = i * dt;
+            float f = n.frequency;
+            if (n.endFrequency > 0) f *= std::pow(n.endFrequency / n.frequency, t / n.length);
+            if (n.vibrato > 0) f *= 1 + n.vibrato * std::sin(kTwoPi * 6 * t);
+            // Smooth attack, exponential body, and a short cosine release to exact silence.
+            float env = t < n.attack ? 0.5f - 0.5f * std::cos(3.14159265f * t / n.attack) : 1;
+            env *= std::exp(-n.decay * t);
+            float release = std::min(0.015f, n.length * 0.3f), left = n.length - t;
+            if (left < release) env *= 0.5f - 0.5f * std::cos(3.14159265f * left / release);
+            float s = 0;
+            for (size_t k = 0; k < n.partials.size(); ++k) {
+                phase[k] += kTwoPi * f * n.partials[k].first * dt;
+                s += n.partials[k].second * std::sin(phase[k]);
+            }
+            samples_[first + i] += n.gain * env * s;
+        }
+    }
+
+    engine::AudioClip Finish(float peak) {
+        float loudest = 0;
+        for (float s : samples_) loudest = std::max(loudest, std::abs(s));
+        if (loudest > 0) {
+            for (float& s : samples_) s *= peak / loudest;
+        }
+        engine::AudioClip clip;
+        clip.sampleRate = kSoundSampleRate;
+        clip.samples = std::move(samples_);
+        return clip;
+    }
+
+  private:
+    std::vector<float> samples_;
+};
+
+engine::AudioClip Click1() {
+    Synth s(0.09f);
+    s.Add({.frequency = 1046.5f,
+           .length = 0.09f,
+           .attack = 0.003f,
+           .decay = 45,
+           .partials = {{1, 1}, {2.01f, 0.3f}}});
+    return s.Finish(0.6f);
+}
+
+engine::AudioClip Click2() {
+    Synth s(0.08f);
+    s.Add({.frequency = 700,
+           .endFrequency = 520,
+           .length = 0.08f,
+           .attack = 0.002f,
+           .decay = 55,
+           .partials = {{1, 1}, {2.76f, 0.25f}}});
+    return s.Finish(0.55f);
+}
+
+engine::AudioClip Magic() {
+    Synth s(0.95f);
+    // C major arpeggio up two octaves, each note ringing on under the next.
+    const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f, 1318.5f};
+    for (int i = 0; i < 5; ++i) {
+        s.Add({.start = 0.075f * i,
+               .frequency = notes[i],
+               .length = 0.6f,
+               .attack = 0.006f,
+               .decay = 5,
+               .gain = 0.8f,
+               .partials = {{1, 1}, {2, 0.25f}, {3, 0.08f}}});
+    }
+    // The shimmer: high, slightly detuned partials with a fast vibrato.
+    s.Add({.start = 0.3f,
+           .frequency = 2093,
+           .length = 0.64f,
+           .attack = 0.08f,
+           .decay = 4.5f,
+           .gain = 0.25f,
+           .partials = {{1, 1}, {1.004f, 0.8f}, {1.5f, 0.4f}},
+           .vibrato = 0.004f});
+    return s.Finish(0.6f);
+}
+
+engine::AudioClip Good1() {
+    Synth s(0.45f);
+    s.Add({.frequency = 880,
+           .length = 0.3f,
+           .attack = 0.004f,
+           .decay = 9,
+           .partials = {{1, 1}, {2, 0.2f}, {4.2f, 0.05f}}});
+    s.Add({.start = 0.1f,
+           .frequency = 1318.5f,
+           .length = 0.35f,
+           .attack = 0.004f,
+           .decay = 8,
+           .partials = {{1, 1}, {2, 0.2f}, {4.2f, 0.05f}}});
+    return s.Finish(0.55f);
+}
+
+engine::AudioClip Fail() {
+    Synth s(0.6f);
+    // A soft minor fall: two voices a minor third apart, gliding down by a fourth.
+    s.Add({.frequency = 311,
+           .endFrequency = 233,
+           .length = 0.6f,
+           .attack = 0.012f,
+           .decay = 3.5f,
+           .partials = {{1, 1}, {2, 0.3f}, {3, 0.12f}},
+           .vibrato = 0.006f});
+    s.Add({.frequency = 261.6f,
+           .endFrequency = 196,
+           .length = 0.6f,
+           .attack = 0.012f,
+           .decay = 3.5f,
+           .gain = 0.6f,
+           .partials = {{1, 1}, {2, 0.25f}}});
+    return s.Finish(0.6f);
+}
+
+}  // namespace
+
+engine::AudioClip SynthesizeSound(std::string_view name) {
+    if (name == "Click1") return Click1();
+    if (name == "Click2") return Click2();
+    if (name == "Magic") return Magic();
+    if (name == "Good1") return Good1();
+    if (name == "Fail") return Fail();
+    return {};
+}
+
+void RegisterSounds() {
+    for (std::string_view name : kSoundNames) {
+        std::string key(name);
+        if (!engine::AudioClips::Find(key)) engine::AudioClips::Set(key, SynthesizeSound(name));
+    }
+}
+
+}  // namespace inkworm
