@@ -9,11 +9,13 @@ ResourcesCache::TemplateLoader& TheTemplateLoader() {
     return loader;
 }
 
+ResourcesCache::SpriteRef SpriteFromTextureRegistry(const std::string& path) {
+    const engine::Image* image = engine::TextureRegistry::Find(path);
+    return image ? std::make_shared<const engine::Image>(*image) : nullptr;
+}
+
 ResourcesCache::SpriteLoader& TheSpriteLoader() {
-    static ResourcesCache::SpriteLoader loader = [](const std::string& path) -> ResourcesCache::SpriteRef {
-        const engine::Image* image = engine::TextureRegistry::Find(path);
-        return image ? std::make_shared<const engine::Image>(*image) : nullptr;
-    };
+    static ResourcesCache::SpriteLoader loader = SpriteFromTextureRegistry;
     return loader;
 }
 
@@ -52,6 +54,8 @@ void ResourcesCache::Crear() {
 }
 
 void ResourcesCache::SetTemplateLoader(TemplateLoader loader) { TheTemplateLoader() = std::move(loader); }
-void ResourcesCache::SetSpriteLoader(SpriteLoader loader) { TheSpriteLoader() = std::move(loader); }
+void ResourcesCache::SetSpriteLoader(SpriteLoader loader) {
+    TheSpriteLoader() = loader ? std::move(loader) : SpriteLoader(SpriteFromTextureRegistry);
+}
 
 }  // namespace inkworm

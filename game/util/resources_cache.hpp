@@ -26,8 +26,9 @@ public:
     static SpriteRef GetSprite(const std::string& path);
     static void Crear();
 
-    // Where loads come from. Sprites default to the engine's texture registry; templates
-    // find nothing until the scene layer installs its loader.
+    // Where loads come from. Sprites come from the engine's texture registry unless another
+    // loader is set (an empty one puts that back); templates find nothing until the scene
+    // layer installs its loader.
     static void SetTemplateLoader(TemplateLoader loader);
     static void SetSpriteLoader(SpriteLoader loader);
 

@@ -1,0 +1,142 @@
+// serializers_test.cpp: JSON, byte and XML forms of plain objects, round trips and the
+// file behaviours (whole-content replacement, empty files, missing files).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cereal/types/string.hpp>
+#include <cereal/types/vector.hpp>
+
+#include "engine/services/file_io.hpp"
+#include "engine/services/resources.hpp"
+#include "game/util/json_serializer.hpp"
+#include "game/util/object_serializer.hpp"
+#include "tests/engine/services_temp_folder.hpp"
+
+using inkworm::JsonSerializer;
+using inkworm::ObjectSerializer;
+using services_test::Slurp;
+using services_test::Spit;
+
+namespace {
+
+struct Record {
+    std::string name;
+    int score = 0;
+    std::vector<int> moves;
+    bool operator==(const Record&) const = default;
+
+    template <class Archive>
+    void serialize(Archive& ar) {
+        ar(CEREAL_NVP(name), CEREAL_NVP(score), CEREAL_NVP(moves));
+    }
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Record, name, score, moves)
+
+const Record kLong{"a much longer name than the next one, ünïcödé", 123456, {1, 2, 3, 4, 5, 6, 7, 8}};
+const Record kShort{"b", -1, {}};
+
+class SerializerFiles : public ::testing::Test {
+protected:
+    services_test::TempFolder folder;
+};
+
+TEST(JsonSerializer, ArraysAreWrappedInItems) {
+    const std::string text = JsonSerializer::ToJson(std::vector<Record>{kLong, kShort}, false);
+    auto doc = nlohmann::json::parse(text);
+    ASSERT_TRUE(doc.is_object());
+    EXPECT_EQ(doc.size(), 1u);
+    ASSERT_TRUE(doc["Items"].is_array());
+    EXPECT_EQ(doc["Items"][0]["score"], 123456);
+    EXPECT_EQ(doc["Items"][1]["name"], "b");
+    EXPECT_EQ(JsonSerializer::FromJson<Record>(text), (std::vector<Record>{kLong, kShort}));
+    EXPECT_EQ(JsonSerializer::FromJson<Record>(JsonSerializer::ToJson(std::vector<Record>{}, true)),
+              std::vector<Record>{});
+}
+
+TEST(JsonSerializer, PrettyPrintIndentsAndReadsTheSame) {
+    const std::string pretty = JsonSerializer::ToJson(std::vector<Record>{kShort}, true);
+    const std::string compact = JsonSerializer::ToJson(std::vector<Record>{kShort}, false);
+    EXPECT_NE(pretty.find('\n'), std::string::npos);
+    EXPECT_EQ(compact.find('\n'), std::string::npos);
+    EXPECT_EQ(JsonSerializer::FromJson<Record>(pretty), JsonSerializer::FromJson<Record>(compact));
+}
+
+TEST(JsonSerializer, MalformedOrMisshapenTextThrows) {
+    for (const char* bad : {"", "{", "[1,2]", R"({"items": []})", R"({"Items": [{"name": 5}]})"}) {
+        EXPECT_THROW(JsonSerializer::FromJson<Record>(bad), nlohmann::json::exception) << bad;
+    }
+    EXPECT_THROW(JsonSerializer::JSONDeserializeFromString<Record>(R"({"name": "x"})"), nlohmann::json::exception);
+}
+
+TEST_F(SerializerFiles, JsonFilesReplaceTheirWholeContent) {
+    const std::string path = folder / "sub/record.json";
+    JsonSerializer::JSONSerialize(kLong, path, true);
+    JsonSerializer::JSONSerialize(kShort, path, false);
+    EXPECT_EQ(Slurp(path), nlohmann::json(kShort).dump());
+    EXPECT_EQ(JsonSerializer::JSONDeserialize<Record>(path), kShort);
+
+    JsonSerializer::JSONArraySerialize(std::vector<Record>{kLong, kShort}, path, false);
+    EXPECT_EQ(JsonSerializer::JSONArrayDeserialize<Record>(path), (std::vector<Record>{kLong, kShort}));
+    EXPECT_EQ(JsonSerializer::JSONArrayDeserializeFromString<Record>(Slurp(path)), (std::vector<Record>{kLong, kShort}));
+    EXPECT_FALSE(engine::FileExists(path + ".tmp"));
+
+    Spit(path, "\xEF\xBB\xBF" + nlohmann::json(kShort).dump());  // written by an editor that adds a BOM
+    EXPECT_EQ(JsonSerializer::JSONDeserialize<Record>(path), kShort);
+    EXPECT_THROW(JsonSerializer::JSONDeserialize<Record>(folder / "missing.json"), std::runtime_error);
+}
+
+TEST_F(SerializerFiles, BinaryRoundTripAndEmptyFile) {
+    const std::string path = folder / "record.bin";
+    ObjectSerializer<Record>::BinarySerialize(kLong, path);
+    ObjectSerializer<Record>::BinarySerialize(kShort, path);
+    EXPECT_EQ(ObjectSerializer<Record>::BinaryDeserialize(path), kShort);
+
+    Spit(path, "");
+    EXPECT_FALSE(ObjectSerializer<Record>::BinaryDeserialize(path).has_value());
+    EXPECT_THROW(ObjectSerializer<Record>::BinaryDeserialize(folder / "missing.bin"), std::runtime_error);
+
+    ObjectSerializer<Record>::BinarySerialize(kLong, path);
+    const std::string bytes = Slurp(path);
+    Spit(path, bytes.substr(0, bytes.size() / 2));
+    EXPECT_ANY_THROW(ObjectSerializer<Record>::BinaryDeserialize(path));
+}
+
+TEST_F(SerializerFiles, BinaryFromBuiltInResources) {
+    const std::string path = folder / "record.bin";
+    ObjectSerializer<Record>::BinarySerialize(kLong, path);
+    static const std::string bytes = Slurp(path);
+    engine::Resources::Register("test/record", reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    engine::Resources::Register("test/empty", reinterpret_cast<const std::uint8_t*>(""), 0);
+    EXPECT_EQ(ObjectSerializer<Record>::BinaryDeserializeFromResources("test/record"), kLong);
+    EXPECT_FALSE(ObjectSerializer<Record>::BinaryDeserializeFromResources("test/empty").has_value());
+    EXPECT_FALSE(ObjectSerializer<Record>::BinaryDeserializeFromResources("test/none").has_value());
+}
+
+TEST_F(SerializerFiles, XmlRoundTripsAndReplacesALongerFile) {
+    const std::string xml = ObjectSerializer<Record>::XMLSerializeToString(kLong);
+    EXPECT_NE(xml.find("<score>123456</score>"), std::string::npos) << xml;
+    EXPECT_EQ(ObjectSerializer<Record>::XMLDeserializeFromString(xml), kLong);
+
+    const std::string path = folder / "record.xml";
+    ObjectSerializer<Record>::XMLSerialize(kLong, path);
+    ObjectSerializer<Record>::XMLSerialize(kShort, path);
+    EXPECT_EQ(Slurp(path), ObjectSerializer<Record>::XMLSerializeToString(kShort));
+    EXPECT_EQ(ObjectSerializer<Record>::XMLDeserialize(path), kShort);
+}
+
+TEST_F(SerializerFiles, XmlOfAMissingFileCreatesItEmptyAndReadsNothing) {
+    const std::string path = folder / "new.xml";
+    EXPECT_FALSE(ObjectSerializer<Record>::XMLDeserialize(path).has_value());
+    EXPECT_TRUE(engine::FileExists(path));
+    EXPECT_EQ(Slurp(path), "");
+    EXPECT_FALSE(ObjectSerializer<Record>::XMLDeserialize(path).has_value());
+    EXPECT_FALSE(ObjectSerializer<Record>::XMLDeserializeFromString("<?xml version=\"1.0\"?><cereal/>").has_value());
+}
+
+TEST(ObjectSerializer, MalformedXmlThrows) {
+    for (const char* bad : {"", "<cereal>", "<cereal><value><score>x</score></value></cereal>", "plain text"}) {
+        EXPECT_ANY_THROW(ObjectSerializer<Record>::XMLDeserializeFromString(bad)) << bad;
+    }
+}
+
+}  // namespace
