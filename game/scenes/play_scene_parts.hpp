@@ -1,0 +1,14 @@
+// play_scene_parts.hpp: "PlayScene" is assembled from parts, one per subsystem, each in its
+// own file so the board, the flow, the screens and the tutorial grow independently.
+#pragma once
+
+namespace inkworm::scene_parts {
+
+// Called in this order by the "PlayScene" builder.
+void BuildBoard();     // main camera, Grid (tile map, tile, polyline), containers, InputController
+void BuildFlow();      // GameController, CameraController on the camera, PopUpText, AudioController
+void BuildScreens();   // canvas, PlayScreen, the dialogs
+void BuildTutorial();  // Hand, TutorialController
+void BuildDebug();     // the developer debug panel (only where the build allows it)
+
+}  // namespace inkworm::scene_parts
