@@ -1,0 +1,162 @@
+// lifecycle_test.cpp: the order of component hooks, destruction inside a frame, scene loads
+// with survivors, and failures that must not stop the frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/backends/headless/headless_platform.hpp"
+#include "engine/core/application.hpp"
+#include "engine/core/find.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/scenes.hpp"
+
+namespace engine {
+namespace {
+
+std::vector<std::string> g_calls;
+
+struct Recorder : Component {
+    std::string tagName = "r";
+    void Awake() override { g_calls.push_back(tagName + ".Awake"); }
+    void OnEnable() override { g_calls.push_back(tagName + ".OnEnable"); }
+    void Start() override { g_calls.push_back(tagName + ".Start"); }
+    void Update() override { g_calls.push_back(tagName + ".Update"); }
+    void OnDisable() override { g_calls.push_back(tagName + ".OnDisable"); }
+    void OnDestroy() override { g_calls.push_back(tagName + ".OnDestroy"); }
+    void OnApplicationQuit() override { g_calls.push_back(tagName + ".Quit"); }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_calls.clear(); }
+    HeadlessEngine h;
+};
+
+TEST_F(LifecycleTest, HooksRunInOrderAcrossAFramesLife) {
+    auto& o = SceneObject::Create("A");
+    o.AddComponent<Recorder>();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    h.Step();
+    h.Step();
+    o.SetActive(false);
+    h.Step();  // inactive: no Update
+    o.SetActive(true);
+    Destroy(o);  // a destroyed component is not updated again
+    EXPECT_TRUE(o.IsAlive());  // still there until the end of the frame
+    h.Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.Update",
+                                                 "r.OnDisable", "r.OnEnable", "r.OnDisable",
+                                                 "r.OnDestroy"}));
+    EXPECT_EQ(FindObject("A"), nullptr);
+}
+
+TEST_F(LifecycleTest, BuildScopeDefersAwakeUntilFieldsAreSet) {
+    Templates::Register("Rec", [](SceneObject& o) { o.AddComponent<Recorder>().tagName = "t"; });
+    SceneObject* o = Templates::Instantiate("Rec", {1, 2, 0});
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"t.Awake", "t.OnEnable"}));
+    EXPECT_EQ(o->position(), glm::vec3(1, 2, 0));
+}
+
+struct Spawner : Component {
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        // Adds and destroys while the engine walks the components.
+        auto& child = SceneObject::Create("Spawned");
+        child.AddComponent<Recorder>().tagName = "s" + std::to_string(updates);
+        if (SceneObject* victim = FindObject("Victim")) Destroy(victim);
+    }
+};
+
+TEST_F(LifecycleTest, AddingAndDestroyingDuringAFrameIsSafe) {
+    auto& victim = SceneObject::Create("Victim");
+    victim.AddComponent<Recorder>().tagName = "v";
+    auto& child = SceneObject::Create("VictimChild", &victim);
+    child.AddComponent<Recorder>().tagName = "vc";
+    SceneObject::Create("Spawner").AddComponent<Spawner>();
+    g_calls.clear();
+    h.Step();
+    // The victim still updated this frame (destroy is deferred); the new component waits.
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "v.Update"), 1);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "s1.Start"), 0);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "vc.OnDestroy"), 1);
+    EXPECT_EQ(FindObject("VictimChild"), nullptr);
+    h.Step();
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "s1.Start"), 1);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "s1.Update"), 1);
+}
+
+struct Thrower : Component {
+    void Update() override { throw std::runtime_error("boom"); }
+};
+
+TEST_F(LifecycleTest, AnExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
+    LogCapture capture;
+    SceneObject::Create("Bad").AddComponent<Thrower>();
+    SceneObject::Create("Good").AddComponent<Recorder>();
+    h.Step();
+    h.Step();
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "r.Update"), 2);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 2);
+    EXPECT_TRUE(capture.Contains("'Bad'"));
+    EXPECT_TRUE(capture.Contains("boom"));
+}
+
+TEST_F(LifecycleTest, SceneLoadKeepsSurvivorsAndDropsTheRest) {
+    int builds = 0;
+    Scenes::Register("TestLevel", [&] {
+        ++builds;
+        SceneObject::Create("LevelThing").AddComponent<Recorder>().tagName = "lvl";
+    });
+    h.engine.LoadSceneNow("TestLevel");
+    auto& keeper = SceneObject::Create("Keeper");
+    SceneObject::Create("KeeperChild", &keeper);
+    keeper.DontDestroyOnLoad();
+    std::vector<std::string> loaded;
+    Scenes::Loaded().Subscribe([&](const std::string& n) { loaded.push_back(n); });
+    Ref<SceneObject> first = FindObject("LevelThing");
+    h.Step();
+    Scenes::Load("TestLevel");
+    EXPECT_TRUE(first);  // replaced only at the end of the frame
+    h.Step();
+    EXPECT_FALSE(first);
+    EXPECT_EQ(builds, 2);
+    EXPECT_NE(FindObject("LevelThing"), nullptr);
+    EXPECT_NE(FindObject("KeeperChild"), nullptr);
+    EXPECT_EQ(Scenes::ActiveName(), "TestLevel");
+    EXPECT_EQ(loaded, std::vector<std::string>{"TestLevel"});
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "lvl.OnDestroy"), 1);
+}
+
+TEST_F(LifecycleTest, QuitReachesEveryComponentOnce) {
+    SceneObject::Create("Q").AddComponent<Recorder>().tagName = "q";
+    Application::Quit();
+    h.Step();
+    h.Step();
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "q.Quit"), 1);
+    EXPECT_TRUE(h.platform.quitCalled());
+}
+
+TEST_F(LifecycleTest, WorldPlacementFollowsTheParent) {
+    auto& parent = SceneObject::Create("P");
+    parent.SetPosition({10, 0, 0});
+    parent.SetLocalScale({2, 2, 1});
+    parent.SetRotation(90);
+    auto& child = SceneObject::Create("C", &parent);
+    child.SetLocalPosition({1, 0, 0});
+    EXPECT_NEAR(child.position().x, 10, 1e-5);
+    EXPECT_NEAR(child.position().y, 2, 1e-5);
+    child.SetPosition({1, 5, 3});
+    EXPECT_NEAR(child.position().x, 1, 1e-4);
+    EXPECT_NEAR(child.position().y, 5, 1e-4);
+    EXPECT_NEAR(child.position().z, 3, 1e-4);
+    EXPECT_EQ(child.lossyScale(), glm::vec3(2, 2, 1));
+}
+
+}  // namespace
+}  // namespace engine
