@@ -1,0 +1,73 @@
+// desktop_loop_test.cpp: the engine runs in the real window: its scene's sprite, moved by a
+// tween in game time, is where the engine's camera says when the loop takes its screenshot.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "engine/backends/desktop/desktop_loop.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/scenes.hpp"
+#include "engine/core/tween.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/render/texture_registry.hpp"
+
+namespace engine {
+namespace {
+
+TEST(DesktopLoop, StepsTheEngineAndShootsTheFrame) {
+    DesktopPlatform platform;
+    DesktopOptions o;
+    o.width = 240;
+    o.height = 320;
+    o.resizable = false;
+    o.audio = false;
+    if (!platform.Open(o)) GTEST_SKIP() << "no display with OpenGL: run under xvfb-run";
+
+    Image green;
+    green.width = green.height = 4;
+    for (int i = 0; i < 16; ++i) green.rgba.insert(green.rgba.end(), {0, 255, 0, 255});
+    TextureRegistry::Set("test/loop_green", green);
+    Scenes::Register("DesktopLoopTest", [] {
+        auto& cam = SceneObject::Create("Main Camera", nullptr);
+        cam.SetTag("MainCamera");
+        auto& camera = cam.AddComponent<Camera>();
+        camera.orthographicSize = 4;
+        camera.backgroundColor = {0, 0, 0, 1};
+        auto& block = SceneObject::Create("Block", nullptr);
+        block.SetPosition({2, 0, 0});
+        block.AddComponent<Sprite>().texture = "test/loop_green";
+        Tweens::Move(block, {-2, 1, 0}, 0.2);
+    });
+
+    Engine engine(platform);
+    engine.LoadSceneNow("DesktopLoopTest");
+    std::string path = std::string(INKWORM_TEST_OUTPUT_DIR) + "/loop_test.png";
+    std::remove(path.c_str());
+    DesktopLoopOptions loop;
+    loop.fixedStep = true;
+    loop.screenshotAfter = 0.4;
+    loop.screenshotPath = path;
+    loop.quitAfter = 0.5;
+    EXPECT_EQ(RunDesktopLoop(engine, platform, loop), 0);
+    EXPECT_NEAR(engine.time(), 0.5, 1.0 / 30);
+
+    // The screenshot is the last presented frame: read it back through a fresh capture of the
+    // engine's draw list and check the block arrived at (-2, 1).
+    Image img = platform.Capture(engine.drawList());
+    glm::vec2 fb = platform.FramebufferSize();
+    float halfH = 4, halfW = 4 * 240 / 320.0f;
+    auto at = [&](glm::vec2 w) {
+        int x = int((w.x / halfW + 1) / 2 * fb.x), y = int((1 - w.y / halfH) / 2 * fb.y);
+        return img.rgba[(static_cast<size_t>(y) * img.width + x) * 4 + 1];
+    };
+    EXPECT_EQ(at({-2, 1}), 255);
+    EXPECT_EQ(at({2, 0}), 0);
+    FILE* f = std::fopen(path.c_str(), "rb");
+    EXPECT_NE(f, nullptr) << "no screenshot at " << path;
+    if (f) std::fclose(f);
+}
+
+}  // namespace
+}  // namespace engine
