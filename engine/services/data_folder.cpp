@@ -40,11 +40,14 @@ std::string DataFolder::Path() {
     if (!Override().empty()) return TrimSlash(Override());
     if (auto dir = FromEnv("INKWORM_DATA_DIR"); !dir.empty()) return TrimSlash(dir);
     if (auto xdg = FromEnv("XDG_DATA_HOME"); !xdg.empty()) return TrimSlash(xdg) + "/inkworm";
-    if (auto home = FromEnv("HOME"); !home.empty()) return TrimSlash(home) + "/.local/share/inkworm";
+    if (auto home = FromEnv("HOME"); !home.empty())
+        return TrimSlash(home) + "/.local/share/inkworm";
     return "inkworm-data";
 }
 
-void DataFolder::Set(std::string folder) { Override() = std::move(folder); }
+void DataFolder::Set(std::string folder) {
+    Override() = std::move(folder);
+}
 
 std::string DataFolder::PathOf(std::string_view name) {
     if (ClimbsOut(name)) return {};

@@ -10,7 +10,7 @@
 namespace engine {
 
 class DataFolder {
-public:
+  public:
     // The folder's path, without a trailing "/".
     static std::string Path();
     // Overrides the folder for the rest of the process; an empty text returns to the default.
@@ -23,6 +23,8 @@ public:
     static std::string PathOf(std::string_view name);
 };
 
-inline void SetDataFolder(std::string folder) { DataFolder::Set(std::move(folder)); }
+inline void SetDataFolder(std::string folder) {
+    DataFolder::Set(std::move(folder));
+}
 
 }  // namespace engine

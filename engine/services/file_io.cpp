@@ -1,11 +1,12 @@
 // file_io.cpp: POSIX file access behind file_io.hpp (also what Emscripten's file system offers).
 #include "engine/services/file_io.hpp"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace engine {
 namespace {

@@ -14,7 +14,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 // Replaces the file at `path` with `bytes` so that a crash at any moment leaves either the
 // old content or the new one. Creates missing parent folders. On failure returns false,
 // leaves the old file untouched and, when `error` is given, says why.
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+bool WriteFileAtomically(const std::string& path, std::string_view bytes,
+                         std::string* error = nullptr);
 
 // Creates the folder and its missing parents; true when it exists afterwards.
 bool MakeFolders(const std::string& path);

@@ -78,7 +78,9 @@ std::string Localization::Language() {
     return state.language;
 }
 
-void Localization::SetLanguage(std::string code) { TheState().language = Normalize(code); }
+void Localization::SetLanguage(std::string code) {
+    TheState().language = Normalize(code);
+}
 
 std::vector<std::string> Localization::Languages() {
     std::vector<std::string> out;
@@ -94,7 +96,9 @@ std::string Localization::Get(std::string_view term) {
     return std::string(term);
 }
 
-bool Localization::Has(std::string_view term) { return Lookup(Language(), term) || Lookup("en", term); }
+bool Localization::Has(std::string_view term) {
+    return Lookup(Language(), term) || Lookup("en", term);
+}
 
 void Localization::Reset() {
     auto& state = TheState();

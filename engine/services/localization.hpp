@@ -11,7 +11,7 @@
 namespace engine {
 
 class Localization {
-public:
+  public:
     // The term's text; the English text when the current table lacks it; the term itself
     // when no table has it, so a missing text shows up on screen instead of a blank.
     static std::string Get(std::string_view term);

@@ -30,11 +30,20 @@ std::string Escape(std::string_view s) {
     out.reserve(s.size());
     for (char c : s) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -50,11 +59,20 @@ std::optional<std::string> Unescape(std::string_view s) {
         }
         if (++i == s.size()) return std::nullopt;
         switch (s[i]) {
-            case '\\': out += '\\'; break;
-            case 't': out += '\t'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            default: return std::nullopt;
+            case '\\':
+                out += '\\';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            default:
+                return std::nullopt;
         }
     }
     return out;
@@ -157,8 +175,8 @@ PreferenceMap FilePreferenceBackend::Load() {
         }
     }
     if (!aside.empty() && std::rename(path_.c_str(), aside.c_str()) == 0) {
-        Log::Error("Preference store " + path_ + " is damaged (" + why + "); moved aside to " + aside +
-                   ", starting with an empty store");
+        Log::Error("Preference store " + path_ + " is damaged (" + why + "); moved aside to " +
+                   aside + ", starting with an empty store");
     } else {
         Log::Error("Preference store " + path_ + " is damaged (" + why +
                    ") and could not be moved aside; starting with an empty store");
@@ -173,7 +191,9 @@ bool FilePreferenceBackend::Save(const PreferenceMap& values) {
     return false;
 }
 
-bool Preferences::Has(const std::string& key) { return TheStore().values.count(key) != 0; }
+bool Preferences::Has(const std::string& key) {
+    return TheStore().values.count(key) != 0;
+}
 
 std::string Preferences::Get(const std::string& key) {
     auto& values = TheStore().values;
@@ -181,11 +201,17 @@ std::string Preferences::Get(const std::string& key) {
     return it == values.end() ? std::string() : it->second;
 }
 
-void Preferences::Set(const std::string& key, std::string value) { TheStore().values[key] = std::move(value); }
+void Preferences::Set(const std::string& key, std::string value) {
+    TheStore().values[key] = std::move(value);
+}
 
-void Preferences::Delete(const std::string& key) { TheStore().values.erase(key); }
+void Preferences::Delete(const std::string& key) {
+    TheStore().values.erase(key);
+}
 
-void Preferences::DeleteAll() { TheStore().values.clear(); }
+void Preferences::DeleteAll() {
+    TheStore().values.clear();
+}
 
 bool Preferences::Save() {
     auto& store = TheStore();
@@ -203,8 +229,12 @@ void Preferences::Reload() {
     store.values = store.backend->Load();
 }
 
-PreferenceBackend& Preferences::Backend() { return *TheStore().backend; }
+PreferenceBackend& Preferences::Backend() {
+    return *TheStore().backend;
+}
 
-std::string Preferences::DefaultFilePath() { return DataFolder::PathOf("/preferences.txt"); }
+std::string Preferences::DefaultFilePath() {
+    return DataFolder::PathOf("/preferences.txt");
+}
 
 }  // namespace engine

@@ -12,7 +12,7 @@ namespace engine {
 using PreferenceMap = std::map<std::string, std::string>;
 
 class PreferenceBackend {
-public:
+  public:
     virtual ~PreferenceBackend() = default;
     // The stored map; an empty one when nothing was stored or what was stored is unusable.
     virtual PreferenceMap Load() = 0;
@@ -23,7 +23,7 @@ public:
 // Keeps the map in one file. Each save replaces the file atomically; a file that fails its
 // check on load is renamed aside to "<file>.<n>.corrupt", logged, and the store starts empty.
 class FilePreferenceBackend : public PreferenceBackend {
-public:
+  public:
     explicit FilePreferenceBackend(std::string path) : path_(std::move(path)) {}
     PreferenceMap Load() override;
     bool Save(const PreferenceMap& values) override;
@@ -33,12 +33,12 @@ public:
     static std::string Format(const PreferenceMap& values);
     static bool Parse(const std::string& text, PreferenceMap& out, std::string& why);
 
-private:
+  private:
     std::string path_;
 };
 
 class Preferences {
-public:
+  public:
     static bool Has(const std::string& key);
     // The stored value, or the empty text when the key is missing.
     static std::string Get(const std::string& key);

@@ -18,7 +18,9 @@ void Resources::Register(std::string name, const std::uint8_t* data, std::size_t
     Registry()[std::move(name)] = std::span<const std::uint8_t>(data, size);
 }
 
-bool Resources::Has(std::string_view name) { return Registry().find(name) != Registry().end(); }
+bool Resources::Has(std::string_view name) {
+    return Registry().find(name) != Registry().end();
+}
 
 std::optional<std::string> Resources::LoadText(std::string_view name) {
     auto bytes = LoadBytes(name);

@@ -15,7 +15,7 @@
 namespace engine {
 
 class Resources {
-public:
+  public:
     // `data` must outlive the process (embedded arrays do); a later registration of the same
     // name replaces the earlier one.
     static void Register(std::string name, const std::uint8_t* data, std::size_t size);

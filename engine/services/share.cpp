@@ -11,12 +11,16 @@ Share::Handler& TheHandler() {
 
 }  // namespace
 
-void Share::SetHandler(Handler handler) { TheHandler() = std::move(handler); }
+void Share::SetHandler(Handler handler) {
+    TheHandler() = std::move(handler);
+}
 
-bool Share::IsAvailable() { return static_cast<bool>(TheHandler()); }
+bool Share::IsAvailable() {
+    return static_cast<bool>(TheHandler());
+}
 
-bool Share::ShareText(const std::string& chooserTitle, const std::string& subject, const std::string& text,
-                      std::string& error) {
+bool Share::ShareText(const std::string& chooserTitle, const std::string& subject,
+                      const std::string& text, std::string& error) {
     if (!TheHandler()) {
         error = "sharing is not available on this platform";
         return false;

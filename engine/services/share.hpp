@@ -8,14 +8,14 @@
 namespace engine {
 
 class Share {
-public:
+  public:
     // Returns true once the share sheet was started; false with `error` set when it was not.
     using Handler = std::function<bool(const std::string& chooserTitle, const std::string& subject,
                                        const std::string& text, std::string& error)>;
     static void SetHandler(Handler handler);
     static bool IsAvailable();
-    static bool ShareText(const std::string& chooserTitle, const std::string& subject, const std::string& text,
-                          std::string& error);
+    static bool ShareText(const std::string& chooserTitle, const std::string& subject,
+                          const std::string& text, std::string& error);
 };
 
 }  // namespace engine

@@ -26,13 +26,15 @@ std::optional<std::int32_t> WholeNumber(const nlohmann::json& value) {
             return std::int32_t(u);
         }
         auto i = value.get<std::int64_t>();
-        if (i < std::numeric_limits<std::int32_t>::min() || i > std::numeric_limits<std::int32_t>::max())
+        if (i < std::numeric_limits<std::int32_t>::min() ||
+            i > std::numeric_limits<std::int32_t>::max())
             return std::nullopt;
         return std::int32_t(i);
     }
     if (value.is_number_float()) {
         double d = value.get<double>();
-        if (!std::isfinite(d) || d != std::trunc(d) || d < std::numeric_limits<std::int32_t>::min() ||
+        if (!std::isfinite(d) || d != std::trunc(d) ||
+            d < std::numeric_limits<std::int32_t>::min() ||
             d > std::numeric_limits<std::int32_t>::max())
             return std::nullopt;
         return std::int32_t(d);
@@ -42,7 +44,9 @@ std::optional<std::int32_t> WholeNumber(const nlohmann::json& value) {
 
 }  // namespace
 
-std::string Balance::PathToBalance() { return engine::DataFolder::Path() + "/balance.json"; }
+std::string Balance::PathToBalance() {
+    return engine::DataFolder::Path() + "/balance.json";
+}
 
 bool Balance::InitData() {
     // Numbers are written and read in the "C" form everywhere in the game.
@@ -71,8 +75,8 @@ bool Balance::initData(const std::string& jsonString) {
         engine::Log::Error("Balance: the configuration is not a JSON object");
         return false;
     }
-    static const char* const kKeys[] = {"InterstitialADSLevel", "InterstitialADSStep", "InterstitialADSLevel2",
-                                        "RateUsLevel", "RateUsStep"};
+    static const char* const kKeys[] = {"InterstitialADSLevel", "InterstitialADSStep",
+                                        "InterstitialADSLevel2", "RateUsLevel", "RateUsStep"};
     std::int32_t values[5] = {};
     for (int i = 0; i < 5; ++i) {
         auto it = doc.find(kKeys[i]);
@@ -82,7 +86,8 @@ bool Balance::initData(const std::string& jsonString) {
         }
         auto v = WholeNumber(*it);
         if (!v) {
-            engine::Log::Error(std::string("Balance: the value of \"") + kKeys[i] + "\" is not a whole number");
+            engine::Log::Error(std::string("Balance: the value of \"") + kKeys[i] +
+                               "\" is not a whole number");
             return false;
         }
         values[i] = *v;

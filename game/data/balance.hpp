@@ -9,7 +9,7 @@
 namespace inkworm {
 
 class Balance {
-public:
+  public:
     static inline bool Init = false;
 
     static std::int32_t InterstitialADSLevel() { return s_interstitialADSLevel; }
@@ -30,7 +30,7 @@ public:
     // Parses the text and sets all five values, or none of them; false (logged) on failure.
     static bool initData(const std::string& jsonString);
 
-private:
+  private:
     static inline std::int32_t s_interstitialADSLevel = 0;
     static inline std::int32_t s_interstitialADSStep = 0;
     static inline std::int32_t s_interstitialADSLevel2 = 0;

@@ -16,7 +16,9 @@ std::string& KeyOverride() {
     return key;
 }
 
-std::string Scrambled(const std::string& name) { return Encryptor::Encrypt(name, DataStore::StoreKey()); }
+std::string Scrambled(const std::string& name) {
+    return Encryptor::Encrypt(name, DataStore::StoreKey());
+}
 
 }  // namespace
 
@@ -25,17 +27,19 @@ DataStore& DataStore::Instance() {
     return instance;
 }
 
-const std::string& DataStore::StoreKey() {
-    static const std::string fromSetting = [] {
-        const char* v = std::getenv("INKWORM_STORE_KEY");
-        return std::string(v && *v ? v : kDefaultStoreKey);
-    }();
-    return KeyOverride().empty() ? fromSetting : KeyOverride();
+std::string DataStore::StoreKey() {
+    if (!KeyOverride().empty()) return KeyOverride();
+    const char* v = std::getenv("INKWORM_STORE_KEY");
+    return v && *v ? v : kDefaultStoreKey;
 }
 
-void DataStore::SetStoreKey(std::string key) { KeyOverride() = std::move(key); }
+void DataStore::SetStoreKey(std::string key) {
+    KeyOverride() = std::move(key);
+}
 
-bool DataStore::ContainsKey(const std::string& name) const { return engine::Preferences::Has(Scrambled(name)); }
+bool DataStore::ContainsKey(const std::string& name) const {
+    return engine::Preferences::Has(Scrambled(name));
+}
 
 std::string DataStore::GetString(const std::string& name) const {
     return Encryptor::Decrypt(engine::Preferences::Get(Scrambled(name)), StoreKey());
@@ -45,7 +49,8 @@ std::optional<std::string> DataStore::TryGetString(const std::string& name) cons
     try {
         return GetString(name);
     } catch (const std::invalid_argument&) {
-        engine::Log::Warning("Stored entry \"" + name + "\" is not readable; using the fallback value");
+        engine::Log::Warning("Stored entry \"" + name +
+                             "\" is not readable; using the fallback value");
         return std::nullopt;
     }
 }
@@ -93,17 +98,27 @@ void DataStore::Delete(const std::string& name) {
     engine::Preferences::Save();
 }
 
-void DataStore::SetString(const std::string& name, const std::string& value) { Store(name, value); }
-void DataStore::SetInt(const std::string& name, std::int32_t value) { Store(name, TextForm::FromInt(value)); }
-void DataStore::SetFloat(const std::string& name, float value) { Store(name, TextForm::FromFloat(value)); }
-void DataStore::SetBool(const std::string& name, bool value) { Store(name, TextForm::FromBool(value)); }
+void DataStore::SetString(const std::string& name, const std::string& value) {
+    Store(name, value);
+}
+void DataStore::SetInt(const std::string& name, std::int32_t value) {
+    Store(name, TextForm::FromInt(value));
+}
+void DataStore::SetFloat(const std::string& name, float value) {
+    Store(name, TextForm::FromFloat(value));
+}
+void DataStore::SetBool(const std::string& name, bool value) {
+    Store(name, TextForm::FromBool(value));
+}
 
-void DataStore::SetStringArray(const std::string& name, const std::optional<std::vector<std::string>>& values) {
+void DataStore::SetStringArray(const std::string& name,
+                               const std::optional<std::vector<std::string>>& values) {
     if (!values) return Delete(name);
     Store(name, TextForm::Join(*values, ','));
 }
 
-void DataStore::SetIntArray(const std::string& name, const std::optional<std::vector<std::int32_t>>& values) {
+void DataStore::SetIntArray(const std::string& name,
+                            const std::optional<std::vector<std::int32_t>>& values) {
     if (!values) return Delete(name);
     Store(name, TextForm::FromIntArray(*values));
 }

@@ -13,14 +13,14 @@
 namespace inkworm {
 
 class DataStore {
-public:
+  public:
     // The key that every save so far was scrambled with; changing it makes old saves unreadable.
     static constexpr const char* kDefaultStoreKey = "kQ7%pL2!vR9#mT4z";
 
     static DataStore& Instance();
 
     // The key in use: INKWORM_STORE_KEY when set and not empty, else kDefaultStoreKey.
-    static const std::string& StoreKey();
+    static std::string StoreKey();
     // Replaces the key for the rest of the process; an empty text returns to the setting.
     static void SetStoreKey(std::string key);
 
@@ -42,14 +42,16 @@ public:
     void SetFloat(const std::string& name, float value);
     void SetBool(const std::string& name, bool value);
     // An absent array deletes the entry.
-    void SetStringArray(const std::string& name, const std::optional<std::vector<std::string>>& values);
-    void SetIntArray(const std::string& name, const std::optional<std::vector<std::int32_t>>& values);
+    void SetStringArray(const std::string& name,
+                        const std::optional<std::vector<std::string>>& values);
+    void SetIntArray(const std::string& name,
+                     const std::optional<std::vector<std::int32_t>>& values);
     void SetInt2DArray(const std::string& name, const std::optional<Int2DArray>& values);
     // Appends one item to the stored array text ("," separated), creating the entry.
     void AddToIntArray(const std::string& name, std::int32_t value);
     void AddToStringArray(const std::string& name, const std::string& value);
 
-private:
+  private:
     DataStore() = default;
     void Store(const std::string& name, const std::string& text);
     void Delete(const std::string& name);

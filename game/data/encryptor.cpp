@@ -17,7 +17,9 @@ int Sextet(char c) {
     return -1;
 }
 
-std::vector<std::uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
+std::vector<std::uint8_t> Bytes(std::string_view s) {
+    return {s.begin(), s.end()};
+}
 
 }  // namespace
 
@@ -58,7 +60,8 @@ std::string Encryptor::ToBase64(const std::vector<std::uint8_t>& bytes) {
 }
 
 std::vector<std::uint8_t> Encryptor::FromBase64(std::string_view text) {
-    if (text.size() % 4 != 0) throw std::invalid_argument("Base64 text length is not a multiple of 4");
+    if (text.size() % 4 != 0)
+        throw std::invalid_argument("Base64 text length is not a multiple of 4");
     std::vector<std::uint8_t> out;
     out.reserve(text.size() / 4 * 3);
     for (size_t i = 0; i < text.size(); i += 4) {

@@ -10,7 +10,7 @@
 namespace inkworm {
 
 class Encryptor {
-public:
+  public:
     // XORs `bytes` in place with `key` repeated from its first byte; an empty key changes nothing.
     static void Encode(std::vector<std::uint8_t>& bytes, const std::vector<std::uint8_t>& key);
     static std::string Encrypt(std::string_view value, std::string_view key);

@@ -14,7 +14,8 @@ namespace inkworm {
 namespace {
 
 void ReportDamaged(const std::string& name, const std::string& why) {
-    engine::Log::Warning("Player data entry \"" + name + "\" is damaged (" + why + "); using its default");
+    engine::Log::Warning("Player data entry \"" + name + "\" is damaged (" + why +
+                         "); using its default");
 }
 
 std::optional<std::string> ReadText(const std::string& name) {
@@ -45,17 +46,31 @@ std::int32_t ReadInt(const std::string& name, std::int32_t fallback) {
     return *value;
 }
 
-void WriteBool(const std::string& name, bool value) { DataStore::Instance().SetBool(name, value); }
-void WriteInt(const std::string& name, std::int32_t value) { DataStore::Instance().SetInt(name, value); }
+void WriteBool(const std::string& name, bool value) {
+    DataStore::Instance().SetBool(name, value);
+}
+void WriteInt(const std::string& name, std::int32_t value) {
+    DataStore::Instance().SetInt(name, value);
+}
 
-std::string StepsEntry(std::int32_t level) { return "Steps" + TextForm::FromInt(level); }
+std::string StepsEntry(std::int32_t level) {
+    return "Steps" + TextForm::FromInt(level);
+}
 
 }  // namespace
 
-bool PlayerData::IsMusicOn() { return ReadBool("IsMusicOn", true); }
-void PlayerData::SetIsMusicOn(bool value) { WriteBool("IsMusicOn", value); }
-bool PlayerData::IsVibrationOn() { return ReadBool("IsVibrationOn", true); }
-void PlayerData::SetIsVibrationOn(bool value) { WriteBool("IsVibrationOn", value); }
+bool PlayerData::IsMusicOn() {
+    return ReadBool("IsMusicOn", true);
+}
+void PlayerData::SetIsMusicOn(bool value) {
+    WriteBool("IsMusicOn", value);
+}
+bool PlayerData::IsVibrationOn() {
+    return ReadBool("IsVibrationOn", true);
+}
+void PlayerData::SetIsVibrationOn(bool value) {
+    WriteBool("IsVibrationOn", value);
+}
 
 std::int32_t PlayerData::LevelNumber() {
     std::int32_t level = ReadInt("LevelNumber", 1);
@@ -65,20 +80,46 @@ std::int32_t PlayerData::LevelNumber() {
     }
     return level;
 }
-void PlayerData::SetLevelNumber(std::int32_t value) { WriteInt("LevelNumber", value); }
+void PlayerData::SetLevelNumber(std::int32_t value) {
+    WriteInt("LevelNumber", value);
+}
 
-bool PlayerData::NeedRateUs() { return ReadBool("NeedRateUs", true); }
-void PlayerData::SetNeedRateUs(bool value) { WriteBool("NeedRateUs", value); }
-bool PlayerData::NeedTutorial() { return ReadBool("NeedTutorial", true); }
-void PlayerData::SetNeedTutorial(bool value) { WriteBool("NeedTutorial", value); }
-bool PlayerData::FirstRun() { return ReadBool("FirstRun", true); }
-void PlayerData::SetFirstRun(bool value) { WriteBool("FirstRun", value); }
-bool PlayerData::IsHint() { return ReadBool("IsHint", false); }
-void PlayerData::SetIsHint(bool value) { WriteBool("IsHint", value); }
-std::int32_t PlayerData::AllPlayers() { return ReadInt("AllPlayers", 1); }
-void PlayerData::SetAllPlayers(std::int32_t value) { WriteInt("AllPlayers", value); }
-std::int32_t PlayerData::PlayersAhead() { return ReadInt("PlayersAhead", 0); }
-void PlayerData::SetPlayersAhead(std::int32_t value) { WriteInt("PlayersAhead", value); }
+bool PlayerData::NeedRateUs() {
+    return ReadBool("NeedRateUs", true);
+}
+void PlayerData::SetNeedRateUs(bool value) {
+    WriteBool("NeedRateUs", value);
+}
+bool PlayerData::NeedTutorial() {
+    return ReadBool("NeedTutorial", true);
+}
+void PlayerData::SetNeedTutorial(bool value) {
+    WriteBool("NeedTutorial", value);
+}
+bool PlayerData::FirstRun() {
+    return ReadBool("FirstRun", true);
+}
+void PlayerData::SetFirstRun(bool value) {
+    WriteBool("FirstRun", value);
+}
+bool PlayerData::IsHint() {
+    return ReadBool("IsHint", false);
+}
+void PlayerData::SetIsHint(bool value) {
+    WriteBool("IsHint", value);
+}
+std::int32_t PlayerData::AllPlayers() {
+    return ReadInt("AllPlayers", 1);
+}
+void PlayerData::SetAllPlayers(std::int32_t value) {
+    WriteInt("AllPlayers", value);
+}
+std::int32_t PlayerData::PlayersAhead() {
+    return ReadInt("PlayersAhead", 0);
+}
+void PlayerData::SetPlayersAhead(std::int32_t value) {
+    WriteInt("PlayersAhead", value);
+}
 
 std::vector<std::int32_t> PlayerData::Steps() {
     auto text = ReadText("Steps");
@@ -94,7 +135,11 @@ void PlayerData::SetSteps(const std::optional<std::vector<std::int32_t>>& value)
     DataStore::Instance().SetIntArray("Steps", value);
 }
 
-void PlayerData::AddSteps(std::int32_t level, std::int32_t steps) { WriteInt(StepsEntry(level), steps); }
-std::int32_t PlayerData::GetSteps(std::int32_t level) { return ReadInt(StepsEntry(level), 0); }
+void PlayerData::AddSteps(std::int32_t level, std::int32_t steps) {
+    WriteInt(StepsEntry(level), steps);
+}
+std::int32_t PlayerData::GetSteps(std::int32_t level) {
+    return ReadInt(StepsEntry(level), 0);
+}
 
 }  // namespace inkworm

@@ -9,7 +9,7 @@
 namespace inkworm {
 
 class PlayerData {
-public:
+  public:
     static bool IsMusicOn();
     static void SetIsMusicOn(bool value);
     static bool IsVibrationOn();

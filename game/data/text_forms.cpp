@@ -10,7 +10,9 @@ namespace inkworm::TextForm {
 namespace {
 
 std::string_view TrimBlanks(std::string_view s) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    };
     while (!s.empty() && blank(s.front())) s.remove_prefix(1);
     while (!s.empty() && blank(s.back())) s.remove_suffix(1);
     return s;
@@ -69,7 +71,9 @@ std::optional<float> ToFloat(std::string_view text) {
     return value;
 }
 
-std::string FromBool(bool value) { return value ? "true" : "false"; }
+std::string FromBool(bool value) {
+    return value ? "true" : "false";
+}
 
 std::vector<std::string> Split(std::string_view text, char separator) {
     std::vector<std::string> items;

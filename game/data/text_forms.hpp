@@ -13,16 +13,21 @@ namespace inkworm {
 
 // A rows x columns array of integers, stored row by row.
 class Int2DArray {
-public:
+  public:
     Int2DArray() = default;
-    Int2DArray(int rows, int columns) : rows_(rows), columns_(columns), values_(size_t(rows) * size_t(columns)) {}
+    Int2DArray(int rows, int columns)
+        : rows_(rows), columns_(columns), values_(size_t(rows) * size_t(columns)) {}
     int Rows() const { return rows_; }
     int Columns() const { return columns_; }
-    std::int32_t& operator()(int r, int c) { return values_[size_t(r) * size_t(columns_) + size_t(c)]; }
-    std::int32_t operator()(int r, int c) const { return values_[size_t(r) * size_t(columns_) + size_t(c)]; }
+    std::int32_t& operator()(int r, int c) {
+        return values_[size_t(r) * size_t(columns_) + size_t(c)];
+    }
+    std::int32_t operator()(int r, int c) const {
+        return values_[size_t(r) * size_t(columns_) + size_t(c)];
+    }
     bool operator==(const Int2DArray&) const = default;
 
-private:
+  private:
     int rows_ = 0;
     int columns_ = 0;
     std::vector<std::int32_t> values_;

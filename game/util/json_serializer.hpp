@@ -25,7 +25,7 @@ void from_json(const nlohmann::json& j, Wrapper<T>& w) {
 }
 
 class JsonSerializer {
-public:
+  public:
     // Failures (unreadable file, malformed text, a value of the wrong shape) throw: a
     // std::runtime_error for the file, nlohmann::json::exception for the text.
     template <class T>
@@ -50,7 +50,8 @@ public:
         return nlohmann::json::parse(json).get<Wrapper<T>>().Items;
     }
     template <class T>
-    static void JSONArraySerialize(const std::vector<T>& array, const std::string& path, bool prettyPrint) {
+    static void JSONArraySerialize(const std::vector<T>& array, const std::string& path,
+                                   bool prettyPrint) {
         WriteText(path, ToJson(array, prettyPrint));
     }
     template <class T>
@@ -67,8 +68,10 @@ public:
     // Replaces the whole file atomically; throws std::runtime_error on failure.
     static void WriteText(const std::string& path, const std::string& text);
 
-private:
-    static std::string Dump(const nlohmann::json& j, bool prettyPrint) { return j.dump(prettyPrint ? 4 : -1); }
+  private:
+    static std::string Dump(const nlohmann::json& j, bool prettyPrint) {
+        return j.dump(prettyPrint ? 4 : -1);
+    }
 };
 
 }  // namespace inkworm

@@ -20,7 +20,7 @@ namespace inkworm {
 // cereal::Exception for the content.
 template <class T>
 class ObjectSerializer {
-public:
+  public:
     static void BinarySerialize(const T& obj, const std::string& path) {
         std::ostringstream out(std::ios::binary);
         {
@@ -75,7 +75,7 @@ public:
         return obj;
     }
 
-private:
+  private:
     static std::optional<T> FromBytes(const std::string& bytes) {
         if (bytes.empty()) return std::nullopt;
         std::istringstream in(bytes, std::ios::binary);

@@ -5,7 +5,9 @@ namespace inkworm {
 namespace {
 
 ResourcesCache::TemplateLoader& TheTemplateLoader() {
-    static ResourcesCache::TemplateLoader loader = [](const std::string&) { return ResourcesCache::TemplateRef(); };
+    static ResourcesCache::TemplateLoader loader = [](const std::string&) {
+        return ResourcesCache::TemplateRef();
+    };
     return loader;
 }
 
@@ -53,7 +55,9 @@ void ResourcesCache::Crear() {
     spritesCache().clear();
 }
 
-void ResourcesCache::SetTemplateLoader(TemplateLoader loader) { TheTemplateLoader() = std::move(loader); }
+void ResourcesCache::SetTemplateLoader(TemplateLoader loader) {
+    TheTemplateLoader() = std::move(loader);
+}
 void ResourcesCache::SetSpriteLoader(SpriteLoader loader) {
     TheSpriteLoader() = loader ? std::move(loader) : SpriteLoader(SpriteFromTextureRegistry);
 }

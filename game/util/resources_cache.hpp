@@ -16,7 +16,7 @@ class SceneObject;
 namespace inkworm {
 
 class ResourcesCache {
-public:
+  public:
     using TemplateRef = std::shared_ptr<engine::SceneObject>;
     using SpriteRef = std::shared_ptr<const engine::Image>;
     using TemplateLoader = std::function<TemplateRef(const std::string&)>;
@@ -32,7 +32,7 @@ public:
     static void SetTemplateLoader(TemplateLoader loader);
     static void SetSpriteLoader(SpriteLoader loader);
 
-private:
+  private:
     static std::map<std::string, TemplateRef>& templatesCache();
     static std::map<std::string, SpriteRef>& spritesCache();
 };

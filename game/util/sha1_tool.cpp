@@ -10,13 +10,15 @@
 namespace inkworm {
 namespace {
 
-std::uint32_t Rotl(std::uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+std::uint32_t Rotl(std::uint32_t x, int n) {
+    return (x << n) | (x >> (32 - n));
+}
 
 void Block(std::uint32_t h[5], const std::uint8_t* p) {
     std::uint32_t w[80];
     for (int i = 0; i < 16; ++i)
-        w[i] = std::uint32_t(p[4 * i]) << 24 | std::uint32_t(p[4 * i + 1]) << 16 | std::uint32_t(p[4 * i + 2]) << 8 |
-               std::uint32_t(p[4 * i + 3]);
+        w[i] = std::uint32_t(p[4 * i]) << 24 | std::uint32_t(p[4 * i + 1]) << 16 |
+               std::uint32_t(p[4 * i + 2]) << 8 | std::uint32_t(p[4 * i + 3]);
     for (int i = 16; i < 80; ++i) w[i] = Rotl(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
     std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
     for (int i = 0; i < 80; ++i) {
@@ -94,7 +96,9 @@ const std::string& SHA1Tool::SALT() {
     static const std::string salt = [] {
         const char* v = std::getenv("INKWORM_SHA1_SALT");
         if (v && IsSalt(v)) return std::string(v);
-        if (v && *v) engine::Log::Warning("INKWORM_SHA1_SALT is not 40 lower-case hex digits; using the built-in salt");
+        if (v && *v)
+            engine::Log::Warning(
+                "INKWORM_SHA1_SALT is not 40 lower-case hex digits; using the built-in salt");
         return std::string(kDefaultSalt);
     }();
     return salt;

@@ -11,7 +11,7 @@
 namespace inkworm {
 
 class SHA1Tool {
-public:
+  public:
     static constexpr const char* kDefaultSalt = "5b2c9e71d04a8f36e1c7b09d4a62f8e35c17d0a9";
 
     // The salt mixed into GetHash: INKWORM_SHA1_SALT when it is 40 lower-case hex digits,

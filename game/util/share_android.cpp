@@ -14,6 +14,8 @@ void ShareAndroid::Share(const std::string& title, const std::string& body) {
         throw std::runtime_error("Cannot share: " + error);
 }
 
-void ShareAndroid::Share(const std::string& body) { Share(std::string(), body); }
+void ShareAndroid::Share(const std::string& body) {
+    Share(std::string(), body);
+}
 
 }  // namespace inkworm

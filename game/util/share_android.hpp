@@ -6,7 +6,7 @@
 namespace inkworm {
 
 class ShareAndroid {
-public:
+  public:
     // The chooser's title, fixed and not translated.
     static constexpr const char* kChooserTitle = "Share Via";
 

@@ -1,5 +1,7 @@
 // balance_test.cpp: the balance configuration: the built-in resource, the accepted number
 // forms, and failures that leave the game running with Init false.
+#include "game/data/balance.hpp"
+
 #include <clocale>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -7,7 +9,6 @@
 #include "engine/core/log.hpp"
 #include "engine/services/data_folder.hpp"
 #include "engine/services/resources.hpp"
-#include "game/data/balance.hpp"
 #include "tests/data/data_fixture.hpp"
 
 using inkworm::Balance;
@@ -15,14 +16,16 @@ using inkworm::Balance;
 namespace {
 
 std::string Config(const std::string& rateUsLevel, bool withRateUsStep = true) {
-    std::string s = R"({"InterstitialADSLevel": 1, "InterstitialADSStep": "2", "InterstitialADSLevel2": 3,
-                       "RateUsLevel": )" + rateUsLevel;
+    std::string s =
+        R"({"InterstitialADSLevel": 1, "InterstitialADSStep": "2", "InterstitialADSLevel2": 3,
+                       "RateUsLevel": )" +
+        rateUsLevel;
     if (withRateUsStep) s += R"(, "RateUsStep": 9)";
     return s + R"(, "Other": [1, 2]})";
 }
 
 class BalanceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Balance::Init = false;
         engine::DataFolder::Set(folder.Path());
@@ -52,7 +55,9 @@ TEST_F(BalanceTest, InitDataLoadsTheBuiltInResource) {
 
 TEST_F(BalanceTest, AcceptsWholeNumbersAsNumbersOrDigitTexts) {
     const std::pair<const char*, int> accepted[] = {
-        {"5", 5}, {"\"5\"", 5}, {"3.0", 3}, {"-4", -4}, {"\"-4\"", -4}, {"2147483647", 2147483647}, {"3e0", 3},
+        {"5", 5},   {"\"5\"", 5},   {"3.0", 3},
+        {"-4", -4}, {"\"-4\"", -4}, {"2147483647", 2147483647},
+        {"3e0", 3},
     };
     for (const auto& [text, value] : accepted) {
         ASSERT_TRUE(Balance::initData(Config(text))) << text;
@@ -66,10 +71,19 @@ TEST_F(BalanceTest, BadConfigurationsAreLoggedAndChangeNothing) {
     ASSERT_TRUE(Balance::initData(Config("5")));
     const std::string bad[] = {
         Config("5", false),  // no "RateUsStep"
-        Config("3.5"),       Config("\"5x\""),      Config("\"\""),   Config("null"), Config("true"),
-        Config("2147483648"), Config("-2147483649"), Config("1e300"), Config("[5]"),
+        Config("3.5"),
+        Config("\"5x\""),
+        Config("\"\""),
+        Config("null"),
+        Config("true"),
+        Config("2147483648"),
+        Config("-2147483649"),
+        Config("1e300"),
+        Config("[5]"),
         "{\"RateUsLevel\": 5",  // cut short
-        "[1, 2, 3]",            "",                  "not json at all",
+        "[1, 2, 3]",
+        "",
+        "not json at all",
         R"({"rateuslevel": 1, "InterstitialADSLevel": 1, "InterstitialADSStep": 1, "InterstitialADSLevel2": 1, "RateUsStep": 1})",
     };
     for (const auto& text : bad) {
@@ -96,7 +110,8 @@ TEST_F(BalanceTest, MissingBuiltInResourceLeavesInitFalse) {
 
 TEST_F(BalanceTest, AfterInitDataNumbersFormatWithAPointWhateverTheLocale) {
     data_test::CommaLocale german;
-    if (!german.Active()) GTEST_SKIP() << "no German locale could be installed or built (localedef)";
+    if (!german.Active())
+        GTEST_SKIP() << "no German locale could be installed or built (localedef)";
     ASSERT_TRUE(Balance::InitData());
     char text[16];
     std::snprintf(text, sizeof text, "%g", 0.5);

@@ -18,7 +18,7 @@
 namespace data_test {
 
 class StoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         DataStoreKeyReset();
         engine::DataFolder::Set(folder.Path());
@@ -32,17 +32,19 @@ protected:
 
     // Drops everything in memory and reads the store file again.
     void Restart() {
-        engine::Preferences::SetBackend(
-            std::make_unique<engine::FilePreferenceBackend>(engine::Preferences::DefaultFilePath()));
+        engine::Preferences::SetBackend(std::make_unique<engine::FilePreferenceBackend>(
+            engine::Preferences::DefaultFilePath()));
     }
     // The text of an entry as stored, before scrambling.
     static std::string PlainText(const std::string& name) {
         const std::string key = inkworm::DataStore::StoreKey();
-        return inkworm::Encryptor::Decrypt(engine::Preferences::Get(inkworm::Encryptor::Encrypt(name, key)), key);
+        return inkworm::Encryptor::Decrypt(
+            engine::Preferences::Get(inkworm::Encryptor::Encrypt(name, key)), key);
     }
     // Writes an entry's stored value directly, as damage or an older version might have.
     static void PutRaw(const std::string& name, const std::string& storedValue) {
-        engine::Preferences::Set(inkworm::Encryptor::Encrypt(name, inkworm::DataStore::StoreKey()), storedValue);
+        engine::Preferences::Set(inkworm::Encryptor::Encrypt(name, inkworm::DataStore::StoreKey()),
+                                 storedValue);
         engine::Preferences::Save();
     }
     static void PutPlain(const std::string& name, const std::string& text) {
@@ -57,13 +59,14 @@ protected:
 // comma and whose digits are grouped, and back afterwards. The locale is built once into the
 // build tree, since a bare system may have none installed.
 class CommaLocale {
-public:
+  public:
     CommaLocale() {
         const std::string dir = std::string(INKWORM_BIN_DIR) + "/test-locales";
         const std::string name = "de_DE.UTF-8";
         if (!std::setlocale(LC_ALL, name.c_str())) {
-            std::string cmd = "mkdir -p '" + dir + "' && { [ -d '" + dir + "/" + name + "' ] || localedef -i de_DE -f UTF-8 '" +
-                              dir + "/" + name + "' >/dev/null 2>&1; }";
+            std::string cmd = "mkdir -p '" + dir + "' && { [ -d '" + dir + "/" + name +
+                              "' ] || localedef -i de_DE -f UTF-8 '" + dir + "/" + name +
+                              "' >/dev/null 2>&1; }";
             if (std::system(cmd.c_str()) == 0) ::setenv("LOCPATH", dir.c_str(), 1);
         }
         active_ = std::setlocale(LC_ALL, name.c_str()) != nullptr;
@@ -83,7 +86,7 @@ public:
     CommaLocale& operator=(const CommaLocale&) = delete;
     bool Active() const { return active_; }
 
-private:
+  private:
     bool active_ = false;
 };
 

@@ -1,10 +1,11 @@
 // data_store_test.cpp: the typed entries of the scrambled store, their stored texts, the
 // store key setting, and number texts that do not depend on the machine's locale.
+#include "game/data/data_store.hpp"
+
 #include <clocale>
 #include <cstdio>
 
 #include "engine/core/log.hpp"
-#include "game/data/data_store.hpp"
 #include "game/data/text_forms.hpp"
 #include "tests/data/data_fixture.hpp"
 
@@ -14,7 +15,7 @@ using inkworm::Int2DArray;
 namespace {
 
 class DataStoreTest : public data_test::StoreTest {
-protected:
+  protected:
     DataStore& store = DataStore::Instance();
 };
 
@@ -64,7 +65,8 @@ TEST_F(DataStoreTest, ScalarsAreStoredInTheirTextFormsAndSavedAtOnce) {
     EXPECT_FALSE(store.GetBool("u"));
     // Nothing readable reaches the disk.
     const std::string file = services_test::Slurp(StoreFile());
-    for (const char* plain : {"any text", "2147483648", "true", "false"}) EXPECT_EQ(file.find(plain), std::string::npos);
+    for (const char* plain : {"any text", "2147483648", "true", "false"})
+        EXPECT_EQ(file.find(plain), std::string::npos);
 }
 
 TEST_F(DataStoreTest, UnreadableNumbersAndSwitchesGiveTheirFallback) {
@@ -75,9 +77,15 @@ TEST_F(DataStoreTest, UnreadableNumbersAndSwitchesGiveTheirFallback) {
         bool asBool;
     };
     const Case cases[] = {
-        {"12abc", 0, 0.0f, false}, {"", 0, 0.0f, false},         {"True", 0, 0.0f, false},
-        {"true", 0, 0.0f, true},   {" 42 ", 42, 42.0f, false},   {"+7", 7, 7.0f, false},
-        {"2147483648", 0, 2147483648.0f, false}, {"1,5", 0, 0.0f, false}, {"2.5", 0, 2.5f, false},
+        {"12abc", 0, 0.0f, false},
+        {"", 0, 0.0f, false},
+        {"True", 0, 0.0f, false},
+        {"true", 0, 0.0f, true},
+        {" 42 ", 42, 42.0f, false},
+        {"+7", 7, 7.0f, false},
+        {"2147483648", 0, 2147483648.0f, false},
+        {"1,5", 0, 0.0f, false},
+        {"2.5", 0, 2.5f, false},
     };
     for (const auto& c : cases) {
         PutPlain("x", c.text);
@@ -192,7 +200,8 @@ TEST_F(DataStoreTest, TheKeySettingDefaultsToTheKeyOldSavesWereWrittenWith) {
 
 TEST_F(DataStoreTest, NumberTextsIgnoreACommaLocale) {
     data_test::CommaLocale german;
-    if (!german.Active()) GTEST_SKIP() << "no German locale could be installed or built (localedef)";
+    if (!german.Active())
+        GTEST_SKIP() << "no German locale could be installed or built (localedef)";
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 0.5);
     ASSERT_STREQ(probe, "0,5") << "the comma locale is really in force";
@@ -213,7 +222,12 @@ TEST_F(DataStoreTest, NumberTextsIgnoreACommaLocale) {
 
 TEST(TextForm, FloatsUseTheShortestTextThatReadsBack) {
     const std::pair<float, const char*> cases[] = {
-        {0.0f, "0"}, {0.5f, "0.5"}, {0.1f, "0.1"}, {-3.25f, "-3.25"}, {1.0f / 3.0f, "0.33333334"}, {1e20f, "1e+20"},
+        {0.0f, "0"},
+        {0.5f, "0.5"},
+        {0.1f, "0.1"},
+        {-3.25f, "-3.25"},
+        {1.0f / 3.0f, "0.33333334"},
+        {1e20f, "1e+20"},
     };
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(inkworm::TextForm::FromFloat(value), text);

@@ -1,9 +1,10 @@
 // encryptor_test.cpp: the scrambling of store names and values, checked against texts
 // scrambled by hand with the store key.
+#include "game/data/encryptor.hpp"
+
 #include <gtest/gtest.h>
 
 #include "game/data/data_store.hpp"
-#include "game/data/encryptor.hpp"
 
 using inkworm::Encryptor;
 
@@ -32,8 +33,14 @@ TEST(Encryptor, ScramblesWithTheRepeatingKeyIntoBase64) {
 
 TEST(Encryptor, Base64IsTheStandardAlphabetWithFill) {
     const std::pair<std::string, std::string> vectors[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xfb\xff\xbf", "+/+/"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {"\xfb\xff\xbf", "+/+/"},
     };
     for (const auto& [plain, b64] : vectors) {
         EXPECT_EQ(Encryptor::ToBase64({plain.begin(), plain.end()}), b64);
@@ -49,7 +56,8 @@ TEST(Encryptor, DecryptRefusesWhatIsNotBase64) {
 }
 
 TEST(Encryptor, RoundTripsAnyTextAndKeepsDistinctNamesApart) {
-    const std::string texts[] = {"IsMusicOn", "IsMusicOn ", "Steps1", "Steps12", "Grüße 世界", std::string("\0x", 2)};
+    const std::string texts[] = {"IsMusicOn", "IsMusicOn ", "Steps1",
+                                 "Steps12",   "Grüße 世界", std::string("\0x", 2)};
     for (const auto& t : texts) EXPECT_EQ(Encryptor::Decrypt(Encryptor::Encrypt(t, kKey), kKey), t);
     for (const auto& a : texts) {
         for (const auto& b : texts) {

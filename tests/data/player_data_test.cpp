@@ -1,7 +1,8 @@
 // player_data_test.cpp: the player's entries: fresh-install defaults, progress across a
 // restart, and damaged entries that must not stop the game.
-#include "engine/core/log.hpp"
 #include "game/data/player_data.hpp"
+
+#include "engine/core/log.hpp"
 #include "tests/data/data_fixture.hpp"
 
 using inkworm::PlayerData;
@@ -24,7 +25,9 @@ void ExpectFreshDefaults() {
     EXPECT_EQ(PlayerData::GetSteps(12), 0);
 }
 
-TEST_F(PlayerDataTest, FreshInstallGivesTheDefaults) { ExpectFreshDefaults(); }
+TEST_F(PlayerDataTest, FreshInstallGivesTheDefaults) {
+    ExpectFreshDefaults();
+}
 
 TEST_F(PlayerDataTest, EveryValueSurvivesARestart) {
     PlayerData::SetIsMusicOn(false);
@@ -72,7 +75,8 @@ TEST_F(PlayerDataTest, ProgressSurvivesAStoreFileCutInHalf) {
     Restart();
     EXPECT_TRUE(log.Contains("damaged"));
     ExpectFreshDefaults();
-    EXPECT_EQ(services_test::Slurp(file + ".1.corrupt"), whole.substr(0, whole.size() / 2)) << "nothing deleted";
+    EXPECT_EQ(services_test::Slurp(file + ".1.corrupt"), whole.substr(0, whole.size() / 2))
+        << "nothing deleted";
     PlayerData::SetLevelNumber(2);
     Restart();
     EXPECT_EQ(PlayerData::LevelNumber(), 2);

@@ -11,11 +11,13 @@ using services_test::ScopedEnv;
 TEST(DataFolder, ResolvesOverrideThenEnvironmentThenXdgThenHome) {
     DataFolder::Set("");
     {
-        ScopedEnv dir("INKWORM_DATA_DIR", nullptr), xdg("XDG_DATA_HOME", nullptr), home("HOME", "/home/p");
+        ScopedEnv dir("INKWORM_DATA_DIR", nullptr), xdg("XDG_DATA_HOME", nullptr),
+            home("HOME", "/home/p");
         EXPECT_EQ(DataFolder::Path(), "/home/p/.local/share/inkworm");
     }
     {
-        ScopedEnv dir("INKWORM_DATA_DIR", nullptr), xdg("XDG_DATA_HOME", "/xdg/"), home("HOME", "/home/p");
+        ScopedEnv dir("INKWORM_DATA_DIR", nullptr), xdg("XDG_DATA_HOME", "/xdg/"),
+            home("HOME", "/home/p");
         EXPECT_EQ(DataFolder::Path(), "/xdg/inkworm");
     }
     {

@@ -16,9 +16,11 @@ using services_test::TempFolder;
 namespace {
 
 class PreferencesFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { UseFile(); }
-    void UseFile() { Preferences::SetBackend(std::make_unique<engine::FilePreferenceBackend>(file)); }
+    void UseFile() {
+        Preferences::SetBackend(std::make_unique<engine::FilePreferenceBackend>(file));
+    }
 
     TempFolder folder;
     std::string file = folder / "store/preferences.txt";
@@ -32,8 +34,12 @@ ino_t InodeOf(const std::string& path) {
 
 TEST_F(PreferencesFile, KeepsAwkwardTextsAcrossAReload) {
     const std::pair<std::string, std::string> entries[] = {
-        {"plain", "value"},        {"tab\tkey", "line1\nline2\r\n"}, {"back\\slash", "\\t is not a tab"},
-        {"empty", ""},             {"unicode ключ", "Grüße, 世界"},   {"", "empty key"},
+        {"plain", "value"},
+        {"tab\tkey", "line1\nline2\r\n"},
+        {"back\\slash", "\\t is not a tab"},
+        {"empty", ""},
+        {"unicode ключ", "Grüße, 世界"},
+        {"", "empty key"},
         {"end 0 0000", "looks like the end line"},
     };
     for (const auto& [k, v] : entries) Preferences::Set(k, v);
@@ -160,7 +166,8 @@ TEST(PreferencesFormat, ParseRejectsWhatFormatNeverWrites) {
     ASSERT_TRUE(engine::FilePreferenceBackend::Parse(text, out, why));
     EXPECT_EQ(out, values);
 
-    for (const std::string& bad : {text + "extra\n", "x" + text, std::string("inkworm-preferences 1\nbad\\q\tv\n")}) {
+    for (const std::string& bad :
+         {text + "extra\n", "x" + text, std::string("inkworm-preferences 1\nbad\\q\tv\n")}) {
         EXPECT_FALSE(engine::FilePreferenceBackend::Parse(bad, out, why)) << bad;
         EXPECT_FALSE(why.empty());
     }

@@ -26,7 +26,8 @@ TEST(Resources, TextAndBytesByName) {
 
     auto b = Resources::LoadBytes("test/bytes");
     ASSERT_TRUE(b.has_value());
-    EXPECT_EQ(std::vector<std::uint8_t>(b->begin(), b->end()), std::vector<std::uint8_t>({0, 1, 2, 0xff}));
+    EXPECT_EQ(std::vector<std::uint8_t>(b->begin(), b->end()),
+              std::vector<std::uint8_t>({0, 1, 2, 0xff}));
     EXPECT_EQ(Resources::LoadText("test/text"), "hello");
     EXPECT_FALSE(Resources::LoadText("test/none").has_value());
     EXPECT_EQ(Resources::Names("test/"), (std::vector<std::string>{"test/bytes", "test/text"}));
@@ -35,9 +36,10 @@ TEST(Resources, TextAndBytesByName) {
 }
 
 class LocalizationTables : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
-        RegisterText("localization/en", R"({"greeting": "Hello", "onlyEnglish": "Fallback", "n": 5})");
+        RegisterText("localization/en",
+                     R"({"greeting": "Hello", "onlyEnglish": "Fallback", "n": 5})");
         RegisterText("localization/de", R"({"greeting": "Grüß dich"})");
         RegisterText("localization/ru", R"({"greeting": "Привет"})");
         RegisterText("localization/zz", "not json");
@@ -79,8 +81,8 @@ TEST_F(LocalizationTables, SystemLanguageFollowsTheLocaleVariables) {
         {"", "", "", "ru", "ru"},
     };
     for (const auto& c : cases) {
-        ScopedEnv a("INKWORM_LANG", c.inkworm), b("LC_ALL", c.lcAll), m("LC_MESSAGES", c.lcMessages),
-            l("LANG", c.lang);
+        ScopedEnv a("INKWORM_LANG", c.inkworm), b("LC_ALL", c.lcAll),
+            m("LC_MESSAGES", c.lcMessages), l("LANG", c.lang);
         EXPECT_EQ(Localization::SystemLanguage(), c.expected) << (c.lang ? c.lang : "-");
         Localization::Reset();
         EXPECT_EQ(Localization::Language(), c.expected);

@@ -68,8 +68,8 @@ TEST(ShareAndroid, FailsClearlyWithoutAShareService) {
 
 TEST(ShareAndroid, HandsTheMessageToTheShareService) {
     std::vector<std::string> seen;
-    engine::Share::SetHandler([&](const std::string& chooser, const std::string& subject, const std::string& text,
-                                  std::string& error) {
+    engine::Share::SetHandler([&](const std::string& chooser, const std::string& subject,
+                                  const std::string& text, std::string& error) {
         seen = {chooser, subject, text};
         if (text == "refuse") {
             error = "activity not found";

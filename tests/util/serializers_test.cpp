@@ -32,11 +32,12 @@ struct Record {
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Record, name, score, moves)
 
-const Record kLong{"a much longer name than the next one, ünïcödé", 123456, {1, 2, 3, 4, 5, 6, 7, 8}};
+const Record kLong{
+    "a much longer name than the next one, ünïcödé", 123456, {1, 2, 3, 4, 5, 6, 7, 8}};
 const Record kShort{"b", -1, {}};
 
 class SerializerFiles : public ::testing::Test {
-protected:
+  protected:
     services_test::TempFolder folder;
 };
 
@@ -65,7 +66,8 @@ TEST(JsonSerializer, MalformedOrMisshapenTextThrows) {
     for (const char* bad : {"", "{", "[1,2]", R"({"items": []})", R"({"Items": [{"name": 5}]})"}) {
         EXPECT_THROW(JsonSerializer::FromJson<Record>(bad), nlohmann::json::exception) << bad;
     }
-    EXPECT_THROW(JsonSerializer::JSONDeserializeFromString<Record>(R"({"name": "x"})"), nlohmann::json::exception);
+    EXPECT_THROW(JsonSerializer::JSONDeserializeFromString<Record>(R"({"name": "x"})"),
+                 nlohmann::json::exception);
 }
 
 TEST_F(SerializerFiles, JsonFilesReplaceTheirWholeContent) {
@@ -76,13 +78,17 @@ TEST_F(SerializerFiles, JsonFilesReplaceTheirWholeContent) {
     EXPECT_EQ(JsonSerializer::JSONDeserialize<Record>(path), kShort);
 
     JsonSerializer::JSONArraySerialize(std::vector<Record>{kLong, kShort}, path, false);
-    EXPECT_EQ(JsonSerializer::JSONArrayDeserialize<Record>(path), (std::vector<Record>{kLong, kShort}));
-    EXPECT_EQ(JsonSerializer::JSONArrayDeserializeFromString<Record>(Slurp(path)), (std::vector<Record>{kLong, kShort}));
+    EXPECT_EQ(JsonSerializer::JSONArrayDeserialize<Record>(path),
+              (std::vector<Record>{kLong, kShort}));
+    EXPECT_EQ(JsonSerializer::JSONArrayDeserializeFromString<Record>(Slurp(path)),
+              (std::vector<Record>{kLong, kShort}));
     EXPECT_FALSE(engine::FileExists(path + ".tmp"));
 
-    Spit(path, "\xEF\xBB\xBF" + nlohmann::json(kShort).dump());  // written by an editor that adds a BOM
+    Spit(path,
+         "\xEF\xBB\xBF" + nlohmann::json(kShort).dump());  // written by an editor that adds a BOM
     EXPECT_EQ(JsonSerializer::JSONDeserialize<Record>(path), kShort);
-    EXPECT_THROW(JsonSerializer::JSONDeserialize<Record>(folder / "missing.json"), std::runtime_error);
+    EXPECT_THROW(JsonSerializer::JSONDeserialize<Record>(folder / "missing.json"),
+                 std::runtime_error);
 }
 
 TEST_F(SerializerFiles, BinaryRoundTripAndEmptyFile) {
@@ -93,7 +99,8 @@ TEST_F(SerializerFiles, BinaryRoundTripAndEmptyFile) {
 
     Spit(path, "");
     EXPECT_FALSE(ObjectSerializer<Record>::BinaryDeserialize(path).has_value());
-    EXPECT_THROW(ObjectSerializer<Record>::BinaryDeserialize(folder / "missing.bin"), std::runtime_error);
+    EXPECT_THROW(ObjectSerializer<Record>::BinaryDeserialize(folder / "missing.bin"),
+                 std::runtime_error);
 
     ObjectSerializer<Record>::BinarySerialize(kLong, path);
     const std::string bytes = Slurp(path);
@@ -105,10 +112,12 @@ TEST_F(SerializerFiles, BinaryFromBuiltInResources) {
     const std::string path = folder / "record.bin";
     ObjectSerializer<Record>::BinarySerialize(kLong, path);
     static const std::string bytes = Slurp(path);
-    engine::Resources::Register("test/record", reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    engine::Resources::Register("test/record", reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                bytes.size());
     engine::Resources::Register("test/empty", reinterpret_cast<const std::uint8_t*>(""), 0);
     EXPECT_EQ(ObjectSerializer<Record>::BinaryDeserializeFromResources("test/record"), kLong);
-    EXPECT_FALSE(ObjectSerializer<Record>::BinaryDeserializeFromResources("test/empty").has_value());
+    EXPECT_FALSE(
+        ObjectSerializer<Record>::BinaryDeserializeFromResources("test/empty").has_value());
     EXPECT_FALSE(ObjectSerializer<Record>::BinaryDeserializeFromResources("test/none").has_value());
 }
 
@@ -130,11 +139,14 @@ TEST_F(SerializerFiles, XmlOfAMissingFileCreatesItEmptyAndReadsNothing) {
     EXPECT_TRUE(engine::FileExists(path));
     EXPECT_EQ(Slurp(path), "");
     EXPECT_FALSE(ObjectSerializer<Record>::XMLDeserialize(path).has_value());
-    EXPECT_FALSE(ObjectSerializer<Record>::XMLDeserializeFromString("<?xml version=\"1.0\"?><cereal/>").has_value());
+    EXPECT_FALSE(
+        ObjectSerializer<Record>::XMLDeserializeFromString("<?xml version=\"1.0\"?><cereal/>")
+            .has_value());
 }
 
 TEST(ObjectSerializer, MalformedXmlThrows) {
-    for (const char* bad : {"", "<cereal>", "<cereal><value><score>x</score></value></cereal>", "plain text"}) {
+    for (const char* bad :
+         {"", "<cereal>", "<cereal><value><score>x</score></value></cereal>", "plain text"}) {
         EXPECT_ANY_THROW(ObjectSerializer<Record>::XMLDeserializeFromString(bad)) << bad;
     }
 }

@@ -1,12 +1,13 @@
 // sha1_tool_test.cpp: the SHA-1 digest against the FIPS 180 vectors and OpenSSL, and the
 // salted list digest.
+#include "game/util/sha1_tool.hpp"
+
 #include <gtest/gtest.h>
 #include <openssl/sha.h>
 
 #include <random>
 
 #include "engine/core/log.hpp"
-#include "game/util/sha1_tool.hpp"
 
 using inkworm::SHA1Tool;
 
@@ -24,8 +25,10 @@ TEST(SHA1Tool, MatchesTheStandardVectors) {
     const std::pair<std::string, const char*> vectors[] = {
         {"abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
         {"", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
-        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
-        {"abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrsmnopqrstnopqrstu",
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
+        {"abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrl"
+         "mnopqrsmnopqrstnopqrstu",
          "a49b2446a02c645bf419f995b67091253a04a259"},
         {std::string(1000000, 'a'), "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
     };
@@ -69,9 +72,11 @@ TEST(SHA1Tool, GetHashSaltsTheJoinedValues) {
     EXPECT_EQ(SHA1Tool::GetHash({}), "");
     EXPECT_EQ(SHA1Tool::GetHash(std::vector<std::string>{""}), expected(""));
     EXPECT_NE(SHA1Tool::GetHash(std::vector<std::string>{""}), "");
-    EXPECT_EQ(SHA1Tool::GetHash(std::vector<std::string>{"ab", "c"}), SHA1Tool::GetHash(std::vector<std::string>{"a", "bc"}));
+    EXPECT_EQ(SHA1Tool::GetHash(std::vector<std::string>{"ab", "c"}),
+              SHA1Tool::GetHash(std::vector<std::string>{"a", "bc"}));
     EXPECT_EQ(SHA1Tool::GetHash(std::vector<std::string>{"ab", "c"}), expected("abc"));
-    EXPECT_NE(SHA1Tool::GetHash(std::vector<std::string>{"abc"}), OpenSslHex("abc")) << "the salt takes part";
+    EXPECT_NE(SHA1Tool::GetHash(std::vector<std::string>{"abc"}), OpenSslHex("abc"))
+        << "the salt takes part";
 
     engine::LogCapture log;
     SHA1Tool::GetHash(std::vector<std::string>{"Level", "7"});
