@@ -1,0 +1,109 @@
+// Tests of the level tool's text: the drawing, the JSON lines, the argument rules and the
+// colour count carrying over between levels unless each is made fresh.
+#include "game/levels/level_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/levels/level_builder.hpp"
+
+namespace inkworm {
+namespace {
+
+std::string run(const LevelToolOptions& options) {
+    std::string out;
+    writeLevels(options, [&out](std::string_view text) { out += text; });
+    return out;
+}
+
+TEST(LevelText, DrawingMarksHeadTailAndColours) {
+    LevelBuilder::MAX_COLORS = 6;
+    EXPECT_EQ(levelText(*LevelBuilder::buildLevel(3)),
+              "level 3  3x3  snake 4\n"
+              " b Hc  .\n"
+              " c  3  3\n"
+              "Tc  3  2\n");
+    EXPECT_EQ(levelText(*LevelBuilder::buildSecondLevel()),
+              "level 2  3x3  snake 4\n"
+              " 2  3 Hf\n"
+              " 5  6  e\n"
+              " . Tc  b\n");
+    EXPECT_EQ(levelText(CoilLevel(7)), "level 7  0x0  snake 0\n");
+}
+
+TEST(LevelText, JsonRowsAndSnakeHeadFirst) {
+    EXPECT_EQ(levelJson(*LevelBuilder::buildFirstLevel()),
+              R"({"number":1,"width":2,"height":2,"field":[[13,2],[12,3]],)"
+              R"("snake":[[0,0,1,1],[0,1,1,0]]})");
+    EXPECT_EQ(levelJson(CoilLevel(-4)),
+              R"({"number":-4,"width":0,"height":0,"field":[],"snake":[]})");
+}
+
+TEST(LevelText, Arguments) {
+    using Args = std::vector<std::string_view>;
+    struct Case {
+        Args args;
+        bool ok;
+        std::int32_t from = 0;
+        std::int32_t to = 0;
+        bool json = false;
+        bool fresh = false;
+    };
+    const Case cases[] = {
+        {{"5"}, true, 5, 5, false, false},
+        {{"1", "2", "--json"}, true, 1, 2, true, false},
+        {{"--fresh", "-3", "+4", "--json"}, true, -3, 4, true, true},
+        {{"2147483647"}, true, INT32_MAX, INT32_MAX, false, false},
+        {{"-2147483648", "-2147483648"}, true, INT32_MIN, INT32_MIN, false, false},
+        {{}, false},
+        {{"--json"}, false},
+        {{"5", "3"}, false},
+        {{"1", "2", "3"}, false},
+        {{"2147483648"}, false},
+        {{"1x"}, false},
+        {{""}, false},
+        {{"+"}, false},
+        {{"--JSON", "1"}, false},
+        {{" 1"}, false},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (auto a : c.args) joined += std::string(a) + " ";
+        SCOPED_TRACE(joined);
+        const auto parsed = parseLevelToolArgs(c.args);
+        ASSERT_EQ(parsed.has_value(), c.ok);
+        if (!c.ok) continue;
+        EXPECT_EQ(parsed->from, c.from);
+        EXPECT_EQ(parsed->to, c.to);
+        EXPECT_EQ(parsed->json, c.json);
+        EXPECT_EQ(parsed->fresh, c.fresh);
+    }
+}
+
+TEST(LevelText, RangeSharesStateUnlessFresh) {
+    // Level 5 after level 4 draws from 4 colours; made fresh it draws from 6 as after start-up.
+    LevelBuilder::MAX_COLORS = 6;
+    const std::string inOrder = run({4, 5, true, false});
+    LevelBuilder::MAX_COLORS = 4;
+    const std::string fresh = run({4, 5, true, true});
+    const auto secondLine = [](const std::string& s) { return s.substr(s.find('\n') + 1); };
+    EXPECT_EQ(inOrder.substr(0, inOrder.find('\n')), fresh.substr(0, fresh.find('\n')));
+    LevelBuilder::MAX_COLORS = 6;
+    EXPECT_EQ(secondLine(fresh), levelJson(*LevelBuilder::buildLevel(5)) + "\n");
+    EXPECT_NE(secondLine(inOrder), secondLine(fresh));
+    EXPECT_EQ(LevelBuilder::MAX_COLORS, 6);
+
+    // Fixed levels in a range, and a range ending at INT_MAX ends.
+    EXPECT_EQ(run({1, 2, true, true}), levelJson(*LevelBuilder::buildFirstLevel()) + "\n" +
+                                           levelJson(*LevelBuilder::buildSecondLevel()) + "\n");
+    const std::string top = run({INT32_MAX - 1, INT32_MAX, false, false});
+    EXPECT_EQ(top.find("level 2147483646  "), 0u);
+    EXPECT_NE(top.find("\nlevel 2147483647  "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace inkworm
