@@ -1,13 +1,18 @@
 // resources_cache.cpp: the two path maps and their loaders.
 #include "game/util/resources_cache.hpp"
 
+#include "engine/core/scenes.hpp"
+
 namespace inkworm {
 namespace {
 
+ResourcesCache::TemplateRef TemplateFromRegistry(const std::string& path) {
+    if (!engine::Templates::Has(path)) return nullptr;
+    return std::make_shared<const ResourcesCache::Template>(ResourcesCache::Template{path});
+}
+
 ResourcesCache::TemplateLoader& TheTemplateLoader() {
-    static ResourcesCache::TemplateLoader loader = [](const std::string&) {
-        return ResourcesCache::TemplateRef();
-    };
+    static ResourcesCache::TemplateLoader loader = TemplateFromRegistry;
     return loader;
 }
 
@@ -55,8 +60,13 @@ void ResourcesCache::Crear() {
     spritesCache().clear();
 }
 
+engine::SceneObject* ResourcesCache::Template::Instantiate(glm::vec3 position,
+                                                           engine::SceneObject* parent) const {
+    return engine::Templates::Instantiate(name, position, parent);
+}
+
 void ResourcesCache::SetTemplateLoader(TemplateLoader loader) {
-    TheTemplateLoader() = std::move(loader);
+    TheTemplateLoader() = loader ? std::move(loader) : TemplateLoader(TemplateFromRegistry);
 }
 void ResourcesCache::SetSpriteLoader(SpriteLoader loader) {
     TheSpriteLoader() = loader ? std::move(loader) : SpriteLoader(SpriteFromTextureRegistry);

@@ -3,21 +3,25 @@
 #pragma once
 
 #include <functional>
+#include <glm/vec3.hpp>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "engine/core/scene_object.hpp"
 #include "engine/render/texture_registry.hpp"
-
-namespace engine {
-class SceneObject;
-}
 
 namespace inkworm {
 
 class ResourcesCache {
   public:
-    using TemplateRef = std::shared_ptr<engine::SceneObject>;
+    // A registered template: instantiating it builds a new scene object.
+    struct Template {
+        std::string name;
+        engine::SceneObject* Instantiate(glm::vec3 position,
+                                         engine::SceneObject* parent = nullptr) const;
+    };
+    using TemplateRef = std::shared_ptr<const Template>;
     using SpriteRef = std::shared_ptr<const engine::Image>;
     using TemplateLoader = std::function<TemplateRef(const std::string&)>;
     using SpriteLoader = std::function<SpriteRef(const std::string&)>;
@@ -26,9 +30,8 @@ class ResourcesCache {
     static SpriteRef GetSprite(const std::string& path);
     static void Crear();
 
-    // Where loads come from. Sprites come from the engine's texture registry unless another
-    // loader is set (an empty one puts that back); templates find nothing until the scene
-    // layer installs its loader.
+    // Where loads come from: by default templates from the engine's template registry and
+    // sprites from its texture registry; an empty loader puts the default back.
     static void SetTemplateLoader(TemplateLoader loader);
     static void SetSpriteLoader(SpriteLoader loader);
 

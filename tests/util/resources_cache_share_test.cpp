@@ -2,6 +2,7 @@
 // and starts over after Crear; sharing fails clearly where the platform cannot share.
 #include <gtest/gtest.h>
 
+#include "engine/core/scenes.hpp"
 #include "engine/services/share.hpp"
 #include "game/util/resources_cache.hpp"
 #include "game/util/share_android.hpp"
@@ -53,7 +54,20 @@ TEST(ResourcesCache, SpritesComeFromTheTextureRegistryByDefault) {
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->width, 2);
     EXPECT_EQ(ResourcesCache::GetSprite("test_cache_unknown"), nullptr);
-    EXPECT_EQ(ResourcesCache::GetTemplate("Wall"), nullptr) << "no template loader installed yet";
+}
+
+TEST(ResourcesCache, TemplatesComeFromTheTemplateRegistryByDefault) {
+    ResourcesCache::SetTemplateLoader(nullptr);
+    ResourcesCache::Crear();
+    EXPECT_EQ(ResourcesCache::GetTemplate("test_cache_template"), nullptr);
+    engine::Templates::Register("test_cache_template", [](engine::SceneObject&) {});
+    EXPECT_EQ(ResourcesCache::GetTemplate("test_cache_template"), nullptr)
+        << "the miss stays cached";
+    ResourcesCache::Crear();
+    auto found = ResourcesCache::GetTemplate("test_cache_template");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->name, "test_cache_template");
+    EXPECT_EQ(ResourcesCache::GetTemplate("test_cache_template").get(), found.get());
 }
 
 TEST(ShareAndroid, FailsClearlyWithoutAShareService) {
