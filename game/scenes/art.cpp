@@ -23,8 +23,8 @@ glm::vec4 Hex(unsigned rgb) {
 // and two greys for the colours no level uses yet.
 constexpr unsigned kPalette[kArtColorCount] = {0xD55E00, 0x56B4E9, 0xF0E442, 0x009E73, 0xCC79A7,
                                                0x0072B2, 0xE69F00, 0xBBBBBB, 0xEEEEEE};
-constexpr const char* kShapes[kArtColorCount] = {"circle", "square",  "triangle", "diamond", "plus",
-                                                 "star",   "hexagon", "cross",    "ring"};
+constexpr const char* kShapes[kArtColorCount] = {"circle", "square", "triangle", "diamond", "plus",
+                                                 "star",   "bars",   "cross",    "ring"};
 
 glm::vec4 Mix(glm::vec4 a, glm::vec4 b, float t) {
     return a + (b - a) * t;
@@ -245,7 +245,8 @@ float ShapeMarkDistance(int color, glm::vec2 p, float s) {
         case 6:
             return art::Polygon(p, art::StarCorners({0, 0}, 5, 1.05f * s, 0.45f * s));
         case 7:
-            return art::Polygon(p, art::StarCorners({0, 0}, 6, 0.95f * s, 0, 0.5236f));
+            return std::min(art::RoundedBox(p, {-0.45f * s, 0}, {0.22f * s, 0.85f * s}, 0.1f * s),
+                            art::RoundedBox(p, {0.45f * s, 0}, {0.22f * s, 0.85f * s}, 0.1f * s));
         case 8: {
             glm::vec2 q{(p.x + p.y) * 0.7071f, (p.y - p.x) * 0.7071f};
             return std::min(art::RoundedBox(q, {0, 0}, {0.95f * s, 0.26f * s}, 0.1f * s),

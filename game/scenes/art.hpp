@@ -14,7 +14,7 @@ inline constexpr int kArtColorCount = 9;
 // The colour of colour number `color` (1..9; others give grey), straight RGBA.
 glm::vec4 ArtColor(int color);
 // The shape marking colour number `color`: "circle", "square", "triangle", "diamond",
-// "plus", "star", "hexagon", "cross", "ring".
+// "plus", "star", "bars", "cross", "ring".
 const char* ArtShapeName(int color);
 
 // Textures, 128 × 128 unless said otherwise. Sprites of one square are meant to be drawn

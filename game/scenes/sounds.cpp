@@ -84,7 +84,7 @@ engine::AudioClip Click2() {
     s.Add({.frequency = 700,
            .endFrequency = 520,
            .length = 0.08f,
-           .attack = 0.002f,
+           .attack = 0.003f,
            .decay = 55,
            .partials = {{1, 1}, {2.76f, 0.25f}}});
     return s.Finish(0.55f);

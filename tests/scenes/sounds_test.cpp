@@ -1,0 +1,84 @@
+// sounds_test.cpp: the five synthesized clips are short, audible, free of clicks at their ends,
+// and distinct where it matters: "Magic" rises, "Fail" falls and sits lowest.
+#include "game/scenes/sounds.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/audio/audio_clip.hpp"
+
+namespace inkworm {
+namespace {
+
+// Zero crossings per second over [from, to) of the clip: a rough pitch.
+float CrossingRate(const engine::AudioClip& clip, double from, double to) {
+    size_t a = size_t(from * clip.sampleRate),
+           b = std::min(clip.samples.size(), size_t(to * clip.sampleRate));
+    int crossings = 0;
+    for (size_t i = a + 1; i < b; ++i)
+        crossings += (clip.samples[i - 1] < 0) != (clip.samples[i] < 0);
+    return b > a ? crossings * float(clip.sampleRate) / float(b - a) : 0;
+}
+
+TEST(Sounds, EveryClipIsShortAudibleAndSmooth) {
+    for (std::string_view name : kSoundNames) {
+        engine::AudioClip clip = SynthesizeSound(name);
+        SCOPED_TRACE(std::string(name));
+        ASSERT_EQ(clip.sampleRate, kSoundSampleRate);
+        EXPECT_GT(clip.Duration(), 0.03);
+        EXPECT_LT(clip.Duration(), 1.5);
+        float peak = 0, sum = 0;
+        for (float s : clip.samples) {
+            peak = std::max(peak, std::abs(s));
+            sum += s;
+        }
+        EXPECT_GT(peak, 0.3f);
+        EXPECT_LE(peak, 1.0f);
+        EXPECT_LT(std::abs(sum / clip.samples.size()), 0.01f) << "DC offset";
+        // No click: the first and last milliseconds start from and end in near silence, and
+        // no sample jumps far from its neighbour anywhere.
+        size_t ms = clip.sampleRate / 1000;
+        EXPECT_LT(std::abs(clip.samples.front()), 0.01f);
+        EXPECT_LT(std::abs(clip.samples.back()), 0.01f);
+        for (size_t i = 0; i < ms; ++i) {
+            EXPECT_LT(std::abs(clip.samples[i]), 0.2f) << "sample " << i;
+            EXPECT_LT(std::abs(clip.samples[clip.samples.size() - 1 - i]), 0.05f)
+                << "from the end " << i;
+        }
+        float jump = 0;
+        for (size_t i = 1; i < clip.samples.size(); ++i)
+            jump = std::max(jump, std::abs(clip.samples[i] - clip.samples[i - 1]));
+        EXPECT_LT(jump, 0.5f);
+    }
+    EXPECT_TRUE(SynthesizeSound("NoSuchSound").samples.empty());
+}
+
+TEST(Sounds, MagicRisesFailFallsAndClicksAreBrief) {
+    engine::AudioClip magic = SynthesizeSound("Magic"), fail = SynthesizeSound("Fail");
+    EXPECT_GT(CrossingRate(magic, 0.3, 0.36), CrossingRate(magic, 0.0, 0.07) * 1.5);
+    EXPECT_LT(CrossingRate(fail, 0.4, 0.5), CrossingRate(fail, 0.02, 0.12) * 0.9);
+    for (std::string_view name : {"Click1", "Click2", "Magic", "Good1"}) {
+        engine::AudioClip clip = SynthesizeSound(name);
+        EXPECT_GT(CrossingRate(clip, 0, clip.Duration()),
+                  CrossingRate(fail, 0, fail.Duration()) * 1.3)
+            << name;
+    }
+    EXPECT_LT(SynthesizeSound("Click1").Duration(), 0.15);
+    EXPECT_LT(SynthesizeSound("Click2").Duration(), 0.15);
+}
+
+TEST(Sounds, RegisteringMakesAllFiveByNameOnce) {
+    RegisterSounds();
+    const engine::AudioClip* first = engine::AudioClips::Find("Click1");
+    ASSERT_NE(first, nullptr);
+    int version = first->version;
+    RegisterSounds();
+    EXPECT_EQ(engine::AudioClips::Find("Click1")->version, version);
+    for (std::string_view name : kSoundNames)
+        EXPECT_NE(engine::AudioClips::Find(std::string(name)), nullptr) << name;
+}
+
+}  // namespace
+}  // namespace inkworm
