@@ -174,3 +174,29 @@ TEST(PreferencesFormat, ParseRejectsWhatFormatNeverWrites) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every way a crash or a bad sector can leave a small store file: each shorter prefix and
+// each single-byte change must be caught, never read as a different store.
+TEST(PreferencesFormat, EveryCutAndEverySingleByteChangeIsCaught) {
+    const engine::PreferenceMap values{
+        {"LevelNumber", "12"}, {"IsMusicOn", "true"}, {"Steps", "3,-1,20"}};
+    const std::string text = engine::FilePreferenceBackend::Format(values);
+    engine::PreferenceMap out;
+    std::string why;
+    for (size_t n = 0; n < text.size(); ++n) {
+        EXPECT_FALSE(engine::FilePreferenceBackend::Parse(text.substr(0, n), out, why))
+            << "cut at " << n;
+    }
+    for (size_t i = 0; i < text.size(); ++i) {
+        for (unsigned char flip : {0x01, 0x20, 0x80}) {
+            std::string damaged = text;
+            damaged[i] = static_cast<char>(damaged[i] ^ flip);
+            EXPECT_FALSE(engine::FilePreferenceBackend::Parse(damaged, out, why))
+                << "byte " << i << " ^ " << int(flip);
+        }
+    }
+}
+
+}  // namespace
