@@ -36,7 +36,7 @@ void HeadlessPlatform::CollectInput(std::vector<InputEvent>& events) {
 }
 
 void HeadlessPlatform::Present(const DrawList& list) {
-    last_ = list;
+    last_ = &list;
     ++presented_;
 }
 

@@ -30,7 +30,8 @@ public:
     void SetScreenSize(glm::ivec2 size) { screen_ = size; }
     void SetFacts(PlatformFacts facts) { facts_ = facts; }
 
-    const DrawList& lastDrawList() const { return last_; }
+    // The engine's own list of the last frame (valid while the engine lives).
+    const DrawList& lastDrawList() const { return last_ ? *last_ : empty_; }
     int presentedFrames() const { return presented_; }
     bool quitCalled() const { return quit_; }
 
@@ -45,7 +46,8 @@ private:
     glm::vec2 pointer_{0, 0};
     PlatformFacts facts_;
     std::vector<InputEvent> queued_;
-    DrawList last_;
+    const DrawList* last_ = nullptr;
+    DrawList empty_;
     int presented_ = 0;
     bool quit_ = false;
 };
