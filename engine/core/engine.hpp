@@ -33,7 +33,7 @@ public:
     // Builds a scene at once (start-up, tests), as a load at the end of a frame would.
     void LoadSceneNow(const std::string& name);
 
-    // Quits after the current frame (see Application::Quit); takes effect at once outside a step.
+    // Quits at the end of the current (or, outside a step, the next) frame: see Application::Quit.
     void RequestQuit();
     bool QuitRequested() const;
 
