@@ -14,6 +14,7 @@ class DataFolder {
     // The folder's path, without a trailing "/".
     static std::string Path();
     // Overrides the folder for the rest of the process; an empty text returns to the default.
+    // Call it before the first preference access: the store opens its file on first use.
     static void Set(std::string folder);
     // A file in the folder named like "/balance.json". Names that climb out of the folder
     // ("..") are refused, so no outside text can reach other files.
