@@ -2,6 +2,8 @@
 // tables on top of them, with their English fallback.
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "engine/core/log.hpp"
 #include "engine/services/localization.hpp"
 #include "engine/services/resources.hpp"
@@ -15,8 +17,10 @@ namespace {
 
 void RegisterText(const std::string& name, const std::string& text) {
     // Resources keep the pointer, so the text must live for the rest of the process.
-    auto* kept = new std::string(text);
-    Resources::Register(name, reinterpret_cast<const std::uint8_t*>(kept->data()), kept->size());
+    static std::deque<std::string> kept;
+    kept.push_back(text);
+    Resources::Register(name, reinterpret_cast<const std::uint8_t*>(kept.back().data()),
+                        kept.back().size());
 }
 
 TEST(Resources, TextAndBytesByName) {
