@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/services/preferences.hpp"
 #include "game/data/encryptor.hpp"
@@ -23,8 +24,9 @@ std::string Scrambled(const std::string& name) {
 }  // namespace
 
 DataStore& DataStore::Instance() {
-    static DataStore instance;
-    return instance;
+    if (engine::Engine::Current()) return SingletonSceneObject<DataStore>::Instance();
+    static DataStore detached;
+    return detached;
 }
 
 std::string DataStore::StoreKey() {

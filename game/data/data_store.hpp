@@ -9,14 +9,18 @@
 #include <vector>
 
 #include "game/data/text_forms.hpp"
+#include "game/util/singleton_scene_object.hpp"
 
 namespace inkworm {
 
-class DataStore {
+class DataStore : public SingletonSceneObject<DataStore> {
   public:
     // The key that every save so far was scrambled with; changing it makes old saves unreadable.
     static constexpr const char* kDefaultStoreKey = "kQ7%pL2!vR9#mT4z";
 
+    // While an engine runs, the component on "Singleton_DataStore" that survives scene loads.
+    // Without one (tools, tests of the data alone) a process-wide detached instance: the store
+    // keeps no state of its own, so both reach the same entries.
     static DataStore& Instance();
 
     // The key in use: INKWORM_STORE_KEY when set and not empty, else kDefaultStoreKey.
@@ -52,7 +56,6 @@ class DataStore {
     void AddToStringArray(const std::string& name, const std::string& value);
 
   private:
-    DataStore() = default;
     void Store(const std::string& name, const std::string& text);
     void Delete(const std::string& name);
     std::optional<std::string> TryGetString(const std::string& name) const;

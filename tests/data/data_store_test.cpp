@@ -5,7 +5,9 @@
 #include <clocale>
 #include <cstdio>
 
+#include "engine/backends/headless/headless_platform.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/scenes.hpp"
 #include "game/data/text_forms.hpp"
 #include "tests/data/data_fixture.hpp"
 
@@ -233,6 +235,30 @@ TEST(TextForm, FloatsUseTheShortestTextThatReadsBack) {
         EXPECT_EQ(inkworm::TextForm::FromFloat(value), text);
         EXPECT_EQ(inkworm::TextForm::ToFloat(text), value);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DataStoreInstance, LivesOnItsOwnSceneObjectWhileAnEngineRuns) {
+    services_test::TempFolder folder;
+    engine::Preferences::SetBackend(
+        std::make_unique<engine::FilePreferenceBackend>(folder / "preferences.txt"));
+    DataStore& detached = DataStore::Instance();
+    detached.SetInt("LevelNumber", 4);
+    {
+        engine::HeadlessEngine engine;
+        engine::Scenes::Register("DataStoreTestScene", [] {});
+        DataStore& store = DataStore::Instance();
+        EXPECT_NE(&store, &detached);
+        EXPECT_EQ(store.gameObject().name(), "Singleton_DataStore");
+        EXPECT_EQ(store.GetInt("LevelNumber"), 4) << "both reach the same entries";
+        engine::Scenes::Load("DataStoreTestScene");
+        engine.Step();
+        EXPECT_EQ(&DataStore::Instance(), &store);
+    }
+    EXPECT_EQ(&DataStore::Instance(), &detached);
 }
 
 }  // namespace
