@@ -271,6 +271,7 @@ void EngineState::ProcessInput(std::vector<InputEvent> events) {
     all.insert(all.end(), events.begin(), events.end());
 
     in.pointerDown = in.pointerUp = false;
+    in.typed.clear();
     in.pointerDelta = {0, 0};
     in.down.reset();
     in.up.reset();
@@ -371,6 +372,7 @@ void EngineState::ProcessInput(std::vector<InputEvent> events) {
                 in.held[k] = false;
                 break;
             }
+            case T::Text: in.typed.push_back(ev.codepoint); break;
         }
     }
 }

@@ -15,17 +15,20 @@ enum class Key {
     Right,
     Up,
     Down,
+    Backspace,
     Count,
     Back = Escape,
 };
 
 // Positions are screen pixels, origin at the bottom-left corner.
 struct InputEvent {
-    enum class Type { PointerDown, PointerMove, PointerUp, TouchBegin, TouchMove, TouchEnd, KeyDown, KeyUp };
+    // Text: one typed character (`codepoint`), as the platform's keyboard layout produced it.
+    enum class Type { PointerDown, PointerMove, PointerUp, TouchBegin, TouchMove, TouchEnd, KeyDown, KeyUp, Text };
     Type type = Type::PointerMove;
     int id = 0;  // finger id for touches
     glm::vec2 position{0, 0};
     Key key = Key::Escape;
+    char32_t codepoint = 0;
 };
 
 }  // namespace engine

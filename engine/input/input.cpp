@@ -40,5 +40,6 @@ const std::vector<Touch>& Input::Touches() { return Frame().touches; }
 bool Input::KeyHeld(Key key) { return Bit(Frame().held, key); }
 bool Input::KeyDown(Key key) { return Bit(Frame().down, key); }
 bool Input::KeyUp(Key key) { return Bit(Frame().up, key); }
+const std::u32string& Input::TypedText() { return Frame().typed; }
 
 }  // namespace engine

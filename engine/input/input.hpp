@@ -4,6 +4,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,9 @@ public:
     static bool KeyHeld(Key key);
     static bool KeyDown(Key key);
     static bool KeyUp(Key key);
+
+    // Characters typed this frame (text entry), in the order typed.
+    static const std::u32string& TypedText();
 };
 
 }  // namespace engine

@@ -30,6 +30,15 @@ void HeadlessPlatform::TouchEnd(int id, glm::vec2 p) {
 void HeadlessPlatform::KeyPress(Key key) { queued_.push_back({InputEvent::Type::KeyDown, 0, {0, 0}, key}); }
 void HeadlessPlatform::KeyRelease(Key key) { queued_.push_back({InputEvent::Type::KeyUp, 0, {0, 0}, key}); }
 
+void HeadlessPlatform::TypeText(const std::u32string& text) {
+    for (char32_t c : text) {
+        InputEvent ev;
+        ev.type = InputEvent::Type::Text;
+        ev.codepoint = c;
+        queued_.push_back(ev);
+    }
+}
+
 void HeadlessPlatform::CollectInput(std::vector<InputEvent>& events) {
     events.insert(events.end(), queued_.begin(), queued_.end());
     queued_.clear();

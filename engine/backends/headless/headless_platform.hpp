@@ -3,6 +3,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/core/engine.hpp"
@@ -26,6 +27,8 @@ public:
     void TouchEnd(int fingerId, glm::vec2 position);
     void KeyPress(Key key);
     void KeyRelease(Key key);
+    // Types each character of `text` (a Text event per character).
+    void TypeText(const std::u32string& text);
 
     void SetScreenSize(glm::ivec2 size) { screen_ = size; }
     void SetFacts(PlatformFacts facts) { facts_ = facts; }

@@ -1,0 +1,180 @@
+// canvas.cpp: the layout walk that every draw and hit test shares, the overlay drawing and the
+// pointer queries of the user interface.
+#include "engine/ui/canvas.hpp"
+
+#include <algorithm>
+
+#include "engine/core/application.hpp"
+#include "engine/core/find.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/ui/animator.hpp"
+#include "engine/ui/layout_group.hpp"
+#include "engine/ui/ui_input.hpp"
+#include "engine/ui/widgets.hpp"
+
+namespace engine {
+
+struct UiWalker {
+    const std::function<void(SceneObject&, const UiFrame&)>& visit;
+
+    static UiFrame Place(const RectBox& box, const UiFrame& parent) {
+        glm::vec3 offset = box.gameObject().localPosition();
+        glm::vec3 objectScale = box.gameObject().localScale();
+        glm::vec2 scale = glm::vec2(objectScale.x, objectScale.y) * box.feedbackScale;
+        glm::vec2 size = (box.anchorMax - box.anchorMin) * parent.size + box.sizeDelta;
+        glm::vec2 anchorPoint = glm::mix(box.anchorMin, box.anchorMax, box.pivot) * parent.size;
+        glm::vec2 pivotPoint = anchorPoint + box.anchoredPosition + glm::vec2(offset.x, offset.y);
+        UiFrame f = parent;
+        f.size = size;
+        f.origin = parent.origin + (pivotPoint - box.pivot * size * scale) * parent.scale;
+        f.scale = parent.scale * scale;
+        box.frame_ = f;
+        return f;
+    }
+
+    void Visit(SceneObject& o, UiFrame f, bool isRoot) const {
+        if (!o.activeSelf() || o.IsDestroying()) return;
+        if (!isRoot) {
+            if (o.GetComponent<Canvas>()) return;  // a canvas of its own draws itself
+            if (auto* box = o.GetComponent<RectBox>()) f = Place(*box, f);
+            for (const auto& c : o.components())
+                if (auto* g = dynamic_cast<const OpacityGroup*>(c.get()); g && g->enabled())
+                    f.opacity *= g->alpha;
+        }
+        for (const auto& c : o.components()) {
+            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled()) {
+                f.blocksRaycasts = f.blocksRaycasts && g->blocksRaycasts;
+                f.interactable = f.interactable && g->interactable;
+            }
+        }
+        if (auto* layout = o.GetComponent<LayoutGroup>(); layout && layout->enabled())
+            layout->Arrange(o, f.size);
+        visit(o, f);
+        for (SceneObject* child : o.children()) Visit(*child, f, false);
+    }
+};
+
+float Canvas::ScaleFactor() const {
+    glm::vec2 screen = glm::vec2(Screen::size());
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
+        return 1;
+    return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
+}
+
+glm::vec2 Canvas::Size() const {
+    return glm::vec2(Screen::size()) / ScaleFactor();
+}
+
+void Canvas::Walk(const std::function<void(SceneObject&, const UiFrame&)>& visit,
+                  float opacity) const {
+    UiFrame root;
+    root.scale = glm::vec2(ScaleFactor());
+    root.size = Size();
+    root.opacity = opacity;
+    UiWalker{visit}.Visit(gameObject(), root, true);
+}
+
+void Canvas::Draw(const DrawContext& context, DrawList& list) const {
+    Walk(
+        [&](SceneObject& o, const UiFrame& f) {
+            for (const auto& c : o.components())
+                if (auto* g = dynamic_cast<const UiGraphic*>(c.get()); g && g->enabled())
+                    g->DrawUi(f, sortOrder, list);
+        },
+        context.opacity);
+}
+
+// ---- pointer -----------------------------------------------------------------------------------
+
+SceneObject* UiInput::Raycast(glm::vec2 point) {
+    std::vector<Canvas*> canvases = FindObjectsOfType<Canvas>();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    SceneObject* hit = nullptr;
+    for (Canvas* canvas : canvases) {
+        if (!canvas->enabled()) continue;
+        canvas->Walk([&](SceneObject& o, const UiFrame& f) {
+            if (!f.blocksRaycasts || !f.Contains(point)) return;
+            for (const auto& c : o.components()) {
+                auto* g = dynamic_cast<const UiGraphic*>(c.get());
+                bool catches =
+                    (g && g->enabled() && g->raycastTarget) || dynamic_cast<const Button*>(c.get());
+                if (catches) {
+                    hit = &o;  // later in draw order is on top
+                    return;
+                }
+            }
+        });
+    }
+    return hit;
+}
+
+bool UiInput::PointerOverUi() {
+    // The decision for a press is taken in the frame it goes down and kept while it is held,
+    // so a drag that leaves a button does not suddenly reach the board.
+    static std::int64_t pressFrame = -1;
+    static bool pressOverUi = false;
+    glm::vec2 p = Input::PointerPosition();
+    std::int64_t frame = Time::frameCount();
+    if (Input::PointerDown()) {
+        if (pressFrame != frame) {
+            pressFrame = frame;
+            pressOverUi = IsOverUi(p);
+        }
+        return pressOverUi;
+    }
+    if ((Input::PointerHeld() || Input::PointerUp()) && pressFrame >= 0 && pressOverUi) return true;
+    return IsOverUi(p);
+}
+
+// ---- layout and animation ----------------------------------------------------------------------
+
+void LayoutGroup::Arrange(SceneObject& self, glm::vec2 size) const {
+    std::vector<RectBox*> boxes;
+    for (SceneObject* child : self.children())
+        if (child->activeSelf())
+            if (auto* b = child->GetComponent<RectBox>()) boxes.push_back(b);
+    if (boxes.empty()) return;
+    const bool vertical = axis == Axis::Vertical;
+    const int m = vertical ? 1 : 0, x = vertical ? 0 : 1;  // main and cross components
+    glm::vec2 inner{size.x - paddingLeft - paddingRight, size.y - paddingTop - paddingBottom};
+    float gaps = spacing * static_cast<float>(boxes.size() - 1);
+    float share = (inner[m] - gaps) / static_cast<float>(boxes.size());
+    float total = gaps;
+    for (RectBox* b : boxes) total += expandMainSize ? share : b->sizeDelta[m];
+    float free = std::max(0.0f, inner[m] - total);
+    // Main-axis cursor from the start: the top for a column, the left for a row.
+    float cursor = free * mainAlignment;
+    for (RectBox* b : boxes) {
+        glm::vec2 s = b->sizeDelta;
+        if (expandMainSize) s[m] = share;
+        if (controlCrossSize) s[x] = inner[x];
+        glm::vec2 centre;
+        float crossStart = vertical ? paddingLeft : paddingBottom;
+        float crossFree = inner[x] - s[x];
+        if (vertical) {
+            centre.y = size.y - paddingTop - cursor - s.y / 2;
+            centre.x = crossStart + crossFree * crossAlignment + s.x / 2;
+        } else {
+            centre.x = paddingLeft + cursor + s.x / 2;
+            centre.y = crossStart + crossFree * (1 - crossAlignment) + s.y / 2;
+        }
+        b->anchorMin = b->anchorMax = {0, 0};
+        b->pivot = {0.5f, 0.5f};
+        b->sizeDelta = s;
+        b->anchoredPosition = centre;
+        cursor += s[m] + spacing;
+    }
+}
+
+void Animator::SetTrigger(const std::string& trigger) {
+    ++counts_[trigger];
+    if (!isActiveAndEnabled()) return;
+    auto it = actions_.find(trigger);
+    if (it != actions_.end() && it->second) it->second();
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+// widgets.hpp: the user interface's elements: images, text, buttons and a one-line text field.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/signal.hpp"
+#include "engine/ui/canvas.hpp"
+
+namespace engine {
+
+// A textured or plain rectangle filling its box.
+class UiImage : public UiGraphic {
+  public:
+    std::string texture;  // a TextureRegistry name; empty draws a plain rectangle
+    // Keeps the texture's proportions inside the box (icons), centred.
+    bool preserveAspect = false;
+
+    void DrawUi(const UiFrame& frame, int sortingOrder, DrawList& list) const override;
+};
+
+// Text in a box. Lines wrap at spaces to the box's width and the size shrinks (down to
+// minFontSize) until the text fits the box, so a longer translation still stays inside.
+class UiText : public UiGraphic {
+  public:
+    UiText() { raycastTarget = false; }
+    std::string text;
+    float fontSize = 48;  // canvas units, ascent to descent
+    float minFontSize = 18;
+    float align = 0.5f;  // 0 left, 0.5 centre, 1 right
+    bool wrap = true;
+
+    // The lines and size that fit `box` (canvas units).
+    struct Fitted {
+        std::vector<std::string> lines;
+        float fontSize = 0;
+    };
+    Fitted Fit(glm::vec2 box) const;
+
+    void DrawUi(const UiFrame& frame, int sortingOrder, DrawList& list) const override;
+};
+
+// An estimate of the built-in font's line width (canvas units at `fontSize`), close enough to
+// keep text inside its box; the renderer owns the exact metrics.
+float EstimateTextWidth(std::string_view utf8, float fontSize);
+// Height of one line relative to the font size.
+inline constexpr float kUiLineHeight = 1.08f;
+
+// A clickable element. A click is a press that begins on the button (it is the topmost element
+// under the pointer) and a release inside its rectangle. While held with the pointer inside,
+// the target image darkens and the box shrinks a little.
+class Button : public Component {
+  public:
+    Signal<> onClick;
+    bool interactable = true;
+    float pressedTint = 0.8f;
+    float pressedScale = 0.94f;
+    // The image that darkens; the image on the button's object when left empty.
+    UiGraphic* targetGraphic = nullptr;
+
+    bool IsPressed() const { return pressed_; }
+    // Raises onClick as a completed press would.
+    void Click() { onClick.Raise(); }
+
+    void Update() override;
+    void OnDisable() override;
+
+  private:
+    void SetFeedback(bool on);
+    bool pressed_ = false;
+};
+
+// A one-line text field: a press on it focuses it, a press elsewhere leaves it. While focused
+// it takes typed characters, Backspace removes the last character and Enter submits.
+class TextInput : public UiGraphic {
+  public:
+    std::string text;  // UTF-8
+    std::string placeholder;
+    float fontSize = 44;
+    glm::vec4 textColor{0.1f, 0.1f, 0.12f, 1};
+    glm::vec4 placeholderColor{0.5f, 0.5f, 0.55f, 1};
+    int maxLength = 64;  // characters
+    float padding = 20;  // canvas units on the left and right
+    Signal<const std::string&> onChanged;
+    Signal<const std::string&> onSubmit;
+
+    bool focused = false;
+
+    void Update() override;
+    void DrawUi(const UiFrame& frame, int sortingOrder, DrawList& list) const override;
+};
+
+// Appends `c` to `out` as UTF-8; removes the last UTF-8 character of `s`.
+void AppendUtf8(std::string& out, char32_t c);
+void PopUtf8(std::string& s);
+
+}  // namespace engine
