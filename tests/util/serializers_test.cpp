@@ -91,6 +91,19 @@ TEST_F(SerializerFiles, JsonFilesReplaceTheirWholeContent) {
                  std::runtime_error);
 }
 
+TEST_F(SerializerFiles, TextFilesWithAUtf16MarkAreReadAsUtf8) {
+    const std::string path = folder / "utf16.json";
+    // "é😀" in quotes as UTF-16 little- and big-endian, each with its byte order mark.
+    Spit(path, std::string("\xFF\xFE\x22\x00\xE9\x00\x3D\xD8\x00\xDE\x22\x00", 12));
+    EXPECT_EQ(JsonSerializer::ReadText(path), "\"é😀\"");
+    Spit(path, std::string("\xFE\xFF\x00\x22\x00\xE9\xD8\x3D\xDE\x00\x00\x22", 12));
+    EXPECT_EQ(JsonSerializer::ReadText(path), "\"é😀\"");
+    Spit(path, std::string("\xFF\xFE\x00\xD8\x41\x00", 6));  // a lone surrogate
+    EXPECT_EQ(JsonSerializer::ReadText(path),
+              "\xEF\xBF\xBD"
+              "A");
+}
+
 TEST_F(SerializerFiles, BinaryRoundTripAndEmptyFile) {
     const std::string path = folder / "record.bin";
     ObjectSerializer<Record>::BinarySerialize(kLong, path);
