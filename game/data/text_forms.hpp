@@ -15,8 +15,11 @@ namespace inkworm {
 class Int2DArray {
   public:
     Int2DArray() = default;
+    // A negative size counts as 0.
     Int2DArray(int rows, int columns)
-        : rows_(rows), columns_(columns), values_(size_t(rows) * size_t(columns)) {}
+        : rows_(rows < 0 ? 0 : rows),
+          columns_(columns < 0 ? 0 : columns),
+          values_(size_t(rows_) * size_t(columns_)) {}
     int Rows() const { return rows_; }
     int Columns() const { return columns_; }
     std::int32_t& operator()(int r, int c) {

@@ -155,6 +155,8 @@ TEST_F(DataStoreTest, TwoDimensionalArrays) {
     EXPECT_EQ(PlainText("g"), "1,2,3;4,5,6");
     EXPECT_EQ(store.GetInt2DArray("g"), Make({{1, 2, 3}, {4, 5, 6}}));
 
+    store.SetInt2DArray("g", Int2DArray(-1, 3));
+    EXPECT_EQ(PlainText("g"), "");
     store.SetInt2DArray("g", Int2DArray(2, 0));
     EXPECT_EQ(PlainText("g"), "");
     auto empty = store.GetInt2DArray("g");
