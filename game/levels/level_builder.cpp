@@ -4,7 +4,7 @@
 #include "game/levels/level_builder.hpp"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
 
 namespace inkworm {
 namespace {
@@ -14,13 +14,111 @@ constexpr int kScratchHeight = 10;
 constexpr int kMaxWalk = kScratchWidth * kScratchHeight;
 constexpr int kStartX = 10;
 
+constexpr int kFramedHeight = kScratchHeight + 2;
+constexpr int kFramedCells = (kScratchWidth + 2) * kFramedHeight;
+constexpr int framedIndex(int x, int y) {
+    return (x + 1) * kFramedHeight + (y + 1);
+}
+constexpr auto kFramedScratch = [] {
+    std::array<std::uint8_t, kFramedCells> cells{};
+    for (int x = -1; x <= kScratchWidth; ++x)
+        for (int y = -1; y <= kScratchHeight; ++y)
+            cells[framedIndex(x, y)] =
+                x < 0 || y < 0 || x == kScratchWidth || y == kScratchHeight ? 1 : 0;
+    return cells;
+}();
+// Up, down, right, left: the order in which a step offers its candidates.
+constexpr int kMoveX[4] = {0, 0, 1, -1};
+constexpr int kMoveY[4] = {-1, 1, 0, 0};
+
+// r mod number for the counts that occur (1..4 candidates; 3, 4 or 6 colours) written as
+// constants, so the compiler divides by multiplying; a count below 1 gives 0.
+inline std::int32_t remainderOf(std::int32_t r, std::int32_t number) {
+    switch (number) {
+        case 1:
+            return 0;
+        case 2:
+            return r % 2;
+        case 3:
+            return r % 3;
+        case 4:
+            return r % 4;
+        case 6:
+            return r % 6;
+        default:
+            return number >= 1 ? r % number : 0;
+    }
+}
+
+// The generator's own draws: the same numbers as LevelBuilder::nextPseudoRandomFor(number, key),
+// counted on LevelBuilder::nextInt, with sqrt(key + 2) worked out once per level. Each draw
+// taken also works out the one kAhead counter values further on. The walk is a chain of
+// dependent steps that leaves the processor idle while it waits; a draw that no step depends
+// on yet fills that time, so the walk costs little more than its draws. The counter only ever
+// advances by one, so every value worked out ahead is the very one a later step, a retry or
+// a colour takes; at most kAhead are left over when the level is done.
+class KeyedDraw {
+  public:
+    explicit KeyedDraw(std::int32_t levelNum) : root_(pseudoRandomRoot(levelNum)) {
+        std::int32_t counter = LevelBuilder::nextInt;
+        for (auto& value : ahead_) value = drawAt(advanceCounter(counter));
+        furthest_ = counter;
+    }
+
+    std::int32_t operator()(std::int32_t number) const { return remainderOf(next(), number); }
+
+    // A draw mod count for count 1..4 (a step's candidates) without a branch on count:
+    // r / count = (r * ceil(2^33 / count)) >> 33, exact for every r below 2^32.
+    std::int32_t pick(int count) const {
+        static constexpr std::uint64_t kReciprocal[5] = {0, 1ULL << 33, 1ULL << 32, 2863311531ULL,
+                                                         1ULL << 31};
+        const auto r = static_cast<std::uint64_t>(next());
+        const std::uint64_t quotient = (r * kReciprocal[count]) >> 33;
+        return static_cast<std::int32_t>(r - quotient * static_cast<std::uint64_t>(count));
+    }
+
+  private:
+    static constexpr unsigned kAhead = 4;
+
+    std::int32_t drawAt(std::int32_t counter) const {
+        return pseudoRandomCut(pseudoRandomValueFromRoot(root_, counter));
+    }
+
+    std::int32_t next() const {
+        advanceCounter(LevelBuilder::nextInt);
+        std::int32_t& slot = ahead_[head_++ % kAhead];
+        const std::int32_t value = slot;
+        slot = drawAt(advanceCounter(furthest_));
+        return value;
+    }
+
+    double root_;
+    mutable std::int32_t ahead_[kAhead] = {};
+    mutable unsigned head_ = 0;
+    mutable std::int32_t furthest_ = 0;
+};
+
+struct PlainDraw {
+    std::int32_t key;
+    std::int32_t operator()(std::int32_t number) const {
+        return LevelBuilder::nextPseudoRandomFor(number, key);
+    }
+};
+
+template <class Draw>
+std::int32_t colorDraw(std::int32_t levelNum, const Draw& draw) {
+    if (levelNum % 3 == 0) LevelBuilder::MAX_COLORS = 3;
+    if (levelNum % 4 == 0) LevelBuilder::MAX_COLORS = 4;
+    return draw(LevelBuilder::MAX_COLORS) + 1;
+}
+
 // Candidates in the fixed order up, down, right, left; a draw chooses among those free.
 // Columns may widen the span while it is still below maxWidth, so a board can be maxWidth + 1
 // columns wide. 64-bit coordinates keep extreme arguments of the public step from wrapping.
-template <class IsFree>
-bool chooseNext(const IsFree& isFree, std::int64_t x, std::int64_t y, std::int64_t wMin,
-                std::int64_t wMax, std::int64_t maxWidth, std::int64_t maxHeight,
-                std::int32_t levelNum, std::int64_t& nx, std::int64_t& ny) {
+template <class IsFree, class Draw>
+bool chooseNext(const IsFree& isFree, const Draw& draw, std::int64_t x, std::int64_t y,
+                std::int64_t wMin, std::int64_t wMax, std::int64_t maxWidth, std::int64_t maxHeight,
+                std::int64_t& nx, std::int64_t& ny) {
     std::int64_t cx[4];
     std::int64_t cy[4];
     int count = 0;
@@ -37,7 +135,7 @@ bool chooseNext(const IsFree& isFree, std::int64_t x, std::int64_t y, std::int64
     if (x + 1 <= wMax || canWiden) offer(x + 1, y);
     if (x - 1 >= wMin || canWiden) offer(x - 1, y);
     if (count == 0) return false;  // a dead end draws nothing
-    const int pick = LevelBuilder::nextPseudoRandomFor(count, levelNum);
+    const int pick = draw(count);
     nx = cx[pick];
     ny = cy[pick];
     return true;
@@ -64,38 +162,53 @@ std::shared_ptr<CoilLevel> LevelBuilder::buildLevel(std::int32_t levelNum,
     const std::int32_t maxWidth = getMaxWidthFor(levelNum);
     const std::int32_t maxHeight = getMaxHeightFor(levelNum);
     const double leastLength = static_cast<double>(maxWidth * maxHeight) * 0.7;
+    const KeyedDraw draw(levelNum);
 
     // The walk lives in plain arrays; Location objects are made once, for the result.
-    std::uint8_t visited[kScratchWidth][kScratchHeight];
+    // The scratch field inside a frame of visited squares, so no step needs a bounds check.
+    std::array<std::uint8_t, kFramedCells> visited;
     int walkX[kMaxWalk];
     int walkY[kMaxWalk];
     int length = 0;
     int widthMin = kStartX;
     int widthMax = kStartX;
     int heightMax = 0;
-    auto isFree = [&visited](std::int64_t x, std::int64_t y) {
-        return x >= 0 && y >= 0 && x < kScratchWidth && y < kScratchHeight && visited[x][y] == 0;
-    };
     for (;;) {
-        std::memset(visited, 0, sizeof visited);
+        visited = kFramedScratch;
         int x = kStartX;
         int y = 0;
-        visited[x][y] = 1;
+        visited[framedIndex(x, y)] = 1;
         walkX[0] = x;
         walkY[0] = y;
         length = 1;
         widthMin = widthMax = kStartX;
         heightMax = 0;
-        std::int64_t nx = 0;
-        std::int64_t ny = 0;
-        while (
-            chooseNext(isFree, x, y, widthMin, widthMax, maxWidth, maxHeight, levelNum, nx, ny)) {
-            x = static_cast<int>(nx);
-            y = static_cast<int>(ny);
+        for (;;) {
+            // The same candidates in the same order as chooseNext, each written and kept only
+            // when free: the walk's shape changes with every draw, and branching on it would
+            // cost a misprediction per step.
+            const int at = framedIndex(x, y);
+            const int canWiden = widthMax - widthMin < maxWidth;
+            int moves[4];
+            int count = 0;
+            moves[count] = 0;  // up; the frame stands for y < 0
+            count += visited[at - 1] == 0;
+            moves[count] = 1;
+            count += static_cast<int>(y + 1 < maxHeight) & static_cast<int>(visited[at + 1] == 0);
+            moves[count] = 2;
+            count += (static_cast<int>(x + 1 <= widthMax) | canWiden) &
+                     static_cast<int>(visited[at + kFramedHeight] == 0);
+            moves[count] = 3;
+            count += (static_cast<int>(x - 1 >= widthMin) | canWiden) &
+                     static_cast<int>(visited[at - kFramedHeight] == 0);
+            if (count == 0) break;  // a dead end draws nothing
+            const int move = moves[draw.pick(count)];
+            x += kMoveX[move];
+            y += kMoveY[move];
             widthMin = std::min(widthMin, x);
             widthMax = std::max(widthMax, x);
             heightMax = std::max(heightMax, y);
-            visited[x][y] = 1;
+            visited[framedIndex(x, y)] = 1;
             walkX[length] = x;
             walkY[length] = y;
             ++length;
@@ -111,7 +224,7 @@ std::shared_ptr<CoilLevel> LevelBuilder::buildLevel(std::int32_t levelNum,
 
     // One colour draw per walk cell, in walk order.
     int colors[kMaxWalk];
-    for (int k = 0; k < length; ++k) colors[k] = generateColor(levelNum);
+    for (int k = 0; k < length; ++k) colors[k] = colorDraw(levelNum, draw);
 
     // Coil the snake in rings: a new row on top laid leftwards from the ring start, a new
     // column on the left laid downwards, a new bottom row laid rightwards, a new right column
@@ -158,12 +271,17 @@ std::shared_ptr<CoilLevel> LevelBuilder::buildLevel(std::int32_t levelNum,
     level->snake = std::make_shared<LocationList>();
     LocationList& snake = *level->snake;
     snake.reserve(static_cast<std::size_t>(length));
+    // The segments share one allocation: each list entry owns the block and points at its
+    // own Location in it, so identity holds and a level costs a handful of allocations.
+    auto segments = std::make_shared<std::vector<Location>>();
+    segments->reserve(static_cast<std::size_t>(length));  // never grows again: pointers stay
     // Segment j carries the colour of walk cell length - 1 - j and ends there.
     for (int j = 0; j < length; ++j) {
         const int i = length - 1 - j;
         const Vec2i at{segmentX[j] + left, segmentY[j] + top};
         field[at.x][at.y] = colors[i] + 10;
-        snake.push_back(std::make_shared<Location>(at, Vec2i{walkX[i] + offsetX, walkY[i] + top}));
+        Location& segment = segments->emplace_back(at, Vec2i{walkX[i] + offsetX, walkY[i] + top});
+        snake.emplace_back(segments, &segment);
     }
     return level;
 }
@@ -204,8 +322,8 @@ std::shared_ptr<Location> LevelBuilder::getNextLocation(
     };
     std::int64_t nx = 0;
     std::int64_t ny = 0;
-    if (!chooseNext(isFree, curPosition.Vector.x, curPosition.Vector.y, curWidthMin, curWidthMax,
-                    maxWidth, maxHeight, levelNum, nx, ny))
+    if (!chooseNext(isFree, PlainDraw{levelNum}, curPosition.Vector.x, curPosition.Vector.y,
+                    curWidthMin, curWidthMax, maxWidth, maxHeight, nx, ny))
         return nullptr;
     return std::make_shared<Location>(
         Vec2i{static_cast<std::int32_t>(nx), static_cast<std::int32_t>(ny)});
@@ -232,9 +350,7 @@ std::int32_t LevelBuilder::getMaxHeightFor(std::int32_t levelNum) {
 }
 
 std::int32_t LevelBuilder::generateColor(std::int32_t levelNum) {
-    if (levelNum % 3 == 0) MAX_COLORS = 3;
-    if (levelNum % 4 == 0) MAX_COLORS = 4;
-    return nextPseudoRandomFor(MAX_COLORS, levelNum) + 1;
+    return colorDraw(levelNum, PlainDraw{levelNum});
 }
 
 std::shared_ptr<CoilLevel> LevelBuilder::buildLevelTest() {

@@ -12,9 +12,6 @@ namespace {
 
 __extension__ typedef unsigned __int128 u128;
 
-// The double nearest Euler's number.
-constexpr double kE = 2.718281828459045;
-
 constexpr std::uint64_t kPow10[] = {1ULL,
                                     10ULL,
                                     100ULL,
@@ -52,8 +49,9 @@ struct Digits15 {
     int exp10;
 };
 
-// False when the general form of c would not be plain fixed-point text.
-bool toDigits15(double c, Digits15& out) {
+// False when the general form of c would not be plain fixed-point text. Inlined into the
+// cut, which every draw runs.
+[[gnu::always_inline]] inline bool toDigits15(double c, Digits15& out) {
     if (!(c >= 1e-5 && c < 1e15)) return false;  // also rejects NaN
     std::uint64_t bits;
     std::memcpy(&bits, &c, sizeof bits);
@@ -111,13 +109,6 @@ bool toDigits15(double c, Digits15& out) {
 }
 
 }  // namespace
-
-double pseudoRandomValue(std::int32_t key, std::int32_t counter) {
-    const auto shifted = static_cast<std::int32_t>(static_cast<std::uint32_t>(key) + 2u);
-    const double a = std::sqrt(static_cast<double>(shifted));
-    const double b = (a + static_cast<double>(counter)) * kE;
-    return std::sqrt(b);
-}
 
 std::string pseudoRandomText(double c) {
     Digits15 d;

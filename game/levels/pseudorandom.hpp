@@ -2,13 +2,27 @@
 // pure function of a key and a call counter, so a level number always yields the same level.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
 namespace inkworm {
 
-// c of one draw: sqrt((sqrt(key + 2) + counter) * e), key + 2 wrapping in 32 bits.
-double pseudoRandomValue(std::int32_t key, std::int32_t counter);
+// sqrt(key + 2), key + 2 wrapping in 32 bits: the part of a draw that depends on the key
+// alone, so a level's walk works it out once.
+inline double pseudoRandomRoot(std::int32_t key) {
+    const auto shifted = static_cast<std::int32_t>(static_cast<std::uint32_t>(key) + 2u);
+    return std::sqrt(static_cast<double>(shifted));
+}
+
+// c of one draw: sqrt((root + counter) * e), e the double nearest Euler's number.
+inline double pseudoRandomValueFromRoot(double root, std::int32_t counter) {
+    return std::sqrt((root + static_cast<double>(counter)) * 2.718281828459045);
+}
+
+inline double pseudoRandomValue(std::int32_t key, std::int32_t counter) {
+    return pseudoRandomValueFromRoot(pseudoRandomRoot(key), counter);
+}
 
 // c written in the general 15-significant-digit form: the decimal expansion rounded correctly
 // to 17 significant digits, that rounded half up to 15, trailing zeros after the point

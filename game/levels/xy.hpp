@@ -13,7 +13,12 @@ class XY {
 
     XY Copy() const { return XY(X, Y); }
     bool Compare(const XY& xy) const { return X == xy.X && Y == xy.Y; }
-    std::string ToString() const { return std::to_string(X) + "x" + std::to_string(Y); }
+    std::string ToString() const {
+        std::string text = std::to_string(X);
+        text += 'x';
+        text += std::to_string(Y);
+        return text;
+    }
 
     // Component-wise and wrapping, so extreme values never overflow into undefined behaviour.
     friend XY operator+(const XY& a, const XY& b) {

@@ -215,6 +215,50 @@ TEST_F(LevelBuilderTest, ShortWalkIsRetriedFromTheCounterReached) {
     EXPECT_EQ(*resumed->field, *full->field);
 }
 
+TEST_F(LevelBuilderTest, GeneratorWalksAsThePublicStepDoes) {
+    // Replays each level's walk, retries included, through getNextLocation and checks that
+    // the snake's destinations (walk cells from tail to head) and the counter agree.
+    for (std::int32_t n : {3, 4, 5, 9, 12, 20, 77, 150, 401, 777, 2485, 2999, INT_MAX - 2}) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        const auto level = LevelBuilder::buildLevel(n);
+        const std::int32_t counterAfter = LevelBuilder::nextInt;
+        const std::int32_t maxWidth = LevelBuilder::getMaxWidthFor(n);
+        const std::int32_t maxHeight = LevelBuilder::getMaxHeightFor(n);
+        LevelBuilder::nextInt = 0;
+        std::vector<Vec2i> walk;
+        int widthMin = 10;
+        for (;;) {
+            Field scratch(20, 10);
+            Location at(Vec2i{10, 0});
+            scratch[10][0] = 1;
+            widthMin = 10;
+            int widthMax = 10;
+            walk.assign(1, at.Vector);
+            while (auto next = LevelBuilder::getNextLocation(scratch, at, 0, 0, widthMin, widthMax,
+                                                             0, 0, maxWidth, maxHeight, n)) {
+                at = *next;
+                widthMin = std::min(widthMin, at.Vector.x);
+                widthMax = std::max(widthMax, at.Vector.x);
+                scratch[at.Vector.x][at.Vector.y] = static_cast<std::int32_t>(walk.size()) + 1;
+                walk.push_back(at.Vector);
+            }
+            if (maxWidth * maxHeight * 0.7 <= static_cast<double>(walk.size())) break;
+        }
+        for (std::size_t k = 0; k < walk.size(); ++k) LevelBuilder::generateColor(n);
+        EXPECT_EQ(LevelBuilder::nextInt, counterAfter);
+        const LocationList& snake = *level->snake;
+        ASSERT_EQ(snake.size(), walk.size());
+        // The board's frame differs from the scratch field's by one offset.
+        const Vec2i tailEnd = snake.back()->Destination;
+        const int dx = tailEnd.x - walk[0].x;
+        const int dy = tailEnd.y - walk[0].y;
+        for (std::size_t k = 0; k < walk.size(); ++k) {
+            const Vec2i d = snake[snake.size() - 1 - k]->Destination;
+            EXPECT_EQ(d, (Vec2i{walk[k].x + dx, walk[k].y + dy})) << "walk cell " << k;
+        }
+    }
+}
+
 TEST_F(LevelBuilderTest, FirstThreeThousandLevelsKeepTheirInvariants) {
     // One process, in order, as the game plays them.
     for (std::int32_t n = 3; n <= 3000; ++n) {
