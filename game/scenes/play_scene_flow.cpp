@@ -1,8 +1,60 @@
-// play_scene_flow.cpp: the flow part of "PlayScene" (nothing yet).
+// play_scene_flow.cpp: the flow part of "PlayScene": the game controller, the camera fit on the
+// board's main camera, the floating message and the audio controller with its mixer.
+#include "engine/core/find.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/text_label.hpp"
+#include "game/audio/audio_controller.hpp"
+#include "game/flow/camera_controller.hpp"
+#include "game/flow/game_controller.hpp"
 #include "game/scenes/play_scene_parts.hpp"
+#include "game/ui/pop_up_text.hpp"
+#include "game/ui/pop_up_text_animator.hpp"
 
 namespace inkworm::scene_parts {
 
-void BuildFlow() {}
+namespace {
+
+engine::SceneObject& MainCameraObject() {
+    if (engine::SceneObject* cam = engine::FindWithTag("MainCamera")) return *cam;
+    // The board part makes the camera; a scene without one still gets a working view.
+    auto& cam = engine::SceneObject::Create("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.SetPosition({0, 0, -10});
+    cam.AddComponent<engine::Camera>();
+    return cam;
+}
+
+}  // namespace
+
+void BuildFlow() {
+    // Portrait phone: the play screen's header takes the top of the screen and the buttons a
+    // strip at the bottom; the sides keep a little air around the walls.
+    auto& camera = MainCameraObject().AddComponent<CameraController>();
+    camera.m_topPadding = 0.16f;
+    camera.m_bottomPadding = 0.1f;
+    camera.m_leftPadding = 0.04f;
+    camera.m_rightPadding = 0.04f;
+
+    auto& popUp = engine::SceneObject::Create("PopUpText");
+    auto& text = engine::SceneObject::Create("Text", &popUp);
+    auto& label = text.AddComponent<engine::TextLabel>();
+    label.fontSize = 0.7f;
+    label.sortingOrder = 1000;
+    label.color = {1, 1, 1, 1};
+    auto& animator = popUp.AddComponent<PopUpTextAnimator>();
+    animator.m_target = &text;
+    animator.m_label = &label;
+    auto& message = popUp.AddComponent<PopUpText>();
+    message.m_text = &label;
+    message.m_animator = &animator;
+
+    auto& audio = engine::SceneObject::Create("AudioController");
+    auto& rig = audio.AddComponent<AudioRig>();
+    auto& sounds = audio.AddComponent<AudioController>();
+    rig.Wire(sounds);
+
+    engine::SceneObject::Create("GameController").AddComponent<GameController>();
+}
 
 }  // namespace inkworm::scene_parts

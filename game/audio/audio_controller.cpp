@@ -1,0 +1,90 @@
+// audio_controller.cpp: sound lookups by name, the hub handlers and the mixer switch.
+#include "game/audio/audio_controller.hpp"
+
+#include "game/data/player_data.hpp"
+#include "game/flow/action_controller.hpp"
+
+namespace inkworm {
+
+void AudioController::Start() {
+    m_soundsSources.emplace("Click1", m_Click1);
+    m_soundsSources.emplace("Click2", m_Click2);
+    m_soundsSources.emplace("Magic", m_Magic);
+    m_soundsSources.emplace("Good1", m_Good1);
+    m_soundsSources.emplace("Fail", m_Fail);
+
+    ActionController::Action_ButtonClick.Add(this, &AudioController::OnButtonClick);
+    ActionController::LevelEnded.Add(this, &AudioController::OnLevelEnded);
+    ActionController::ChangeSoundsState.Add(this, &AudioController::OnSoundsStateChanged);
+
+    SetSoundsState(PlayerData::IsMusicOn());
+}
+
+void AudioController::OnDestroy() {
+    ActionController::Action_ButtonClick.Remove(this, &AudioController::OnButtonClick);
+    ActionController::LevelEnded.Remove(this, &AudioController::OnLevelEnded);
+    ActionController::ChangeSoundsState.Remove(this, &AudioController::OnSoundsStateChanged);
+}
+
+void AudioController::PlaySound(const std::string& key) {
+    auto it = m_soundsSources.find(key);
+    if (it != m_soundsSources.end() && it->second) it->second->Play();
+}
+
+void AudioController::StopSound(const std::string& key) {
+    auto it = m_soundsSources.find(key);
+    if (it != m_soundsSources.end() && it->second) it->second->Stop();
+}
+
+void AudioController::PlayMusic(const std::string& key) {
+    auto it = m_musicSources.find(key);
+    if (it != m_musicSources.end() && it->second) it->second->Play();
+}
+
+void AudioController::StopMusic(const std::string& key) {
+    auto it = m_musicSources.find(key);
+    if (it != m_musicSources.end() && it->second) it->second->Stop();
+}
+
+void AudioController::SetSoundsState(bool isOn) {
+    if (m_MainMixer) m_MainMixer->SetFloat(kVolumeParameter, isOn ? kOnDecibels : kOffDecibels);
+}
+
+void AudioController::OnSoundsStateChanged(bool isOn) {
+    SetSoundsState(isOn);
+}
+
+void AudioController::OnButtonClick(const std::string&) {
+    PlaySound("Click1");
+}
+
+void AudioController::OnLevelEnded(int, bool isWin) {
+    PlaySound(isWin ? "Magic" : "Fail");
+}
+
+AudioRig::AudioRig() : mixer_(std::make_unique<engine::AudioMixer>()) {
+    mixer_->AddGroup(kSoundsGroup, AudioController::kVolumeParameter, AudioController::kOnDecibels);
+}
+
+AudioRig::~AudioRig() {
+    sources_.clear();
+    mixer_.reset();
+}
+
+engine::AudioSource& AudioRig::AddSource(const std::string& clip) {
+    auto source = std::make_unique<engine::AudioSource>(clip);
+    source->SetOutput(mixer_.get(), kSoundsGroup);
+    sources_.push_back(std::move(source));
+    return *sources_.back();
+}
+
+void AudioRig::Wire(AudioController& controller) {
+    controller.m_MainMixer = mixer_.get();
+    controller.m_Click1 = &AddSource("Click1");
+    controller.m_Click2 = &AddSource("Click2");
+    controller.m_Magic = &AddSource("Magic");
+    controller.m_Good1 = &AddSource("Good1");
+    controller.m_Fail = &AddSource("Fail");
+}
+
+}  // namespace inkworm

@@ -1,0 +1,58 @@
+// camera_controller.cpp: the board fit: the larger of the width and height needs (and a lower
+// bound) gives the size, then the camera moves so the board's centre sits mid-frame.
+#include "game/flow/camera_controller.hpp"
+
+#include <algorithm>
+
+#include "engine/core/application.hpp"
+#include "game/data/player_data.hpp"
+
+namespace inkworm {
+
+void CameraController::Awake() {
+    if (m_calculateInAwake) CalculateCamera();
+    Instance = this;
+    camera_ = GetComponent<engine::Camera>();
+    // The two fixed levels are tiny; a closer camera keeps their cells large.
+    if (PlayerData::LevelNumber() <= 2) m_minCameraSize = 4.5f;
+}
+
+void CameraController::CalculateCamera(glm::vec2 startPosition, std::int32_t x, std::int32_t y) {
+    engine::Camera* main = engine::Camera::main();
+    const float z = main ? main->gameObject().position().z : m_startPosition.z;
+    m_startPosition = {startPosition.x, startPosition.y, z};
+    m_vericalSize = y;
+    m_horizontalSize = x;
+    CalculateCamera();
+}
+
+void CameraController::CalculateCamera() {
+    engine::Camera* main = engine::Camera::main();
+    if (!main) return;
+    const float W = static_cast<float>(engine::Screen::width());
+    const float H = static_cast<float>(engine::Screen::height());
+    if (W <= 0 || H <= 0) return;
+    const float columns = static_cast<float>(m_horizontalSize);
+    const float rows = static_cast<float>(m_vericalSize);
+
+    const float h = std::clamp(m_leftPadding + m_rightPadding, 0.0f, 1.0f);
+    // Margins covering the whole height would ask for an infinite size (and a camera at NaN);
+    // they leave a sliver instead.
+    const float v = std::clamp(m_topPadding + m_bottomPadding, 0.0f, 0.999f);
+
+    const float widthNeed = (h * columns + columns) * H / W * 0.5f * m_xDeltaSize;
+    const float heightNeed = m_yDeltaSize * (rows * 0.5f / (1 - v));
+    main->orthographicSize = std::max({widthNeed, heightNeed, m_minCameraSize});
+
+    const glm::vec2 c(m_horizontalSize > 0 ? m_xDeltaSize * (columns - 1) * 0.5f : 0.0f,
+                      m_vericalSize > 0 ? m_yDeltaSize * (rows - 1) * 0.5f : 0.0f);
+    const float l = m_leftPadding, r = m_rightPadding, t = m_topPadding, b = m_bottomPadding;
+    const glm::vec2 s(std::clamp(l * W + (W - r * W - l * W) * 0.5f, 0.0f, W),
+                      std::clamp(b * H + (H - t * H - b * H) * 0.5f, 0.0f, H));
+    const glm::vec3 world = main->ScreenToWorldPoint({s.x, s.y, 0});
+    const glm::vec2 p(world.x, world.y);
+    const glm::vec2 moved = glm::vec2(m_startPosition) + (c - p);
+    main->gameObject().SetPosition({moved.x, moved.y, m_startPosition.z});
+}
+
+}  // namespace inkworm

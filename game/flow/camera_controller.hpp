@@ -1,0 +1,41 @@
+// camera_controller.hpp: frames the board with the main orthographic camera, inside the screen
+// area that the four margins (fractions of the screen) leave free.
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+
+#include "engine/core/object.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/render/camera.hpp"
+
+namespace inkworm {
+
+class CameraController : public engine::Component {
+  public:
+    static inline engine::Ref<CameraController> Instance;
+
+    bool m_calculateInAwake = false;
+    glm::vec3 m_startPosition{0, 0, 0};
+    float m_minCameraSize = 5.5f;
+    float m_topPadding = 0;
+    float m_bottomPadding = 0;
+    float m_leftPadding = 0;
+    float m_rightPadding = 0;
+    std::int32_t m_vericalSize = 0;
+    std::int32_t m_horizontalSize = 0;
+    float m_xDeltaSize = 1;
+    float m_yDeltaSize = 1;
+
+    // Fits `x` columns and `y` rows, measured from `startPosition` (the camera's own position
+    // when the game controller calls it).
+    void CalculateCamera(glm::vec2 startPosition, std::int32_t x, std::int32_t y);
+    void CalculateCamera();
+
+    void Awake() override;
+
+  private:
+    engine::Camera* camera_ = nullptr;
+};
+
+}  // namespace inkworm

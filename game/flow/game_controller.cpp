@@ -1,0 +1,185 @@
+// game_controller.cpp: level start, the verdict on every stopped move, and the reload that
+// follows a win or a failure.
+#include "game/flow/game_controller.hpp"
+
+#include <vector>
+
+#include "engine/core/application.hpp"
+#include "engine/input/input.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/services/localization.hpp"
+#include "game/board/grid.hpp"
+#include "game/board/grid_builder.hpp"
+#include "game/data/player_data.hpp"
+#include "game/flow/action_controller.hpp"
+#include "game/flow/camera_controller.hpp"
+#include "game/flow/initiate.hpp"
+#include "game/flow/scene_controller.hpp"
+#include "game/levels/level_builder.hpp"
+#include "game/levels/pseudorandom.hpp"
+#include "game/tutorial/tutorial_controller.hpp"
+#include "game/ui/dialog.hpp"
+#include "game/ui/pop_up_text.hpp"
+#include "game/util/component_extensions.hpp"
+#include "game/util/list_extensions.hpp"
+
+namespace inkworm {
+namespace {
+
+std::vector<std::string> SplitParts(const std::string& text) {
+    std::vector<std::string> parts;
+    std::string::size_type begin = 0;
+    for (;;) {
+        const auto end = text.find('_', begin);
+        parts.push_back(text.substr(begin, end - begin));
+        if (end == std::string::npos) return parts;
+        begin = end + 1;
+    }
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+glm::vec2 MainCameraPosition() {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return {0, 0};
+    const glm::vec3 p = cam->gameObject().position();
+    return {p.x, p.y};
+}
+
+}  // namespace
+
+std::string GameController::LevelCompleteText(int levelNumber) {
+    std::string text = ListExtensions::GetRandomOrDefault(
+        SplitParts(engine::Localization::Get("gameScene_levelComplete")));
+    ReplaceAll(text, "\\n", "\n");
+    ReplaceAll(text, "{0}", std::to_string(levelNumber));
+    return text;
+}
+
+std::string GameController::NoFreeSpaceText(bool gridWasFull) {
+    const auto parts = SplitParts(engine::Localization::Get("gameScene_noFreeSpace"));
+    const std::size_t index = gridWasFull ? 0 : 1;
+    return index < parts.size() ? parts[index] : std::string();
+}
+
+void GameController::Awake() {
+    Instance = this;
+}
+
+void GameController::Start() {
+    if (firstStart) {
+        ActionController::StartGame.Raise();
+        firstStart = false;
+    }
+    startGame();
+}
+
+void GameController::startGame() {
+    Pseudorandom::ResetCounter();
+    const std::int32_t n = PlayerData::LevelNumber();
+    std::shared_ptr<CoilLevel> level;
+    if (n == 2)
+        level = LevelBuilder::buildSecondLevel();
+    else if (n == 1)
+        level = LevelBuilder::buildFirstLevel();
+    else
+        level = LevelBuilder::buildLevel(n);
+    initLevel(*level);
+
+    if (CameraController* camera = CameraController::Instance.get(); camera && grid)
+        camera->CalculateCamera(MainCameraPosition(), grid->Columns, grid->Rows);
+
+    ActionController::MoveWasStopped.Add(this, &GameController::onMoveWasStopped);
+    Dialog::Action_WasOpened.Add(this, &GameController::onDialogWasOpened);
+    Dialog::Action_AllWereClosed.Add(this, &GameController::onAllDialogsWereClosed);
+
+    ActionController::LoadLevel.Raise(n);
+    ComponentExtensions::Invoke(
+        *this,
+        [] {
+            if (PlayerData::LevelNumber() != 1) return;
+            if (TutorialController* tutorial = TutorialController::Instance.get())
+                tutorial->RunStartTutorial();
+        },
+        0.5f);
+    ActionController::LevelLoaded.Raise(n);
+}
+
+void GameController::initLevel(const CoilLevel& level) {
+    GridBuilder builder;
+    if (!level.field) return;
+    grid = builder.GetGrid(*level.field, level.snake);
+}
+
+void GameController::onMoveWasStopped() {
+    ActionController::PauseGame.Raise(true);
+    if (!grid) return;
+    if (!grid->checkCellsNearSnake(-1) || !grid->checkCellsNearSnake(1)) {
+        ActionController::PauseGame.Raise(false);
+        return;
+    }
+    const bool full = grid->IsFullGrid();
+    if (full && grid->checkSolution()) {
+        Win();
+        return;
+    }
+    ActionController::LevelEnded.Raise(PlayerData::LevelNumber(), false);
+    ShowPopUp(NoFreeSpaceText(full));
+    ActionController::RemoveDraggedFigure.Raise();
+    // Input stays paused: the failed level takes no more moves until it is reloaded.
+    ComponentExtensions::Invoke(
+        *this, [] { ActionController::RestartLevel.Raise(PlayerData::LevelNumber()); }, 1.5f);
+}
+
+void GameController::Win() {
+    ActionController::PauseGame.Raise(true);
+    const std::int32_t won = PlayerData::LevelNumber();
+    ActionController::LevelEnded.Raise(won, true);
+    ShowPopUp(LevelCompleteText(won));
+    PlayerData::SetIsHint(false);
+    // Stored before the scene changes, so quitting during the fade keeps the progress.
+    PlayerData::SetLevelNumber(won + 1);
+    ComponentExtensions::Invoke(
+        *this,
+        [] {
+            Initiate::Fade("PlayScene", {0, 0, 0, 1}, 4);
+        },
+        2.5f);
+}
+
+void GameController::ShowPopUp(const std::string& text) {
+    if (PopUpText* popUp = PopUpText::instance.get()) popUp->Show(text, MainCameraPosition());
+}
+
+void GameController::onDialogWasOpened(const std::string&) {
+    ActionController::PauseGame.Raise(true);
+}
+
+void GameController::onAllDialogsWereClosed() {
+    ActionController::PauseGame.Raise(false);
+}
+
+void GameController::LoadLevel() {
+    ComponentExtensions::Invoke(
+        *this, [] { SceneController::RestartScene(); }, 0.5f);
+}
+
+void GameController::Update() {
+    if (engine::Application::IsAndroid() && engine::Input::KeyHeld(engine::Key::Back))
+        Dialog::OpenDialog("BackToMenu");
+}
+
+void GameController::OnApplicationQuit() {
+    ActionController::EndGame.Raise();
+}
+
+void GameController::OnDestroy() {
+    Dialog::Action_WasOpened.Remove(this, &GameController::onDialogWasOpened);
+    Dialog::Action_AllWereClosed.Remove(this, &GameController::onAllDialogsWereClosed);
+    ActionController::MoveWasStopped.Remove(this, &GameController::onMoveWasStopped);
+}
+
+}  // namespace inkworm

@@ -1,0 +1,36 @@
+// loading_controller.cpp: start-up of a run.
+#include "game/flow/loading_controller.hpp"
+
+#include <clocale>
+#include <locale>
+
+#include "game/data/balance.hpp"
+#include "game/flow/scene_controller.hpp"
+
+namespace inkworm {
+
+bool LoadingController::BuiltForDebug() {
+#ifdef INKWORM_DEBUG_BUILD
+    return true;
+#else
+    return false;
+#endif
+}
+
+void LoadingController::SetProcessCulture() {
+    std::locale::global(std::locale::classic());
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+void LoadingController::Awake() {
+    Instance = this;
+    gameObject().DontDestroyOnLoad();
+    SetProcessCulture();
+    if (!Balance::Init) Balance::InitData();
+}
+
+void LoadingController::Start() {
+    if (!m_firstScene.empty()) SceneController::LoadScene(m_firstScene);
+}
+
+}  // namespace inkworm

@@ -1,0 +1,71 @@
+// pop_up_text.cpp: placing and triggering the floating message; the item's own tween sequence.
+#include "game/ui/pop_up_text.hpp"
+
+#include <functional>
+
+namespace inkworm {
+
+void PopUpText::Awake() {
+    if (instance && instance.get() != this) {
+        // A scene keeps one message component; the later one goes.
+        engine::Destroy(gameObject());
+        return;
+    }
+    instance = this;
+}
+
+void PopUpText::OnEnable() {
+    if (m_text) m_text->gameObject().SetActive(false);
+}
+
+void PopUpText::Show(const std::string& text, glm::vec2 _position) {
+    gameObject().SetLocalScale({1, 1, 1});
+    if (m_text) {
+        m_text->gameObject().SetActive(true);
+        m_text->text = text;
+    }
+    const float z = gameObject().position().z;
+    gameObject().SetPosition({_position.x, _position.y, z});
+    if (m_animator) m_animator->SetTrigger("Show");
+}
+
+void PopUpText::Show(const std::string& text, engine::SceneObject& _transform) {
+    gameObject().SetParent(&_transform, true);
+    const glm::vec3 p = _transform.position();
+    Show(text, glm::vec2(p.x, p.y));
+}
+
+void PopUpTextItem::Show(const std::string& text, int textSize) {
+    if (m_Text) m_Text->fontSize = static_cast<float>(textSize);
+    Show(text);
+}
+
+void PopUpTextItem::Show(const std::string& text) {
+    if (m_Text) m_Text->text = text;
+    sequence_.Kill();
+    sequence_ = engine::Tweens::NewSequence();
+    if (engine::OpacityGroup* group = m_CanvasGroup) {
+        auto fadeTo = [group](float end, double seconds) {
+            return engine::Tweens::To(
+                       std::function<float()>([group] { return group->alpha; }),
+                       std::function<void(float)>([group](float a) { group->alpha = a; }), end,
+                       seconds)
+                .SetTarget(*group);
+        };
+        sequence_.Append(fadeTo(1, 0.25));
+        sequence_.AppendInterval(1);
+        sequence_.Append(fadeTo(0, 0.25));
+    } else {
+        sequence_.AppendInterval(1.5);
+    }
+    sequence_.Insert(0, engine::Tweens::LocalMove(gameObject(), {0, 100, 0}, 1.5).SetRelative());
+    sequence_.SetTarget(gameObject());
+    engine::SceneObject* self = &gameObject();
+    sequence_.OnComplete([self] { engine::Destroy(self); });
+}
+
+void PopUpTextItem::OnDestroy() {
+    sequence_.Kill();
+}
+
+}  // namespace inkworm

@@ -1,0 +1,57 @@
+// pop_up_text_animator.cpp: the "Show" tween. The message is sized by the camera so it reads the
+// same on the small fixed boards and on large generated ones.
+#include "game/ui/pop_up_text_animator.hpp"
+
+#include <functional>
+
+#include "engine/render/camera.hpp"
+
+namespace inkworm {
+
+void PopUpTextAnimator::SetTrigger(const std::string& trigger) {
+    if (trigger == "Show") PlayShow();
+}
+
+void PopUpTextAnimator::OnDestroy() {
+    sequence_.Kill();
+}
+
+void PopUpTextAnimator::PlayShow() {
+    ++showCount_;
+    sequence_.Kill();
+    if (!m_target) return;
+    engine::SceneObject* target = m_target;
+    engine::TextLabel* label = m_label;
+
+    float view = 1;
+    if (engine::Camera* cam = engine::Camera::main()) view = cam->orthographicSize / 5.0f;
+    const glm::vec3 full(view, view, 1);
+
+    target->SetActive(true);
+    target->SetLocalPosition({0, 0, 0});
+    target->SetLocalScale(full * 0.4f);
+    if (label) label->color.a = 1;
+
+    sequence_ = engine::Tweens::NewSequence();
+    sequence_.Append(
+        engine::Tweens::Scale(*target, full * 1.1f, 0.18).SetEase(engine::Ease::OutQuad));
+    sequence_.Append(engine::Tweens::Scale(*target, full, 0.12).SetEase(engine::Ease::InOutQuad));
+    sequence_.Insert(0, engine::Tweens::LocalMove(*target, {0, m_rise * view, 0}, m_duration)
+                            .SetEase(engine::Ease::OutCubic));
+    if (label) {
+        auto fade =
+            engine::Tweens::To(std::function<float()>([label] { return label->color.a; }),
+                               std::function<void(float)>([label](float a) { label->color.a = a; }),
+                               0.0f, m_duration * 0.35)
+                .SetTarget(*label)
+                .SetEase(engine::Ease::InQuad);
+        sequence_.Insert(m_duration * 0.65, fade);
+    }
+    sequence_.SetTarget(*target);
+    const bool hide = m_hideAtEnd;
+    sequence_.OnComplete([target, hide] {
+        if (hide) target->SetActive(false);
+    });
+}
+
+}  // namespace inkworm
