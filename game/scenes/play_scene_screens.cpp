@@ -1,8 +1,316 @@
-// play_scene_screens.cpp: the screens part of "PlayScene" (nothing yet).
+// play_scene_screens.cpp: the screens part of "PlayScene": one canvas with the heads-up display
+// (level header, tutorial text, menu, progress and restart buttons) and the dialogs, stacked so
+// that later dialogs draw over earlier ones.
+#include <functional>
+#include <string>
+
+#include "engine/core/scene_object.hpp"
+#include "engine/services/localization.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/layout_group.hpp"
+#include "engine/ui/rect_box.hpp"
+#include "engine/ui/widgets.hpp"
 #include "game/scenes/play_scene_parts.hpp"
+#include "game/scenes/ui_art.hpp"
+#include "game/ui/dialogs.hpp"
+#include "game/ui/play_screen.hpp"
 
 namespace inkworm::scene_parts {
+namespace {
 
-void BuildScreens() {}
+using engine::Button;
+using engine::RectBox;
+using engine::SceneObject;
+using engine::UiImage;
+using engine::UiText;
+
+constexpr glm::vec2 kTop{0.5f, 1}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0};
+
+std::string T(const char* term) {
+    return engine::Localization::Get(term);
+}
+
+SceneObject& Box(const std::string& name, SceneObject& parent, glm::vec2 anchor, glm::vec2 size,
+                 glm::vec2 offset = {0, 0}) {
+    SceneObject& o = SceneObject::Create(name, &parent);
+    o.AddComponent<RectBox>().Pin(anchor, size, offset);
+    return o;
+}
+
+SceneObject& Fill(const std::string& name, SceneObject& parent, float inset = 0) {
+    SceneObject& o = SceneObject::Create(name, &parent);
+    o.AddComponent<RectBox>().Stretch(inset);
+    return o;
+}
+
+UiImage& Picture(SceneObject& o, const std::string& texture, glm::vec4 color, bool catches = true) {
+    auto& image = o.AddComponent<UiImage>();
+    image.texture = texture;
+    image.color = color;
+    image.raycastTarget = catches;
+    return image;
+}
+
+UiText& Label(SceneObject& o, const std::string& text, float size, glm::vec4 color = kUiText,
+              float align = 0.5f) {
+    auto& label = o.AddComponent<UiText>();
+    label.text = text;
+    label.fontSize = size;
+    label.color = color;
+    label.align = align;
+    return label;
+}
+
+// A clickable object with the click sound; `action` runs on every click while `owner` lives.
+Button& Clickable(SceneObject& o, const std::string& buttonName, std::function<void()> action,
+                  const engine::Object& owner) {
+    auto& button = o.AddComponent<Button>();
+    button.onClick.Subscribe(std::move(action), &owner);
+    o.AddComponent<CustomButton>().m_ButtonName = buttonName;
+    return button;
+}
+
+// A round button with an icon; returns the icon's object.
+SceneObject& IconButton(SceneObject& parent, const std::string& name, glm::vec2 anchor,
+                        glm::vec2 offset, float size, const std::string& icon,
+                        std::function<void()> action, const engine::Object& owner,
+                        glm::vec4 color = kUiPanelLight) {
+    SceneObject& o = Box(name, parent, anchor, {size, size}, offset);
+    Picture(o,
+            PanelTexture(static_cast<int>(size), static_cast<int>(size),
+                         static_cast<int>(size * 0.32f)),
+            color);
+    Clickable(o, name, std::move(action), owner);
+    SceneObject& glyph = Fill("Icon", o, size * 0.22f);
+    Picture(glyph, icon, kUiText, false).preserveAspect = true;
+    return o;
+}
+
+// A wide rounded button with a caption (and an icon on the left when given).
+SceneObject& WideButton(SceneObject& parent, const std::string& name, const std::string& caption,
+                        glm::vec4 color, std::function<void()> action, const engine::Object& owner,
+                        const std::string& icon = {}, glm::vec2 size = {720, 124}) {
+    SceneObject& o = SceneObject::Create(name, &parent);
+    o.AddComponent<RectBox>().sizeDelta = size;
+    Picture(o,
+            PanelTexture(static_cast<int>(size.x), static_cast<int>(size.y),
+                         static_cast<int>(size.y / 2)),
+            color);
+    Clickable(o, name, std::move(action), owner);
+    float iconRoom = icon.empty() ? 0 : size.y;
+    if (!icon.empty()) {
+        SceneObject& glyph =
+            Box("Icon", o, {0, 0.5f}, {size.y * 0.5f, size.y * 0.5f}, {size.y * 0.6f, 0});
+        glyph.GetComponent<RectBox>()->pivot = {0.5f, 0.5f};
+        Picture(glyph, icon, kUiText, false).preserveAspect = true;
+    }
+    SceneObject& text = Box("Caption", o, kCentre, {size.x - 2 * iconRoom - 60, size.y * 0.8f});
+    Label(text, caption, 50).minFontSize = 26;
+    return o;
+}
+
+// The parts every dialog shares: a full-screen dim that takes the presses, the panel with its
+// title and a close cross. The dialog's object is named after it.
+template <class D>
+struct DialogParts {
+    D* dialog;
+    SceneObject* panel;
+};
+
+template <class D>
+DialogParts<D> NewDialog(SceneObject& canvas, const std::string& name, const std::string& title,
+                         glm::vec2 size) {
+    SceneObject& root = Fill(name, canvas);
+    auto& group = root.AddComponent<engine::CanvasGroup>();
+    Picture(Fill("Dim", root), "", kUiDim);
+    SceneObject& panel = Box("Panel", root, kCentre, size);
+    Picture(panel, PanelTexture(static_cast<int>(size.x), static_cast<int>(size.y), 64), kUiPanel);
+    Label(Box("Title", panel, kTop, {size.x - 280, 120}, {0, -90}), title, 68).minFontSize = 36;
+    auto& dialog = root.AddComponent<D>();
+    dialog.m_DialogName = name;
+    dialog.m_Dialog = &panel;
+    dialog.m_CanvasGroup = &group;
+    D* d = &dialog;
+    SceneObject& close = IconButton(panel, name + "_Close", {1, 1}, {-30, -30}, 110, kIconClose,
+                                    [d] { d->CloseDialog(); }, dialog, kUiPanelLight);
+    close.GetComponent<RectBox>()->pivot = {1, 1};
+    return {d, &panel};
+}
+
+UiText& Message(SceneObject& panel, const std::string& text, glm::vec2 size, float top) {
+    SceneObject& o = Box("Message", panel, kTop, size, {0, -top});
+    o.GetComponent<RectBox>()->pivot = {0.5f, 1};
+    UiText& label = Label(o, text, 50, kUiTextDim);
+    label.minFontSize = 28;
+    return label;
+}
+
+// A row of buttons along the panel's bottom.
+SceneObject& ButtonRow(SceneObject& panel, float width) {
+    SceneObject& row = Box("Buttons", panel, kBottom, {width, 124}, {0, 60});
+    row.GetComponent<RectBox>()->pivot = {0.5f, 0};
+    auto& layout = row.AddComponent<engine::LayoutGroup>();
+    layout.axis = engine::LayoutGroup::Axis::Horizontal;
+    layout.spacing = 30;
+    layout.expandMainSize = true;
+    return row;
+}
+
+void BuildHud(SceneObject& canvas) {
+    SceneObject& hud = Fill("PlayScreen", canvas);
+    auto& screen = hud.AddComponent<PlayScreen>();
+    PlayScreen* s = &screen;
+
+    SceneObject& header = Box("Header", hud, kTop, {560, 230}, {0, -40});
+    header.GetComponent<RectBox>()->pivot = {0.5f, 1};
+    Label(Box("Caption", header, kTop, {520, 60}, {0, -30}), T("ui_level"), 46, kUiTextDim);
+    screen.m_Level = &Label(Box("Level", header, kBottom, {520, 140}, {0, 80}), "", 120);
+    screen.m_Header = &header;
+
+    SceneObject& tutorial = Box("TutorialText", hud, kTop, {760, 250}, {0, -30});
+    tutorial.GetComponent<RectBox>()->pivot = {0.5f, 1};
+    Picture(tutorial, PanelTexture(760, 250, 60), kUiPanel, false);
+    Label(Fill("Text", tutorial, 30), T("ui_tutorial"), 52).minFontSize = 28;
+    tutorial.SetActive(false);
+    screen.m_TutorialText = &tutorial;
+
+    screen.m_Menu = &IconButton(
+        hud, "Menu", {0, 1}, {40, -40}, 150, kIconMenu, [s] { s->Menu(); }, screen);
+    screen.m_Menu->GetComponent<RectBox>()->pivot = {0, 1};
+    screen.m_Restart = &IconButton(
+        hud, "Restart", {1, 1}, {-40, -40}, 150, kIconRestart, [s] { s->Restart(); }, screen);
+    screen.m_Restart->GetComponent<RectBox>()->pivot = {1, 1};
+    screen.m_Progress = &IconButton(
+        hud, "ProgressInfo", {1, 1}, {-40, -220}, 150, kIconProgress, [s] { s->ProgressInfo(); },
+        screen);
+    screen.m_Progress->GetComponent<RectBox>()->pivot = {1, 1};
+}
+
+// A square switch with an icon, the off-slash over it and a caption; returns the slash.
+UiImage& Switch(SceneObject& parent, const std::string& name, glm::vec2 offset,
+                const std::string& icon, const std::string& caption, std::function<void()> action,
+                const engine::Object& owner) {
+    SceneObject& o = Box(name, parent, kTop, {300, 280}, offset);
+    o.GetComponent<RectBox>()->pivot = {0.5f, 1};
+    Picture(o, PanelTexture(300, 280, 60), kUiPanelLight);
+    Clickable(o, name, std::move(action), owner);
+    SceneObject& glyph = Box("Icon", o, kTop, {140, 140}, {0, -100});
+    Picture(glyph, icon, kUiText, false).preserveAspect = true;
+    SceneObject& off = Box("Off", glyph, kCentre, {150, 150});
+    UiImage& slash = Picture(off, kIconOff, kUiDanger, false);
+    Label(Box("Caption", o, kBottom, {270, 70}, {0, 50}), caption, 44, kUiTextDim).minFontSize = 24;
+    return slash;
+}
+
+}  // namespace
+
+void BuildScreens() {
+    RegisterUiArt();
+    SceneObject& canvasObject = SceneObject::Create("Screens");
+    auto& canvas = canvasObject.AddComponent<engine::Canvas>();
+    canvas.sortOrder = 10;
+
+    BuildHud(canvasObject);
+
+    // The menu: the switches, then the dialogs that live behind it.
+    auto menu = NewDialog<MenuDialog>(canvasObject, "Menu", T("ui_menu_title"), {900, 1320});
+    MenuDialog* m = menu.dialog;
+    menu.dialog->m_soundsOnOffIcon = &Switch(
+        *menu.panel, "Menu_Sound", {-170, -200}, kIconSound, T("ui_sound"),
+        [m] { m->ChangeSounds(); }, *m);
+    menu.dialog->m_vibroOnOffIcon = &Switch(
+        *menu.panel, "Menu_Vibration", {170, -200}, kIconVibration, T("ui_vibration"),
+        [m] { m->ChangeVibro(); }, *m);
+    SceneObject& list = Box("Actions", *menu.panel, kTop, {720, 4 * 124 + 3 * 28}, {0, -530});
+    list.GetComponent<RectBox>()->pivot = {0.5f, 1};
+    auto& column = list.AddComponent<engine::LayoutGroup>();
+    column.spacing = 28;
+
+    auto rate = NewDialog<RateUsDialog>(canvasObject, "RateUs", T("ui_rate_us"), {860, 820});
+    for (int i = 0; i < 5; ++i)
+        Picture(Box("Star" + std::to_string(i), *rate.panel, kTop, {100, 100},
+                    {-240.0f + 120.0f * i, -200}),
+                kIconStar, kUiStar, false);
+    rate.dialog->m_Info = &Message(*rate.panel, "", {740, 260}, 270);
+    {
+        RateUsDialog* d = rate.dialog;
+        SceneObject& row = ButtonRow(*rate.panel, 740);
+        WideButton(
+            row, "RateUs_Later", T("ui_later"), kUiPanelLight, [d] { d->Later(); }, *d);
+        WideButton(
+            row, "RateUs_Rate", T("ui_rate"), kUiConfirm, [d] { d->Rate(); }, *d);
+    }
+
+    auto progress = NewDialog<ProgressInfoDialog>(canvasObject, "ProgressInfo",
+                                                  T("ui_progress_title"), {860, 760});
+    progress.dialog->m_Info = &Message(*progress.panel, "", {740, 340}, 190);
+    {
+        ProgressInfoDialog* d = progress.dialog;
+        WideButton(
+            ButtonRow(*progress.panel, 440), "ProgressInfo_Ok", T("ui_ok"), kUiAccent,
+            [d] { d->CloseDialog(); }, *d);
+    }
+
+    auto exit = NewDialog<ExitDialog>(canvasObject, "Exit", T("ui_exit_title"), {860, 640});
+    Message(*exit.panel, T("ui_exit_text"), {740, 200}, 190);
+    {
+        ExitDialog* d = exit.dialog;
+        SceneObject& row = ButtonRow(*exit.panel, 740);
+        WideButton(
+            row, "Exit_Cancel", T("ui_cancel"), kUiPanelLight, [d] { d->Close(); }, *d);
+        WideButton(
+            row, "Exit_Quit", T("ui_quit"), kUiDanger, [d] { d->Exit(); }, *d);
+    }
+
+    auto restart =
+        NewDialog<RestartDialog>(canvasObject, "RestartLevel", T("ui_restart_title"), {860, 680});
+    Message(*restart.panel, T("ui_restart_text"), {740, 240}, 190);
+    {
+        RestartDialog* d = restart.dialog;
+        SceneObject& row = ButtonRow(*restart.panel, 740);
+        WideButton(
+            row, "RestartLevel_Cancel", T("ui_cancel"), kUiPanelLight, [d] { d->CloseDialog(); },
+            *d);
+        WideButton(
+            row, "RestartLevel_Restart", T("ui_restart"), kUiAccent, [d] { d->Restart(); }, *d);
+    }
+
+    auto tutorial =
+        NewDialog<TutorialDialog>(canvasObject, "Tutorial", T("ui_tutorial_title"), {900, 1000});
+    Message(*tutorial.panel, T("ui_tutorial_text"), {780, 580}, 190);
+    {
+        TutorialDialog* d = tutorial.dialog;
+        WideButton(
+            ButtonRow(*tutorial.panel, 440), "Tutorial_Ok", T("ui_got_it"), kUiAccent,
+            [d] { d->CloseDialog(); }, *d);
+    }
+
+    // The menu's list opens the dialogs above; they stack over the menu and return to it.
+    WideButton(
+        list, "Menu_RateUs", T("ui_rate_us"), kUiAccent, [d = rate.dialog] { d->OpenDialog(); }, *m,
+        kIconStar);
+    WideButton(
+        list, "Menu_Tutorial", T("ui_how_to_play"), kUiPanelLight,
+        [d = tutorial.dialog] { d->OpenDialog(); }, *m, kIconHelp);
+    WideButton(
+        list, "Menu_Restart", T("ui_restart_level"), kUiPanelLight,
+        [d = restart.dialog] { d->OpenDialog(); }, *m, kIconRestart);
+    WideButton(
+        list, "Menu_Exit", T("ui_quit_game"), kUiDanger, [d = exit.dialog] { d->OpenDialog(); }, *m,
+        kIconExit);
+
+    // Opened by the game controller on the back key; both buttons only close it.
+    auto back =
+        NewDialog<BackToMenuDialog>(canvasObject, "BackToMenu", T("ui_pause_title"), {860, 600});
+    Message(*back.panel, T("ui_pause_text"), {740, 160}, 190);
+    {
+        BackToMenuDialog* d = back.dialog;
+        SceneObject& row = ButtonRow(*back.panel, 740);
+        WideButton(
+            row, "BackToMenu_Back", T("ui_back"), kUiPanelLight, [d] { d->Back(); }, *d);
+        WideButton(
+            row, "BackToMenu_Continue", T("ui_continue"), kUiConfirm, [d] { d->Close(); }, *d);
+    }
+}
 
 }  // namespace inkworm::scene_parts

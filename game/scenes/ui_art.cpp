@@ -1,0 +1,183 @@
+// ui_art.cpp: the screens' icons and panels, painted with art_canvas as white shapes.
+#include "game/scenes/ui_art.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/render/texture_registry.hpp"
+#include "game/scenes/art_canvas.hpp"
+
+namespace inkworm {
+namespace {
+
+using art::Canvas;
+using Sdf = std::function<float(glm::vec2)>;
+constexpr glm::vec4 kWhite{1, 1, 1, 1};
+constexpr float kPi = 3.14159265358979f;
+
+engine::Image Icon(const Sdf& shape) {
+    Canvas c(128, 128);
+    c.Fill(shape, kWhite);
+    return c.ToImage();
+}
+
+float Ring(glm::vec2 p, float radius, float thickness) {
+    return std::abs(art::Circle(p, {0, 0}, radius)) - thickness;
+}
+
+engine::Image Menu() {
+    return Icon([](glm::vec2 p) {
+        float d = 1e9f;
+        for (float y : {-0.42f, 0.0f, 0.42f})
+            d = std::min(d, art::Capsule(p, {-0.55f, y}, {0.55f, y}, 0.11f));
+        return d;
+    });
+}
+
+engine::Image Restart() {
+    return Icon([](glm::vec2 p) {
+        // An open ring with an arrowhead on the upper end of its gap.
+        float ring = Ring(p, 0.58f, 0.1f);
+        float angle = std::atan2(p.y, p.x);
+        bool inGap = angle > 0.15f && angle < 0.95f;
+        float d = inGap ? 1.0f : ring;
+        glm::vec2 tip{0.58f * std::cos(0.95f), 0.58f * std::sin(0.95f)};
+        float head = art::Polygon(p, {tip + glm::vec2(-0.30f, 0.10f), tip + glm::vec2(0.26f, 0.16f),
+                                      tip + glm::vec2(0.02f, -0.34f)});
+        return std::min(d, head);
+    });
+}
+
+engine::Image Progress() {
+    return Icon([](glm::vec2 p) {
+        float d = 1e9f;
+        const float heights[3] = {0.45f, 0.8f, 1.15f};
+        for (int i = 0; i < 3; ++i) {
+            float x = -0.5f + 0.5f * static_cast<float>(i), h = heights[i];
+            d = std::min(d, art::RoundedBox(p, {x, -0.62f + h / 2}, {0.15f, h / 2}, 0.06f));
+        }
+        return d;
+    });
+}
+
+engine::Image Sound() {
+    return Icon([](glm::vec2 p) {
+        float body = art::Polygon(p, {{-0.7f, -0.22f},
+                                      {-0.4f, -0.22f},
+                                      {0.0f, -0.6f},
+                                      {0.0f, 0.6f},
+                                      {-0.4f, 0.22f},
+                                      {-0.7f, 0.22f}});
+        float d = body;
+        for (float r : {0.32f, 0.6f}) {
+            float wave = std::abs(art::Circle(p, {0.05f, 0}, r)) - 0.07f;
+            // Only the right-hand arc of each wave.
+            float cut = std::max(wave, -(p.x - 0.12f - std::abs(p.y) * 0.2f));
+            d = std::min(d, std::max(cut, std::abs(p.y) - 0.7f * r - 0.1f));
+        }
+        return d;
+    });
+}
+
+engine::Image Vibration() {
+    return Icon([](glm::vec2 p) {
+        float outer = art::RoundedBox(p, {0, 0}, {0.3f, 0.55f}, 0.1f);
+        float phone = std::max(outer, -art::RoundedBox(p, {0, 0.02f}, {0.18f, 0.4f}, 0.04f));
+        float d = phone;
+        for (float s : {-1.0f, 1.0f}) {
+            d = std::min(d, art::Capsule(p, {s * 0.5f, -0.3f}, {s * 0.5f, 0.3f}, 0.06f));
+            d = std::min(d, art::Capsule(p, {s * 0.72f, -0.18f}, {s * 0.72f, 0.18f}, 0.06f));
+        }
+        return d;
+    });
+}
+
+engine::Image Off() {
+    Canvas c(128, 128);
+    // A dark edge keeps the slash readable over the white icon below it.
+    c.Fill(
+        [](glm::vec2 p) {
+            return art::Capsule(p, {-0.7f, 0.7f}, {0.7f, -0.7f}, 0.15f);
+        },
+        {0.09f, 0.1f, 0.14f, 1});
+    c.Fill(
+        [](glm::vec2 p) {
+            return art::Capsule(p, {-0.7f, 0.7f}, {0.7f, -0.7f}, 0.09f);
+        },
+        kWhite);
+    return c.ToImage();
+}
+
+engine::Image Close() {
+    return Icon([](glm::vec2 p) {
+        return std::min(art::Capsule(p, {-0.45f, -0.45f}, {0.45f, 0.45f}, 0.11f),
+                        art::Capsule(p, {-0.45f, 0.45f}, {0.45f, -0.45f}, 0.11f));
+    });
+}
+
+engine::Image Star() {
+    return Icon([](glm::vec2 p) {
+        return art::Polygon(p, art::StarCorners({0, -0.04f}, 5, 0.9f, 0.4f, kPi / 2));
+    });
+}
+
+engine::Image Exit() {
+    return Icon([](glm::vec2 p) {
+        // An open door frame and an arrow leaving through it.
+        float frame = art::RoundedBox(p, {-0.3f, 0}, {0.4f, 0.62f}, 0.06f);
+        float door = std::max(frame, -art::RoundedBox(p, {-0.3f, 0}, {0.26f, 0.48f}, 0.02f));
+        door = std::max(door, -art::RoundedBox(p, {0.1f, 0}, {0.1f, 0.2f}, 0.0f));
+        float shaft = art::Capsule(p, {-0.2f, 0}, {0.5f, 0}, 0.08f);
+        float head = art::Polygon(p, {{0.42f, 0.26f}, {0.82f, 0.0f}, {0.42f, -0.26f}});
+        return std::min(door, std::min(shaft, head));
+    });
+}
+
+engine::Image Help() {
+    return Icon([](glm::vec2 p) {
+        // A question mark: an upper hook, a stem and a dot.
+        float hook = Ring(p - glm::vec2(0, 0.28f), 0.3f, 0.09f);
+        float angle = std::atan2(p.y - 0.28f, p.x);
+        if (angle < -kPi / 2 && angle > -kPi) hook = 1;  // opens to the lower left
+        float stem = art::Capsule(p, {0.0f, -0.02f}, {0.0f, -0.22f}, 0.09f);
+        float dot = art::Circle(p, {0, -0.55f}, 0.12f);
+        return std::min(hook, std::min(stem, dot));
+    });
+}
+
+}  // namespace
+
+std::string PanelTexture(int width, int height, int radius) {
+    std::string name = "ui/panel_" + std::to_string(width) + "x" + std::to_string(height) + "_" +
+                       std::to_string(radius);
+    if (engine::TextureRegistry::Find(name)) return name;
+    // A quarter of the canvas size is sharp enough for the screens and keeps start-up cheap.
+    int w = std::clamp(width / 4, 8, 512), h = std::clamp(height / 4, 8, 512);
+    Canvas c(w, h);
+    float unit = 2.0f / static_cast<float>(width);  // canvas units per layout unit
+    glm::vec2 half{1.0f - c.Unit(),
+                   static_cast<float>(height) / static_cast<float>(width) - c.Unit()};
+    float r = std::min({static_cast<float>(radius) * unit, half.x, half.y});
+    c.Fill([=](glm::vec2 p) { return art::RoundedBox(p, {0, 0}, half, r); }, kWhite);
+    engine::TextureRegistry::Set(name, c.ToImage());
+    return name;
+}
+
+void RegisterUiArt() {
+    auto add = [](const std::string& name, engine::Image (*draw)()) {
+        if (!engine::TextureRegistry::Find(name)) engine::TextureRegistry::Set(name, draw());
+    };
+    add(kIconMenu, Menu);
+    add(kIconRestart, Restart);
+    add(kIconProgress, Progress);
+    add(kIconSound, Sound);
+    add(kIconVibration, Vibration);
+    add(kIconOff, Off);
+    add(kIconClose, Close);
+    add(kIconStar, Star);
+    add(kIconExit, Exit);
+    add(kIconHelp, Help);
+}
+
+}  // namespace inkworm

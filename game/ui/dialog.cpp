@@ -1,0 +1,123 @@
+// dialog.cpp: the dialog stack, its notifications and the two animated kinds of dialog.
+#include "game/ui/dialog.hpp"
+
+#include <algorithm>
+#include <functional>
+
+namespace inkworm {
+namespace {
+engine::Tween FadeGroup(engine::CanvasGroup& group, float to, double seconds) {
+    engine::CanvasGroup* g = &group;
+    return engine::Tweens::To(std::function<float()>([g] { return g->alpha; }),
+                              std::function<void(float)>([g](float a) { g->alpha = a; }), to,
+                              seconds)
+        .SetTarget(group);
+}
+}  // namespace
+
+void Dialog::Awake() {
+    Created();
+}
+
+void Dialog::Created() {
+    gameObject().SetActive(false);
+    dialogs.push_back(this);
+}
+
+void Dialog::OnDestroy() {
+    std::erase(activeDialogs, this);
+    std::erase(dialogs, this);
+}
+
+void Dialog::OpenDialog() {
+    IsOpened = true;
+    activeDialogs.push_back(this);
+    openDialogAnimation();
+    Action_WasOpened.Raise(m_DialogName);
+}
+
+void Dialog::openDialogAnimation() {
+    gameObject().SetActive(true);
+}
+
+void Dialog::CloseDialog() {
+    auto it = std::find(activeDialogs.begin(), activeDialogs.end(), this);
+    if (it != activeDialogs.end()) activeDialogs.erase(it);
+    IsOpened = false;
+    closeDialogAnimation();
+    Action_WasClosed.Raise(m_DialogName);
+    if (activeDialogs.empty()) Action_AllWereClosed.Raise();
+}
+
+void Dialog::closeDialogAnimation() {
+    gameObject().SetActive(false);
+}
+
+void Dialog::OpenDialog(const std::string& name) {
+    if (!activeDialogs.empty() && activeDialogs.back()->gameObject().name() == name) return;
+    for (Dialog* d : dialogs) {
+        if (d->m_DialogName == name) {
+            d->OpenDialog();
+            return;
+        }
+    }
+}
+
+void Dialog::CloseDialog(const std::string& name) {
+    for (Dialog* d : dialogs) {
+        if (d->m_DialogName == name) {
+            d->CloseDialog();
+            return;
+        }
+    }
+}
+
+void Dialog::CloseAllDialogs() {
+    while (!activeDialogs.empty()) activeDialogs.front()->CloseDialog();
+    activeDialogs.clear();
+}
+
+void PopUpDialog::openDialogAnimation() {
+    // A fade-out still running would hide the dialog just opened.
+    animation_.Kill();
+    gameObject().SetActive(true);
+    transform().SetLocalPosition({0, 0, 0});
+    if (m_Dialog) m_Dialog->SetLocalPosition({0, -80, 0});
+    if (m_CanvasGroup) {
+        m_CanvasGroup->alpha = 0;
+        m_CanvasGroup->blocksRaycasts = true;
+    }
+    animation_ = engine::Tweens::NewSequence();
+    if (m_CanvasGroup) animation_.Append(FadeGroup(*m_CanvasGroup, 1, 0.5));
+    if (m_Dialog) animation_.Join(engine::Tweens::LocalMove(*m_Dialog, {0, 80, 0}, 0.5));
+    animation_.SetTarget(gameObject());
+}
+
+void PopUpDialog::closeDialogAnimation() {
+    animation_.Kill();
+    engine::SceneObject* self = &gameObject();
+    // A closing dialog lets presses through, so its buttons cannot close it a second time.
+    if (m_CanvasGroup) m_CanvasGroup->blocksRaycasts = false;
+    animation_ = engine::Tweens::NewSequence();
+    if (m_CanvasGroup)
+        animation_.Append(FadeGroup(*m_CanvasGroup, 0, 0.5));
+    else
+        animation_.AppendInterval(0.5);
+    animation_.OnComplete([self] { self->SetActive(false); }).SetTarget(gameObject());
+}
+
+void JumpingDialog::openDialogAnimation() {
+    animation_.Kill();
+    gameObject().SetActive(true);
+    transform().SetLocalPosition({0, 0, 0});
+    if (m_CanvasGroup) m_CanvasGroup->alpha = 0;
+    animation_ = engine::Tweens::NewSequence();
+    if (m_CanvasGroup) animation_.Append(FadeGroup(*m_CanvasGroup, 1, 0.04));
+    if (m_Dialog) {
+        animation_.Append(engine::Tweens::Scale(*m_Dialog, {1.02f, 1.02f, 1}, 0.04));
+        animation_.Append(engine::Tweens::Scale(*m_Dialog, {1, 1, 1}, 0.06));
+    }
+    animation_.SetTarget(gameObject());
+}
+
+}  // namespace inkworm

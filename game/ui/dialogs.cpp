@@ -1,0 +1,106 @@
+// dialogs.cpp: what the concrete dialogs do with the player's switches, the localized
+// messages and the game controller.
+#include "game/ui/dialogs.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine/core/application.hpp"
+#include "engine/services/localization.hpp"
+#include "game/data/player_data.hpp"
+#include "game/flow/action_controller.hpp"
+#include "game/flow/game_controller.hpp"
+#include "game/util/list_extensions.hpp"
+
+namespace inkworm {
+namespace {
+void Show(engine::UiImage* icon, bool shown) {
+    if (icon) icon->gameObject().SetActive(shown);
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = text.find(separator, start);
+        parts.push_back(
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) return parts;
+        start = end + 1;
+    }
+}
+}  // namespace
+
+void MenuDialog::OpenDialog() {
+    Show(m_soundsOnOffIcon, !PlayerData::IsMusicOn());
+    Show(m_vibroOnOffIcon, !PlayerData::IsVibrationOn());
+    PopUpDialog::OpenDialog();
+}
+
+void MenuDialog::ChangeSounds() {
+    bool on = !PlayerData::IsMusicOn();
+    PlayerData::SetIsMusicOn(on);
+    Show(m_soundsOnOffIcon, !on);
+    ActionController::ChangeSoundsState.Raise(on);
+}
+
+void MenuDialog::ChangeVibro() {
+    bool on = !PlayerData::IsVibrationOn();
+    PlayerData::SetIsVibrationOn(on);
+    Show(m_vibroOnOffIcon, !on);
+}
+
+void MenuDialog::Exit() {
+    engine::Application::Quit();
+}
+
+void RateUsDialog::OnEnable() {
+    if (!m_Info) return;
+    m_Info->text =
+        ListExtensions::GetRandomOrDefault(Split(engine::Localization::Get("rateUsInfo"), ';'));
+}
+
+void RateUsDialog::Rate() {
+    PlayerData::SetNeedRateUs(false);
+    ActionController::RateUsDialogRateClick.Raise();
+    CloseDialog();
+}
+
+void RateUsDialog::Later() {
+    ActionController::RateUsDialogLaterClick.Raise();
+    CloseDialog();
+}
+
+void ProgressInfoDialog::OnEnable() {
+    if (m_Info)
+        m_Info->text = ProgressMessage(PlayerData::AllPlayers(), PlayerData::PlayersAhead());
+}
+
+std::string ProgressInfoDialog::ProgressMessage(int allPlayers, int playersAhead) {
+    // Without a positive player count there is no share to show (it would read "inf%").
+    if (playersAhead < 2 || allPlayers <= 0) return engine::Localization::Get("progressInfo2");
+    float a = static_cast<float>(allPlayers);
+    float p = (1.0f - static_cast<float>(allPlayers - playersAhead + 1) / a) * 100.0f;
+    double r = std::nearbyint(static_cast<double>(p));  // the default rounding: halves to even
+    char buffer[64];
+    if (static_cast<double>(p) - r <= 0.01)
+        std::snprintf(buffer, sizeof buffer, "%.0f", r);
+    else
+        std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(p));
+    std::string percent = std::string(buffer) + "%";
+    std::string text = engine::Localization::Get("progressInfo");
+    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, percent);
+    return text + std::to_string(playersAhead - 1);
+}
+
+void ExitDialog::Exit() {
+    engine::Application::Quit();
+}
+
+void RestartDialog::Restart() {
+    if (GameController* controller = GameController::Instance.get()) controller->LoadLevel();
+    CloseDialog();
+}
+
+}  // namespace inkworm

@@ -1,0 +1,58 @@
+// play_screen.hpp: the play scene's heads-up display (level header, tutorial text, the menu,
+// progress and restart buttons), a progress bar, and the click sound hook of every button.
+#pragma once
+
+#include <string>
+
+#include "engine/core/scene_object.hpp"
+#include "engine/ui/rect_box.hpp"
+#include "engine/ui/widgets.hpp"
+
+namespace inkworm {
+
+class PlayScreen : public engine::Component {
+  public:
+    engine::UiText* m_Level = nullptr;
+    engine::SceneObject* m_Header = nullptr;
+    engine::SceneObject* m_TutorialText = nullptr;
+    // Set by the scene, not read by the code.
+    engine::SceneObject* m_Menu = nullptr;
+    engine::SceneObject* m_Hint = nullptr;
+    engine::SceneObject* m_NoInternet = nullptr;
+    engine::SceneObject* m_Progress = nullptr;
+    engine::SceneObject* m_Restart = nullptr;
+    engine::UiText* m_ProgressText = nullptr;
+    engine::UiImage* m_HintImage = nullptr;
+
+    void ShowTutorialText();
+    void UpdateHeader() {}
+    void Menu();
+    void Restart();
+    void RestartWithBlackScreen(int levelNumber);
+    void ProgressInfo();
+
+    void Awake() override;
+    void Update() override;
+
+  private:
+    void OnLoadLevel(int levelNumber);
+};
+
+class ProgressBar : public engine::Component {
+  public:
+    engine::RectBox* m_Progress = nullptr;
+    float width = 0;
+    float height = 0;
+
+    void ChangeProgress(float progress);
+    void Awake() override;
+};
+
+// Sits beside a Button; every click raises the hub's Action_ButtonClick with the name.
+class CustomButton : public engine::Component {
+  public:
+    std::string m_ButtonName = "NoName";
+    void Awake() override;
+};
+
+}  // namespace inkworm
