@@ -1,8 +1,55 @@
-// play_scene_tutorial.cpp: the tutorial part of "PlayScene" (nothing yet).
+// play_scene_tutorial.cpp: the tutorial part of "PlayScene": the hand (hidden until the
+// tutorial runs), drawn above the board, and the controller that runs the first level's lesson.
+#include "engine/core/scene_object.hpp"
+#include "engine/render/sprite.hpp"
+#include "game/scenes/art.hpp"
 #include "game/scenes/play_scene_parts.hpp"
+#include "game/tutorial/hand.hpp"
+#include "game/tutorial/tutorial_controller.hpp"
 
 namespace inkworm::scene_parts {
 
-void BuildTutorial() {}
+namespace {
+// Above every board sprite; the ring sits just under the finger.
+constexpr int kHandSortingOrder = 1001;
+constexpr int kRingSortingOrder = 1000;
+constexpr float kHandSize = 1.2f;
+constexpr float kRingSize = 0.6f;
+// The scale the hand has while it presses: its fingertip lands on the hand object's position
+// then, which is the point the tutorial asks it to press.
+constexpr float kPressingScale = 0.5f;
+// The hand waits out of the way below the board, invisible, between taps.
+constexpr glm::vec3 kRestPosition{0, -3, 0};
+}  // namespace
+
+void BuildTutorial() {
+    auto& handObject = engine::SceneObject::Create("TutorialHand");
+    handObject.SetPosition(kRestPosition);
+
+    auto& ringObject = engine::SceneObject::Create("Ring", &handObject);
+    auto& ring = ringObject.AddComponent<engine::Sprite>();
+    ring.texture = kRingTexture;
+    ring.size = {kRingSize, kRingSize};
+    ring.sortingOrder = kRingSortingOrder;
+    ring.SetAlpha(0);
+
+    auto& imageObject = engine::SceneObject::Create("HandImage", &handObject);
+    imageObject.SetLocalPosition(glm::vec3(-kHandTip.x, -kHandTip.y, 0) *
+                                 (kHandSize * kPressingScale));
+    auto& image = imageObject.AddComponent<engine::Sprite>();
+    image.texture = kHandTexture;
+    image.size = {kHandSize, kHandSize};
+    image.sortingOrder = kHandSortingOrder;
+    image.SetAlpha(0);
+
+    auto& hand = handObject.AddComponent<Hand>();
+    hand.m_Hand = &image;
+    hand.m_Ring = &ring;
+    handObject.SetActive(false);
+
+    auto& controllerObject = engine::SceneObject::Create("TutorialController");
+    auto& controller = controllerObject.AddComponent<TutorialController>();
+    controller.m_Hand = &hand;
+}
 
 }  // namespace inkworm::scene_parts

@@ -1,0 +1,72 @@
+// debug.cpp: the debug screen's life in the play scene: gone unless the boot component allows
+// it, and its open, close and wipe operations.
+#include "game/debug/debug.hpp"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/input/input.hpp"
+#include "engine/services/preferences.hpp"
+#include "game/data/player_data.hpp"
+#include "game/flow/loading_controller.hpp"
+#include "game/flow/scene_controller.hpp"
+
+namespace inkworm {
+
+namespace {
+const std::string kPlayScene = "PlayScene";
+}
+
+void Debug::Awake() {
+    if (LoadingController::Instance && !LoadingController::Instance->IsDebugBuild) {
+        engine::Destroy(gameObject());
+        return;
+    }
+    // Without a boot component (the play scene started on its own) the screen stays.
+    if (m_DebugScreen) m_DebugScreen->SetActive(false);
+    transform().SetLocalPosition({0, 0, 0});
+}
+
+void Debug::Update() {
+    if (engine::Input::KeyDown(engine::Key::F1) && m_DebugScreen && !m_DebugScreen->activeSelf())
+        Open();
+}
+
+void Debug::Open() {
+    if (m_DebugScreen) m_DebugScreen->SetActive(true);
+    if (!m_DifferentPanel) return;
+    m_DifferentPanel->Clear();
+    m_DifferentPanel->Init(differentPanel(), m_Button, m_Text, m_InputField);
+}
+
+void Debug::Close() {
+    if (m_DebugScreen) m_DebugScreen->SetActive(false);
+    SceneController::LoadScene(kPlayScene);
+}
+
+void Debug::ClearPreferences() {
+    engine::Preferences::DeleteAll();
+    engine::Preferences::Save();
+    SceneController::LoadScene(kPlayScene);
+}
+
+Panel Debug::differentPanel() {
+    Panel panel;
+    panel.Name = "Different";
+    EditValueRow<int> level;
+    level.Index = 0;
+    level.Name = "L number";
+    level.Getter = [] { return static_cast<int>(PlayerData::LevelNumber()); };
+    level.Adder = [](bool up) {
+        // Widened first: a stored value at either end of the 32-bit range must not wrap round.
+        const std::int64_t stepped = std::int64_t{PlayerData::LevelNumber()} + (up ? 1 : -1);
+        PlayerData::SetLevelNumber(
+            static_cast<std::int32_t>(std::clamp<std::int64_t>(stepped, INT32_MIN, INT32_MAX)));
+        PlayerData::SetLevelNumber(
+            std::clamp<std::int32_t>(PlayerData::LevelNumber(), kMinLevelNumber, kMaxLevelNumber));
+    };
+    panel.EditIntValueRows.push_back(std::move(level));
+    return panel;
+}
+
+}  // namespace inkworm
