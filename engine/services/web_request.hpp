@@ -1,0 +1,62 @@
+// web_request.hpp: a GET of a URL's text that finishes in the background. A backend installs
+// the transport that does the fetching (libcurl on desktop, Emscripten fetch on the web); the
+// game only starts requests and looks each frame whether one has finished.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class WebRequest {
+  public:
+    // Does the fetching. Start may hand the request to another thread; whichever thread
+    // finishes it calls Finish once.
+    class Transport {
+      public:
+        virtual ~Transport() = default;
+        virtual void Start(std::shared_ptr<WebRequest> request) = 0;
+    };
+
+    // Starts a plain GET (no headers or body of our own). Only http and https URLs are sent;
+    // any other URL, or no transport, gives a request that has already failed. Main thread.
+    static std::shared_ptr<WebRequest> Get(const std::string& url);
+
+    // Replaces the transport (nullptr: none). The caller keeps ownership and must keep it
+    // alive until it is replaced. Main thread.
+    static void SetTransport(Transport* transport);
+    static Transport* CurrentTransport();
+
+    // An absolute http:// or https:// URL with a host and no spaces or control characters.
+    static bool IsFetchableUrl(std::string_view url);
+
+    const std::string& url() const { return url_; }
+    // Safe from any thread; the fields below may be read once it returned true.
+    bool isDone() const { return done_.load(std::memory_order_acquire); }
+    // Empty on success; a short description of the failure otherwise (an HTTP status of 400
+    // or more counts as a failure).
+    const std::string& error() const { return error_; }
+    // The response body (also kept for error statuses; the caller decides whether to use it).
+    const std::string& text() const { return text_; }
+    // The HTTP status, 0 when no response arrived.
+    long responseCode() const { return status_; }
+
+    // Completes the request; only the first call counts. Any thread.
+    void Finish(long status, std::string text, std::string error);
+
+    explicit WebRequest(std::string url) : url_(std::move(url)) {}
+    WebRequest(const WebRequest&) = delete;
+    WebRequest& operator=(const WebRequest&) = delete;
+
+  private:
+    std::string url_;
+    std::string text_;
+    std::string error_;
+    long status_ = 0;
+    std::atomic<bool> claimed_{false};
+    std::atomic<bool> done_{false};
+};
+
+}  // namespace engine

@@ -1,0 +1,271 @@
+// remote_data_getter_test.cpp: remote fetches against a small HTTP server that the test runs on
+// 127.0.0.1: answers with their own numbers, every kind of failure, scene reloads, shutdown.
+#include "game/data/remote_data_getter.hpp"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "engine/backends/curl/web_request_curl.hpp"
+#include "engine/backends/headless/headless_platform.hpp"
+#include "engine/core/scenes.hpp"
+#include "engine/services/web_request.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Paths: /text/W answers W; /delay/MS/W answers W after MS milliseconds; /missing is a 404;
+// /big answers 4096 bytes; /hang reads the request and never answers.
+class LocalHttpServer {
+  public:
+    LocalHttpServer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        int yes = 1;
+        ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = 0;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::listen(listener_, 16) != 0)
+            throw std::runtime_error("the test server cannot listen");
+        socklen_t len = sizeof addr;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        acceptor_ = std::thread([this] { AcceptLoop(); });
+    }
+    ~LocalHttpServer() {
+        stop_ = true;
+        acceptor_.join();
+        std::lock_guard lock(mutex_);
+        for (auto& t : handlers_) t.join();
+        ::close(listener_);
+    }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    int requestCount() const { return requests_; }
+
+  private:
+    void AcceptLoop() {
+        while (!stop_) {
+            pollfd p{listener_, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            int fd = ::accept(listener_, nullptr, nullptr);
+            if (fd < 0) continue;
+            std::lock_guard lock(mutex_);
+            handlers_.emplace_back([this, fd] { Serve(fd); });
+        }
+    }
+    // Waits in short steps so that stopping the server never waits long.
+    void Pause(std::chrono::milliseconds total) {
+        for (auto end = std::chrono::steady_clock::now() + total;
+             !stop_ && std::chrono::steady_clock::now() < end;)
+            std::this_thread::sleep_for(5ms);
+    }
+    void Serve(int fd) {
+        std::string request;
+        char buffer[1024];
+        for (int tries = 0; tries < 200 && request.find("\r\n\r\n") == std::string::npos && !stop_;
+             ++tries) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 10) <= 0) continue;
+            ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            request.append(buffer, static_cast<std::size_t>(n));
+        }
+        ++requests_;
+        const std::size_t start = request.find(' ') + 1;
+        const std::string path = request.substr(start, request.find(' ', start) - start);
+        int status = 200;
+        std::string body;
+        if (path.rfind("/text/", 0) == 0) {
+            body = path.substr(6);
+        } else if (path.rfind("/delay/", 0) == 0) {
+            const std::size_t slash = path.find('/', 7);
+            Pause(std::chrono::milliseconds(std::stoi(path.substr(7, slash - 7))));
+            body = path.substr(slash + 1);
+        } else if (path == "/big") {
+            body.assign(4096, 'x');
+        } else if (path == "/hang") {
+            Pause(60s);
+        } else {
+            status = 404;
+            body = "no such page";
+        }
+        const std::string reply = "HTTP/1.1 " + std::to_string(status) +
+                                  (status == 200 ? " OK" : " Not Found") +
+                                  "\r\nContent-Length: " + std::to_string(body.size()) +
+                                  "\r\nConnection: close\r\n\r\n" + body;
+        if (!stop_) ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+        ::close(fd);
+    }
+
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> requests_{0};
+    std::thread acceptor_;
+    std::mutex mutex_;
+    std::vector<std::thread> handlers_;
+};
+
+// A port on which nothing listens: bound once, then released.
+int RefusedPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+using Answer = std::tuple<bool, std::string, std::int32_t>;
+
+class RemoteFetchTest : public ::testing::Test {
+  protected:
+    engine::CurlWebOptions Options() {
+        engine::CurlWebOptions o;
+        o.connectTimeout = 1000ms;
+        o.totalTimeout = 1000ms;
+        o.maxBodyBytes = 1024;
+        return o;
+    }
+    void Get(const std::string& url, std::int32_t id) {
+        inkworm::RemoteDataGetter::Instance().Get(
+            url, id, [this](bool ok, const std::string& text, std::int32_t n) {
+                answers.emplace_back(ok, text, n);
+            });
+    }
+    // Steps frames in real time until `count` answers have come (at most 5 s of waiting),
+    // then a few frames more so that a second answer to any request would show.
+    void WaitForAnswers(std::size_t count) {
+        const auto end = std::chrono::steady_clock::now() + 5s;
+        while (answers.size() < count && std::chrono::steady_clock::now() < end) {
+            h.Step();
+            std::this_thread::sleep_for(2ms);
+        }
+        for (int i = 0; i < 10; ++i) {
+            h.Step();
+            std::this_thread::sleep_for(2ms);
+        }
+    }
+
+    engine::HeadlessEngine h;
+    engine::CurlWebTransport transport{Options()};
+    LocalHttpServer server;
+    std::vector<Answer> answers;
+};
+
+TEST_F(RemoteFetchTest, TwoRequestsAnswerOnceEachWithTheirOwnNumberInTheOrderTheyFinish) {
+    Get(server.Url("/delay/300/first"), 1);
+    Get(server.Url("/text/second"), 2);
+    EXPECT_TRUE(answers.empty()) << "Get returns before any answer";
+    WaitForAnswers(2);
+    EXPECT_EQ(answers, (std::vector<Answer>{{true, "second", 2}, {true, "first", 1}}));
+}
+
+TEST_F(RemoteFetchTest, EveryFailureAnswersFalseOnceWithTheEmptyText) {
+    const std::vector<std::string> urls = {
+        server.Url("/missing"),  // error status; its body is not passed on
+        "http://127.0.0.1:" + std::to_string(RefusedPort()) + "/",  // nobody listens
+        server.Url("/hang"),                                        // the total time limit ends it
+        server.Url("/big"),                                         // larger than the body limit
+    };
+    for (std::size_t i = 0; i < urls.size(); ++i) Get(urls[i], static_cast<std::int32_t>(100 + i));
+    WaitForAnswers(urls.size());
+    ASSERT_EQ(answers.size(), urls.size());
+    std::vector<std::int32_t> ids;
+    for (const auto& [ok, text, id] : answers) {
+        EXPECT_FALSE(ok) << "request " << id;
+        EXPECT_EQ(text, "") << "request " << id;
+        ids.push_back(id);
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<std::int32_t>{100, 101, 102, 103}));
+}
+
+TEST_F(RemoteFetchTest, OnlyHttpAndHttpsUrlsAreFetchedAndARefusalStillAnswersOnceInALaterFrame) {
+    const std::vector<std::string> refused = {
+        "file:///etc/passwd",  "ftp://127.0.0.1/x",     "gopher://127.0.0.1/",
+        "javascript:alert(1)", "http:///no-host",       "",
+        "127.0.0.1/text/a",    server.Url("/text/a b"), server.Url("/text/a\nHost: evil"),
+    };
+    for (std::size_t i = 0; i < refused.size(); ++i) Get(refused[i], static_cast<std::int32_t>(i));
+    EXPECT_TRUE(answers.empty()) << "a refused URL answers after Get has returned";
+    h.Step();
+    EXPECT_EQ(answers.size(), refused.size()) << "refused at once: answered in the next frame";
+    WaitForAnswers(refused.size());
+    ASSERT_EQ(answers.size(), refused.size());
+    for (std::size_t i = 0; i < refused.size(); ++i)
+        EXPECT_EQ(answers[i], Answer(false, "", static_cast<std::int32_t>(i))) << refused[i];
+    EXPECT_EQ(server.requestCount(), 0);
+
+    EXPECT_TRUE(engine::WebRequest::IsFetchableUrl("HTTPS://example.org"));
+    EXPECT_TRUE(engine::WebRequest::IsFetchableUrl("http://h"));
+}
+
+TEST_F(RemoteFetchTest, ARequestStartedBeforeASceneReloadAnswersAfterIt) {
+    engine::Scenes::Register("RemoteFetchScene", [] { engine::SceneObject::Create("Scenery"); });
+    h.engine.LoadSceneNow("RemoteFetchScene");
+    Get(server.Url("/delay/200/kept"), 7);
+    engine::Scenes::Load("RemoteFetchScene");
+    h.Step();
+    h.engine.LoadSceneNow("RemoteFetchScene");
+    WaitForAnswers(1);
+    EXPECT_EQ(answers, (std::vector<Answer>{{true, "kept", 7}}));
+}
+
+TEST_F(RemoteFetchTest, WithoutATransportARequestFailsAndShutdownFinishesPendingRequests) {
+    std::shared_ptr<engine::WebRequest> pending;
+    {
+        engine::CurlWebTransport inner{
+            engine::CurlWebOptions{}};  // 15 s: only cancelling ends it soon
+        EXPECT_EQ(engine::WebRequest::CurrentTransport(), &inner);
+        pending = engine::WebRequest::Get(server.Url("/hang"));
+        // Leaving the scope cancels the request and joins its worker.
+    }
+    EXPECT_EQ(engine::WebRequest::CurrentTransport(), &transport)
+        << "the previous transport is back";
+    ASSERT_TRUE(pending->isDone());
+    EXPECT_FALSE(pending->error().empty());
+
+    engine::WebRequest::SetTransport(nullptr);
+    auto none = engine::WebRequest::Get(server.Url("/text/a"));
+    EXPECT_TRUE(none->isDone());
+    EXPECT_FALSE(none->error().empty());
+    engine::WebRequest::SetTransport(&transport);
+}
+
+TEST_F(RemoteFetchTest, AServiceResponseCarriesStatusAndBody) {
+    auto ok = engine::WebRequest::Get(server.Url("/text/hello"));
+    auto missing = engine::WebRequest::Get(server.Url("/missing"));
+    for (auto end = std::chrono::steady_clock::now() + 5s;
+         (!ok->isDone() || !missing->isDone()) && std::chrono::steady_clock::now() < end;)
+        std::this_thread::sleep_for(2ms);
+    ASSERT_TRUE(ok->isDone() && missing->isDone());
+    EXPECT_EQ(ok->responseCode(), 200);
+    EXPECT_EQ(ok->text(), "hello");
+    EXPECT_EQ(ok->error(), "");
+    EXPECT_EQ(missing->responseCode(), 404);
+    EXPECT_NE(missing->error(), "");
+}
+
+}  // namespace
