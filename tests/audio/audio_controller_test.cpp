@@ -1,0 +1,103 @@
+// audio_controller_test.cpp: sounds answering the hub, the mute switch on "soundsVol", and the
+// controller of a reloaded scene still answering.
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_output.hpp"
+#include "engine/core/find.hpp"
+#include "engine/core/scenes.hpp"
+#include "game/audio/audio_controller.hpp"
+#include "game/data/player_data.hpp"
+#include "game/flow/action_controller.hpp"
+#include "game/flow/scene_controller.hpp"
+#include "tests/flow/flow_fixture.hpp"
+
+namespace {
+
+using inkworm::ActionController;
+using inkworm::AudioController;
+using inkworm::AudioRig;
+
+constexpr const char* kAudioScene = "AudioTest_Scene";
+
+class AudioControllerTest : public flow_test::FlowTest {
+  protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        engine::Audio::SetOutput(nullptr);
+        engine::Scenes::Register(kAudioScene, [] {
+            auto& o = engine::SceneObject::Create("AudioController");
+            auto& rig = o.AddComponent<AudioRig>();
+            rig.Wire(o.AddComponent<AudioController>());
+        });
+    }
+    // The controller of a freshly loaded scene, after its first frame.
+    AudioController& Load() {
+        inkworm::SceneController::LoadScene(kAudioScene);
+        h.Step();
+        h.Step();
+        auto* controller = engine::FindObjectOfType<AudioController>();
+        EXPECT_NE(controller, nullptr);
+        silent().ClearEvents();
+        return *controller;
+    }
+    static engine::SilentAudioOutput& silent() { return *engine::Audio::Silent(); }
+    static float Volume(const AudioController& c) {
+        float db = 123;
+        EXPECT_TRUE(c.m_MainMixer->GetFloat("soundsVol", db));
+        return db;
+    }
+};
+
+TEST_F(AudioControllerTest, StartsAtFullVolumeWhenTheSwitchWasNeverStored) {
+    auto& c = Load();
+    EXPECT_EQ(Volume(c), 0.0f);
+    EXPECT_EQ(c.m_soundsSources.size(), 5u);
+    EXPECT_TRUE(c.m_musicSources.empty());
+}
+
+TEST_F(AudioControllerTest, StoredSwitchOffStartsSilentAndTheMenuSwitchTogglesAtOnce) {
+    inkworm::PlayerData::SetIsMusicOn(false);
+    auto& c = Load();
+    EXPECT_EQ(Volume(c), -80.0f);
+    ActionController::ChangeSoundsState.Raise(true);
+    EXPECT_EQ(Volume(c), 0.0f);
+    EXPECT_FLOAT_EQ(c.m_Click1->EffectiveGain(), 1.0f);
+    ActionController::ChangeSoundsState.Raise(false);
+    EXPECT_EQ(Volume(c), -80.0f);
+    EXPECT_FLOAT_EQ(c.m_Click1->EffectiveGain(), 0.0f);
+}
+
+TEST_F(AudioControllerTest, EventsPlayTheirSounds) {
+    Load();
+    ActionController::Action_ButtonClick.Raise("Menu");
+    ActionController::Action_ButtonClick.Raise("Anything");
+    EXPECT_EQ(silent().PlayCount("Click1"), 2);
+
+    ActionController::LevelEnded.Raise(4, true);
+    ActionController::LevelEnded.Raise(4, false);
+    EXPECT_EQ(silent().PlayCount("Magic"), 1);
+    EXPECT_EQ(silent().PlayCount("Fail"), 1);
+    EXPECT_EQ(silent().PlayCount("Click2"), 0);
+    EXPECT_EQ(silent().PlayCount("Good1"), 0);
+}
+
+TEST_F(AudioControllerTest, NamesAndMusicOutsideTheMapsDoNothing) {
+    auto& c = Load();
+    c.PlaySound("Nope");
+    c.PlayMusic("Click1");
+    c.StopMusic("Click1");
+    EXPECT_TRUE(silent().Events().empty());
+    c.PlaySound("Good1");
+    c.StopSound("Good1");
+    EXPECT_EQ(silent().PlayCount("Good1"), 1);
+    EXPECT_FALSE(c.m_Good1->IsPlaying());
+}
+
+TEST_F(AudioControllerTest, ReloadedSceneAnswersOnceAndTheOldControllerNever) {
+    Load();
+    Load();
+    ActionController::Action_ButtonClick.Raise("Menu");
+    EXPECT_EQ(silent().PlayCount("Click1"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+// pop_up_text_test.cpp: one message component per scene, the stale reference after a reload,
+// Show replacing what was shown, and the self-removing item's rise.
+#include <gtest/gtest.h>
+
+#include "engine/core/find.hpp"
+#include "engine/core/scenes.hpp"
+#include "engine/core/time.hpp"
+#include "engine/render/text_label.hpp"
+#include "game/ui/pop_up_text.hpp"
+#include "tests/flow/flow_fixture.hpp"
+
+namespace {
+
+using inkworm::PopUpText;
+using inkworm::PopUpTextAnimator;
+using inkworm::PopUpTextItem;
+
+constexpr const char* kMessageScene = "FlowTest_Message";
+
+// A message object as the play scene builds it: a text child and the animator.
+PopUpText& MakeMessage(const std::string& name) {
+    auto& o = engine::SceneObject::Create(name);
+    auto& text = engine::SceneObject::Create("Text", &o);
+    auto& label = text.AddComponent<engine::TextLabel>();
+    engine::BuildScope scope;
+    auto& animator = o.AddComponent<PopUpTextAnimator>();
+    animator.m_target = &text;
+    animator.m_label = &label;
+    auto& message = o.AddComponent<PopUpText>();
+    message.m_text = &label;
+    message.m_animator = &animator;
+    return message;
+}
+
+class PopUpTextTest : public flow_test::FlowTest {
+  protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        engine::Scenes::Register(kMessageScene, [] { MakeMessage("Message"); });
+    }
+};
+
+TEST_F(PopUpTextTest, SecondMessageInASceneRemovesItself) {
+    h.engine.LoadSceneNow(kMessageScene);
+    PopUpText* first = PopUpText::instance.get();
+    ASSERT_NE(first, nullptr);
+    MakeMessage("Another");
+    h.Step();
+    EXPECT_EQ(PopUpText::instance.get(), first);
+    EXPECT_EQ(engine::FindObject("Another"), nullptr);
+    EXPECT_NE(engine::FindObject("Message"), nullptr);
+}
+
+TEST_F(PopUpTextTest, ReloadedSceneOwnsTheInstance) {
+    h.engine.LoadSceneNow(kMessageScene);
+    engine::Ref<PopUpText> old = PopUpText::instance;
+    h.engine.LoadSceneNow(kMessageScene);
+    EXPECT_FALSE(old);
+    ASSERT_TRUE(PopUpText::instance);
+    EXPECT_EQ(&PopUpText::instance->gameObject(), engine::FindObject("Message"));
+}
+
+TEST_F(PopUpTextTest, ShowPlacesAndReplacesWithoutQueueing) {
+    h.engine.LoadSceneNow(kMessageScene);
+    PopUpText& message = *PopUpText::instance;
+    auto* animator = message.m_animator;
+    // Hidden until the first Show.
+    EXPECT_FALSE(message.m_text->gameObject().activeSelf());
+
+    message.gameObject().SetPosition({0, 0, 3});
+    message.gameObject().SetLocalScale({2, 2, 2});
+    message.Show("first", glm::vec2(4, 5));
+    EXPECT_TRUE(message.m_text->gameObject().activeSelf());
+    EXPECT_EQ(message.m_text->text, "first");
+    EXPECT_EQ(message.gameObject().position(), glm::vec3(4, 5, 3));
+    EXPECT_EQ(message.gameObject().localScale(), glm::vec3(1, 1, 1));
+    h.Frames(10);
+
+    message.Show("second", glm::vec2(-1, 2));
+    EXPECT_EQ(message.m_text->text, "second");
+    EXPECT_EQ(message.gameObject().position(), glm::vec3(-1, 2, 3));
+    EXPECT_EQ(animator->ShowCount(), 2);
+    EXPECT_TRUE(animator->IsPlaying());
+
+    // The animation presents the text, then hides it; nothing else is pending.
+    h.Seconds(3);
+    EXPECT_FALSE(animator->IsPlaying());
+    EXPECT_FALSE(message.m_text->gameObject().activeSelf());
+    EXPECT_EQ(message.m_text->text, "second");
+}
+
+TEST_F(PopUpTextTest, ShowUnderAnotherObjectStaysItsChild) {
+    h.engine.LoadSceneNow(kMessageScene);
+    auto& anchor = engine::SceneObject::Create("Anchor");
+    anchor.SetPosition({7, 8, 0});
+    PopUpText& message = *PopUpText::instance;
+    message.Show("here", anchor);
+    EXPECT_EQ(message.gameObject().parent(), &anchor);
+    EXPECT_NEAR(message.gameObject().position().x, 7, 1e-5);
+    EXPECT_NEAR(message.gameObject().position().y, 8, 1e-5);
+}
+
+TEST_F(PopUpTextTest, ItemRisesAHundredUnitsAndIsGoneAfterOneAndAHalfSeconds) {
+    h.engine.LoadSceneNow(kMessageScene);
+    auto& o = engine::SceneObject::Create("Item");
+    o.SetLocalPosition({10, 20, 0});
+    auto& label = o.AddComponent<engine::TextLabel>();
+    auto& group = o.AddComponent<engine::OpacityGroup>();
+    group.alpha = 0;
+    auto& item = o.AddComponent<PopUpTextItem>();
+    item.m_Text = &label;
+    item.m_CanvasGroup = &group;
+    item.Show("Great", 40);
+    EXPECT_EQ(label.text, "Great");
+    EXPECT_EQ(label.fontSize, 40.0f);
+
+    h.Seconds(0.5);
+    EXPECT_FLOAT_EQ(group.alpha, 1.0f);  // faded in, holding
+    h.Seconds(0.95);
+    ASSERT_NE(engine::FindObject("Item"), nullptr);
+    EXPECT_GT(o.localPosition().y, 110);
+    // The frame that completes the sequence leaves it at its end; the object goes with it.
+    h.Seconds(0.1);
+    EXPECT_EQ(engine::FindObject("Item"), nullptr);
+}
+
+// Records where and when its object went.
+struct GoneRecorder : engine::Component {
+    glm::vec3* outPosition = nullptr;
+    double* outTime = nullptr;
+    void OnDestroy() override {
+        *outPosition = gameObject().localPosition();
+        *outTime = engine::Time::timeAsDouble();
+    }
+};
+
+TEST_F(PopUpTextTest, ItemEndsExactlyAtItsTargetWhenItGoes) {
+    auto& o = engine::SceneObject::Create("Item");
+    o.SetLocalPosition({10, 20, 0});
+    auto& item = o.AddComponent<PopUpTextItem>();
+    glm::vec3 end{};
+    double goneAt = -1;
+    auto& recorder = o.AddComponent<GoneRecorder>();
+    recorder.outPosition = &end;
+    recorder.outTime = &goneAt;
+    const double shownAt = h.engine.time();
+    item.Show("x");
+    h.Seconds(2);
+    EXPECT_NEAR(end.x, 10, 1e-4);
+    EXPECT_NEAR(end.y, 120, 1e-3);
+    EXPECT_NEAR(goneAt - shownAt, 1.5, 1.0 / 60 + 1e-9);
+}
+
+}  // namespace
