@@ -1,0 +1,218 @@
+// autoplay_bot.cpp: the autoplay bot's play logic: scripted pointer gestures through the
+// camera, the solution walk of a level, and the checks that judge a level.
+#include "app/autoplay/autoplay_bot.hpp"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/core/find.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/services/preferences.hpp"
+#include "game/board/grid.hpp"
+#include "game/board/level_setup.hpp"
+#include "game/flow/action_controller.hpp"
+#include "game/levels/level_builder.hpp"
+#include "game/scenes/play_scene.hpp"
+#include "game/snake/snake.hpp"
+#include "game/snake/snake_cells.hpp"
+
+namespace inkworm::autoplay {
+
+namespace {
+
+class MemoryPreferences : public engine::PreferenceBackend {
+  public:
+    engine::PreferenceMap Load() override { return stored_; }
+    bool Save(const engine::PreferenceMap& values) override {
+        stored_ = values;
+        return true;
+    }
+
+  private:
+    engine::PreferenceMap stored_;
+};
+
+glm::vec2 World(Vec2i v) {
+    return {static_cast<float>(v.x), static_cast<float>(v.y)};
+}
+
+std::string Text(const Square& s) {
+    return "(" + std::to_string(s[0]) + "," + std::to_string(s[1]) + ")";
+}
+
+}  // namespace
+
+std::shared_ptr<CoilLevel> MakeLevel(int number) {
+    if (number == 1) return LevelBuilder::buildFirstLevel();
+    if (number == 2) return LevelBuilder::buildSecondLevel();
+    return LevelBuilder::buildLevel(number);
+}
+
+std::vector<Vec2i> SolutionWalk(const CoilLevel& level) {
+    std::vector<Vec2i> walk;
+    if (!level.snake) return walk;
+    for (auto it = level.snake->rbegin(); it != level.snake->rend(); ++it)
+        if (*it) walk.push_back((*it)->Destination);
+    return walk;
+}
+
+void PrepareProcess() {
+    static bool prepared = false;
+    if (prepared) return;
+    prepared = true;
+    engine::Preferences::SetBackend(std::make_unique<MemoryPreferences>());
+    RegisterGame();
+    RegisterBoardScene();
+}
+
+void Bot::Step() {
+    h_.Step();
+    ++frames_;
+}
+
+void Bot::PressAt(glm::vec2 world) {
+    pointer_ = world;
+    const engine::Camera* camera = engine::Camera::main();
+    h_.platform.Press(camera ? glm::vec2(camera->WorldToScreenPoint({world, 0})) : world);
+    Step();
+}
+
+void Bot::MoveTo(glm::vec2 world) {
+    pointer_ = world;
+    const engine::Camera* camera = engine::Camera::main();
+    h_.platform.MoveTo(camera ? glm::vec2(camera->WorldToScreenPoint({world, 0})) : world);
+    Step();
+}
+
+void Bot::DragThrough(const std::vector<glm::vec2>& points, float step) {
+    for (glm::vec2 target : points) {
+        for (float left = glm::distance(pointer_, target); left > 1e-4f;
+             left = glm::distance(pointer_, target))
+            MoveTo(left <= step ? target : pointer_ + (target - pointer_) * (step / left));
+    }
+}
+
+void Bot::Release() {
+    h_.platform.Release();
+    Step();
+}
+
+void Bot::Settle(int count) {
+    for (int i = 0; i < count; ++i) Step();
+}
+
+std::string Bot::Describe(const std::string& what) const {
+    std::ostringstream out;
+    out << "level " << level_ << " frame " << frames_ << ": " << what;
+    const Grid* grid = engine::FindObjectOfType<Grid>();
+    if (!grid || !grid->snakeHead) return out.str() + " (no grid or snake)";
+    out << "; entries";
+    for (const SquareRef& e : grid->snakeHead->snakePositions) out << ' ' << Text(*e);
+    out << "; unpainted";
+    for (std::int32_t x = 0; x < grid->Columns; ++x)
+        for (std::int32_t y = 0; y < grid->Rows; ++y)
+            if (const GridCell* c = grid->CellAt(x, y); c && c->State() != CellState::Full)
+                out << ' ' << Text({x, y});
+    return out.str();
+}
+
+Grid* Bot::LoadLevel(const CoilLevel& level) {
+    ActionController::Clear();
+    h_.engine.LoadSceneNow(kBoardSceneName);
+    level_ = level.number;
+    return BuildLevelIntoScene(level);
+}
+
+LevelResult Bot::Play(const CoilLevel& level, const Options& options) {
+    LevelResult result;
+    result.level = level.number;
+    const int startFrames = frames_;
+    auto fail = [&](const std::string& what) {
+        result.detail = Describe(what);
+        result.frames = frames_ - startFrames;
+        return result;
+    };
+    Grid* grid = engine::FindObjectOfType<Grid>();
+    if (!grid || !grid->snakeHead || !level.snake || level.snake->empty())
+        return fail("level not built");
+    Snake& snake = *grid->snakeHead;
+    const LocationList& start = *level.snake;
+    const std::vector<Vec2i> walk = SolutionWalk(level);
+    const auto n = static_cast<int>(start.size());
+    result.segments = n;
+    Settle(1);
+
+    auto headWorld = [&] { return glm::vec2(snake.gameObject().position()); };
+    auto entryIs = [&](std::size_t k, Vec2i v) {
+        return *snake.snakePositions[k] == Square{v.x, v.y};
+    };
+
+    if (options.undo && n >= 2) {
+        // Head into the board for all but the last walk square, then back out by the tail.
+        const int m = n - 1;
+        PressAt(headWorld());
+        std::vector<glm::vec2> ahead;
+        for (int j = 0; j < m; ++j) ahead.push_back(World(walk[static_cast<std::size_t>(j)]));
+        DragThrough(ahead, options.step);
+        Release();
+        Settle();
+        if (!entryIs(0, walk[static_cast<std::size_t>(m - 1)]))
+            return fail("head did not reach walk square " + std::to_string(m - 1));
+
+        // The tail's squares over time: the snake's start from tail to head, then the walk.
+        std::vector<Vec2i> trail;
+        for (auto it = start.rbegin(); it != start.rend(); ++it) trail.push_back((*it)->Vector);
+        trail.insert(trail.end(), walk.begin(), walk.end());
+        std::vector<glm::vec2> back;
+        for (int j = m - 1; j >= 0; --j) back.push_back(World(trail[static_cast<std::size_t>(j)]));
+        PressAt(glm::vec2(snake.snakeBodyPartList.back()->gameObject().position()));
+        DragThrough(back, options.step);
+        Release();
+        Settle();
+        for (std::size_t k = 0; k < start.size(); ++k)
+            if (!entryIs(k, start[k]->Vector))
+                return fail("after the undo entry " + std::to_string(k) +
+                            " is not on its start square");
+        const Vec2i h0 = start[0]->Vector;
+        for (std::int32_t x = 0; x < grid->Columns; ++x)
+            for (std::int32_t y = 0; y < grid->Rows; ++y) {
+                const GridCell* c = grid->CellAt(x, y);
+                if (!c) continue;
+                const bool shouldBeFull = x == h0.x && y == h0.y;
+                if ((c->State() == CellState::Full) != shouldBeFull)
+                    return fail("after the undo square " + Text({x, y}) + " is " +
+                                (shouldBeFull ? "not painted" : "still painted"));
+            }
+    }
+
+    PressAt(headWorld());
+    std::vector<glm::vec2> path;
+    for (Vec2i v : walk) path.push_back(World(v));
+    DragThrough(path, options.step);
+    Release();
+    Settle();
+
+    if (!entryIs(0, walk.back()))
+        return fail("head did not reach the end of the walk " +
+                    Text({walk.back().x, walk.back().y}));
+    if (!(grid->checkCellsNearSnake(-1) && grid->checkCellsNearSnake(1)))
+        return fail("head not boxed in");
+    if (!grid->IsFullGrid()) return fail("board not full");
+    if (!grid->checkSolution()) return fail("colours do not match");
+    result.won = true;
+    result.frames = frames_ - startFrames;
+    return result;
+}
+
+LevelResult Bot::Run(int number, const Options& options) {
+    const std::shared_ptr<CoilLevel> level = MakeLevel(number);
+    if (!level || !LoadLevel(*level)) {
+        LevelResult r;
+        r.level = number;
+        r.detail = "level " + std::to_string(number) + ": could not be built";
+        return r;
+    }
+    return Play(*level, options);
+}
+
+}  // namespace inkworm::autoplay

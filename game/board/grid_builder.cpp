@@ -1,0 +1,234 @@
+// grid_builder.cpp: building a level's board into the play scene. Squares sit at world
+// positions equal to their field coordinates; the camera frames the board.
+#include "game/board/grid_builder.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/find.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/scenes.hpp"
+#include "engine/render/polyline.hpp"
+#include "engine/render/tile_map.hpp"
+#include "game/board/grid.hpp"
+#include "game/board/grid_math.hpp"
+#include "game/snake/snake.hpp"
+#include "game/snake/snake_cells.hpp"
+
+namespace inkworm {
+
+namespace {
+std::string CellName(std::int32_t x, std::int32_t y) {
+    return std::to_string(x) + "_" + std::to_string(y);
+}
+}  // namespace
+
+Grid* GridBuilder::GetGrid(const Field& field, const std::shared_ptr<LocationList>& snake) {
+    CreateEmptyGrid();
+    if (!m_gridResult) {
+        engine::Log::Error("GridBuilder: the scene has no Grid");
+        return nullptr;
+    }
+    m_cells = GridMath::CombaineFiguresIntoGrid(field);
+    SetGridSize(field);
+    static const LocationList kNoSnake;
+    CreateGridCells(field, snake ? *snake : kNoSnake);
+    m_gridResult->allSnakePos = snake;
+    if (m_gridResult->m_Field) {
+        engine::SceneObject& map = m_gridResult->m_Field->gameObject();
+        const glm::vec3 p = map.position();
+        map.SetPosition({-0.5f, -0.5f, p.z});
+    }
+    RemoveCellsToCenter();
+    return m_gridResult;
+}
+
+void GridBuilder::CreateEmptyGrid() {
+    m_gridResult = engine::FindObjectOfType<inkworm::Grid>();
+    GridCells = engine::FindObject("GridCells");
+    SnakeCells = engine::FindObject("SnakeCells");
+    Walls = engine::FindObject("Walls");
+}
+
+void GridBuilder::SetGridSize(const Field& field) {
+    (void)field;
+    std::vector<glm::vec2> byX = m_cells;
+    std::stable_sort(byX.begin(), byX.end(), [](glm::vec2 a, glm::vec2 b) { return a.x < b.x; });
+    float maxY = -1;
+    for (glm::vec2 c : m_cells) maxY = std::max(maxY, c.y);
+    m_cellsWidth = byX.empty() ? 0 : static_cast<std::int32_t>(byX.back().x) + 1;
+    m_cellsHeight = byX.empty() ? 0 : static_cast<std::int32_t>(maxY) + 1;
+    m_gridResult->ResetCells(m_cellsWidth, m_cellsHeight);
+}
+
+void GridBuilder::MakeWall(const std::string& name, glm::vec3 position, bool turned) {
+    engine::SceneObject* wall = engine::Templates::Instantiate(GetWallTemplate(), position, Walls);
+    if (!wall) return;
+    wall->SetName(name);
+    if (turned) wall->SetRotation(90);
+}
+
+void GridBuilder::CreateGridCells(const Field& field, const LocationList& snake) {
+    const std::int32_t width = m_cellsWidth, height = m_cellsHeight;
+    const glm::ivec2 head = snake.empty() || !snake.front()
+                                ? glm::ivec2(-1, -1)
+                                : glm::ivec2(snake.front()->Vector.x, snake.front()->Vector.y);
+    // Every edge between a board cell and anything else is walled, except the head's way in.
+    auto open = [&](std::int32_t x, std::int32_t y) {
+        return !(x == head.x && y == head.y) && field.contains(x, y) && !isBoardCode(field[x][y]);
+    };
+    std::vector<bool> listed(static_cast<std::size_t>(width * height), false);
+    for (glm::vec2 c : m_cells) {
+        const auto x = static_cast<std::int32_t>(c.x), y = static_cast<std::int32_t>(c.y);
+        if (x >= 0 && y >= 0 && x < width && y < height)
+            listed[static_cast<std::size_t>(x * height + y)] = true;
+    }
+
+    for (std::int32_t x = 0; x < width; ++x)
+        for (std::int32_t y = 0; y < height; ++y) {
+            const std::int32_t v = field.contains(x, y) ? field[x][y] : 0;
+            if (!listed[static_cast<std::size_t>(x * height + y)] || !isBoardCode(v)) continue;
+            const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+            engine::SceneObject* object =
+                engine::Templates::Instantiate(GetCellTemplate(v), {fx, fy, 0}, GridCells);
+            if (!object) continue;
+            object->SetName("Cell_" + CellName(x, y) + "_" + std::to_string(v));
+            if (auto* cell = object->GetComponent<GridCell>()) {
+                m_gridResult->Cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] =
+                    cell;
+                cell->typeNumber = v;
+                cell->SetState(CellState::Empty);
+                cell->SetGridСoordinates(x, y);
+            }
+            m_gridResult->createTile({x, y, 0});
+
+            const std::string across = "Wall_" + CellName(x, y), along = across + "_R";
+            if (y == 0 || y == height - 1)
+                MakeWall(across, {fx, y == 0 ? fy - 0.5f : fy + 0.5f, 0}, false);
+            if (y + 1 < height && open(x, y + 1)) MakeWall(across, {fx, fy + 0.5f, 0}, false);
+            if (y >= 1 && open(x, y - 1)) MakeWall(across, {fx, fy - 0.5f, 0}, false);
+            if (x == 0 || x == width - 1)
+                MakeWall(along, {x == 0 ? fx - 0.5f : fx + 0.5f, fy, 0}, true);
+            if (x + 1 < width && open(x + 1, y)) MakeWall(along, {fx + 0.5f, fy, 0}, true);
+            if (x >= 1 && open(x - 1, y)) MakeWall(along, {fx - 0.5f, fy, 0}, true);
+        }
+
+    engine::Polyline* snakeLine =
+        SnakeCells ? SnakeCells->GetComponent<engine::Polyline>() : nullptr;
+    Snake* snakeHead = nullptr;
+    int index = 0;
+    for (const LocationPtr& location : snake) {
+        if (m_gridResult->lineRenderer)
+            m_gridResult->lineRenderer->SetPositionCount(static_cast<int>(snake.size()));
+        if (!location) continue;
+        const std::int32_t x = location->Vector.x, y = location->Vector.y;
+        if (!field.contains(x, y) || field[x][y] <= 0) continue;
+        const glm::vec3 at{static_cast<float>(x), static_cast<float>(y), 0};
+        if (m_gridResult->lineRenderer) m_gridResult->lineRenderer->SetPosition(index, at);
+        engine::SceneObject* object =
+            engine::Templates::Instantiate(GetSnakeTemplate(field[x][y]), at, SnakeCells);
+        if (!object) continue;
+        object->SetName("Snake_" + CellName(x, y));
+        m_gridResult->createTile({x, y, 0});
+        auto* segment = object->GetComponent<inkworm::SnakeCells>();
+        if (!segment) continue;
+        if (index == 0) {
+            segment->SetState(CellState::Full);
+            segment->IsSnakeHead = true;
+            if (x < m_gridResult->Width() && y < m_gridResult->Height()) {
+                m_gridResult->Cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] =
+                    segment;
+            }
+            segment->SetState(CellState::Empty);
+            segment->SetGridСoordinates(x, y);
+            snakeHead = &object->AddComponent<Snake>();
+            m_gridResult->snakeHead = snakeHead;
+            snakeHead->lineRenderer = snakeLine;
+            if (snakeLine) snakeLine->SetPositionCount(static_cast<int>(snake.size()));
+            snakeHead->SetSnakeCell(segment);
+            object->SetName("SnakeHead");
+            if (engine::SceneObject* mark = engine::Templates::Instantiate("Head", at, object))
+                mark->SetRotation(0);
+            snakeHead->SetGridСoordinates(x, y);
+        } else if (snakeHead) {
+            if (index == static_cast<int>(snake.size()) - 1) {
+                segment->IsSnakeTail = true;
+                if (engine::SceneObject* mark = engine::Templates::Instantiate("Tail", at, object))
+                    mark->SetRotation(0);
+            }
+            segment->SetState(CellState::Full);
+            segment->SetGridСoordinates(x, y);
+            snakeHead->CreateSnakeBodyPart(segment, index);
+        }
+        ++index;
+    }
+
+    if (head.x >= 0) WidenEntranceWalls(head, field);
+}
+
+void GridBuilder::WidenEntranceWalls(glm::ivec2 head, const Field& field) {
+    const glm::ivec2 e = FindSnakeEnterence(head, field);
+    const glm::ivec2 d = e - head;
+    std::string target;
+    if (d == glm::ivec2(1, 0) || d == glm::ivec2(-1, 0))
+        target = "Wall_" + CellName(e.x, e.y);
+    else if (d == glm::ivec2(0, 1) || d == glm::ivec2(0, -1))
+        target = "Wall_" + CellName(e.x, e.y) + "_R";
+    const std::string names[] = {
+        target, "Wall_" + CellName(e.x - 1, e.y), "Wall_" + CellName(e.x + 1, e.y),
+        "Wall_" + CellName(e.x, e.y + 1) + "_R", "Wall_" + CellName(e.x, e.y - 1) + "_R"};
+    for (engine::SceneObject* wall : engine::FindAllWithTag("Wall")) {
+        engine::Log::Debug(target + "     (" + std::to_string(e.x) + ", " + std::to_string(e.y) +
+                           ")");
+        if (std::find(std::begin(names), std::end(names), wall->name()) == std::end(names) ||
+            (wall->name() == target && target.empty()))
+            continue;
+        wall->SetLocalScale({1, 1, 1});
+        const glm::vec3 world = wall->lossyScale();
+        if (world.x == 0 || world.y == 0 || world.z == 0) continue;
+        wall->SetLocalScale({100 / world.x, 5 / world.y, 1 / world.z});
+    }
+}
+
+void GridBuilder::RemoveCellsToCenter() {
+    Grid& grid = *m_gridResult;
+    grid.Offset = {static_cast<float>((grid.Columns - m_cellsWidth) / 2),
+                   static_cast<float>((grid.Rows - m_cellsHeight) / 2)};
+    if (!grid.snakeHead) return;
+    for (inkworm::SnakeCells* segment : grid.snakeHead->snakeBodyPartList) {
+        if (!segment) continue;
+        engine::SceneObject& o = segment->gameObject();
+        const glm::vec2 square = segment->GridСoordinates();
+        o.SetPosition({square.x + grid.Offset.x, square.y + grid.Offset.y, o.position().z});
+    }
+}
+
+glm::ivec2 GridBuilder::FindSnakeEnterence(glm::ivec2 snakeEnterence, const Field& field) const {
+    const std::int32_t x = snakeEnterence.x, y = snakeEnterence.y;
+    auto board = [&](std::int32_t cx, std::int32_t cy) {
+        return field.contains(cx, cy) && isBoardCode(field[cx][cy]);
+    };
+    if (x >= 1 && board(x - 1, y)) return {x - 1, y};
+    if (x + 1 < field.width() && board(x + 1, y)) return {x + 1, y};
+    if (y - 1 >= 1 && board(x, y - 1)) return {x, y - 1};
+    if (y + 1 < field.height() && board(x, y + 1)) return {x, y + 1};
+    return snakeEnterence;
+}
+
+const std::string& GridBuilder::GetCellTemplate(std::int32_t num) {
+    m_cellTemplate = "Block_" + std::to_string(num);
+    return m_cellTemplate;
+}
+
+const std::string& GridBuilder::GetSnakeTemplate(std::int32_t num) {
+    m_cellTemplate = "Snake_" + std::to_string(num - 10);
+    return m_cellTemplate;
+}
+
+const std::string& GridBuilder::GetWallTemplate() {
+    if (m_wallTemplate.empty()) m_wallTemplate = "Wall";
+    return m_wallTemplate;
+}
+
+}  // namespace inkworm

@@ -1,0 +1,53 @@
+// grid_builder.hpp: turns a level's field and snake into the play scene's board: cells, walls,
+// tiles, snake segments with their marks, the snake's polyline, and the Grid's cell array.
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/levels/coil_level.hpp"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace inkworm {
+
+class Grid;
+
+class GridBuilder {
+  public:
+    inkworm::Grid* m_gridResult = nullptr;
+    std::vector<glm::vec2> m_cells;
+    std::string m_cellTemplate;
+    std::string m_wallTemplate;
+    glm::vec2 m_centerOfCells{0, 0};
+    std::int32_t m_cellsHeight = 0;
+    std::int32_t m_cellsWidth = 0;
+    engine::SceneObject* GridCells = nullptr;
+    engine::SceneObject* SnakeCells = nullptr;
+    engine::SceneObject* Walls = nullptr;
+
+    // Builds the whole board into the loaded play scene and returns its Grid (nullptr when
+    // the scene has no Grid).
+    inkworm::Grid* GetGrid(const Field& field, const std::shared_ptr<LocationList>& snake);
+
+    void CreateEmptyGrid();
+    void SetCells(std::vector<glm::vec2> cells) { m_cells = std::move(cells); }
+    void SetGridSize(const Field& field);
+    void CreateGridCells(const Field& field, const LocationList& snake);
+    void RemoveCellsToCenter();
+    glm::ivec2 FindSnakeEnterence(glm::ivec2 snakeEnterence, const Field& field) const;
+    const std::string& GetCellTemplate(std::int32_t num);
+    const std::string& GetSnakeTemplate(std::int32_t num);
+    const std::string& GetWallTemplate();
+
+  private:
+    void MakeWall(const std::string& name, glm::vec3 position, bool turned);
+    void WidenEntranceWalls(glm::ivec2 head, const Field& field);
+};
+
+}  // namespace inkworm

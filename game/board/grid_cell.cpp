@@ -1,0 +1,26 @@
+// grid_cell.cpp: a board cell's state and square, and its painted look.
+#include "game/board/grid_cell.hpp"
+
+#include "engine/core/scene_object.hpp"
+#include "engine/render/sprite.hpp"
+#include "game/scenes/art.hpp"
+
+namespace inkworm {
+
+void GridCell::SetState(CellState state) {
+    if (state_ == state) return;
+    state_ = state;
+    ApplyStateLook();
+}
+
+void GridCell::SetGridСoordinates(std::int32_t x, std::int32_t y) {
+    m_gridCoordinates = NewSquare(x, y);
+}
+
+void GridCell::ApplyStateLook() {
+    if (auto* sprite = gameObject().GetComponent<engine::Sprite>())
+        sprite->texture =
+            state_ == CellState::Full ? PaintedCellTexture(typeNumber) : CellTexture(typeNumber);
+}
+
+}  // namespace inkworm

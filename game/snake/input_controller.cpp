@@ -1,0 +1,74 @@
+// input_controller.cpp: the per-frame pointer handling of the play scene.
+#include "game/snake/input_controller.hpp"
+
+#include "engine/core/find.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/services/vibration.hpp"
+#include "game/board/grid.hpp"
+#include "game/data/player_data.hpp"
+#include "game/flow/action_controller.hpp"
+#include "game/snake/snake_cells.hpp"
+
+namespace inkworm {
+
+inkworm::Grid* InputController::Grid() {
+    if (!grid) grid = engine::FindObjectOfType<inkworm::Grid>();
+    return grid;
+}
+
+glm::vec2 InputController::TouchPosition() const {
+    const glm::vec2 screen = engine::Input::PointerPosition();
+    const engine::Camera* camera = m_Camera ? m_Camera : engine::Camera::main();
+    if (!camera) return screen;
+    return glm::vec2(camera->ScreenToWorldPoint({screen.x, screen.y, 0}));
+}
+
+void InputController::Awake() {
+    ActionController::PauseGame.Add(this, &InputController::OnPauseGame);
+    ActionController::RemoveDraggedFigure.Add(this, &InputController::OnRemoveDraggedFigure);
+}
+
+void InputController::OnDestroy() {
+    ActionController::PauseGame.Remove(this, &InputController::OnPauseGame);
+    ActionController::RemoveDraggedFigure.Remove(this, &InputController::OnRemoveDraggedFigure);
+}
+
+void InputController::tryTapOnFigure() {
+    const engine::RaycastHit2D hit =
+        engine::Physics2D::Raycast(TouchPosition(), {0, 0}, 10, m_FigureLayer);
+    if (!hit) return;
+    const SnakeCells* segment = hit.object->GetComponent<SnakeCells>();
+    if (!segment || !(segment->IsSnakeHead || segment->IsSnakeTail)) return;
+    inkworm::Grid* board = Grid();
+    if (!board || !board->snakeHead) return;
+    isHead = segment->IsSnakeHead;
+    draggedFigure = board->snakeHead;
+}
+
+bool InputController::HasMouseMoved() const {
+    return engine::Input::GetAxis("Mouse X") != 0 || engine::Input::GetAxis("Mouse Y") != 0;
+}
+
+void InputController::Update() {
+    if (isPause) return;
+    if (engine::Input::PointerDown()) {
+        tryTapOnFigure();
+        if (Snake* snake = draggedFigure.get()) {
+            if (PlayerData::IsVibrationOn()) engine::Vibration::Vibrate(100);
+            snake->onTap(isHead);
+        }
+    } else if (engine::Input::PointerHeld() && draggedFigure) {
+        if (!HasMouseMoved()) return;
+        if (isHead)
+            draggedFigure->OnDrag();
+        else
+            draggedFigure->OnTailDrag();
+    } else if (engine::Input::PointerUp() && draggedFigure) {
+        ActionController::ButtonUp.Raise(isHead);
+        draggedFigure.reset();
+    }
+}
+
+}  // namespace inkworm

@@ -1,0 +1,41 @@
+// input_controller.hpp: turns the pointer into grabs of the snake's head or tail, drag steps
+// while the button is held, and the release event.
+#pragma once
+
+#include "engine/core/object.hpp"
+#include "engine/core/scene_object.hpp"
+#include "game/snake/snake.hpp"
+
+namespace engine {
+class Camera;
+}
+
+namespace inkworm {
+
+class Grid;
+
+class InputController : public engine::Component {
+  public:
+    int m_FigureLayer = 0;  // layer mask of the grabbable segments
+    engine::Camera* m_Camera = nullptr;
+    inkworm::Grid* grid = nullptr;
+    engine::Ref<Snake> draggedFigure;
+    bool isPause = false;
+    bool isHead = false;
+
+    inkworm::Grid* Grid();
+    glm::vec2 TouchPosition() const;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+
+    void tryTapOnFigure();
+    bool HasMouseMoved() const;
+
+  private:
+    void OnPauseGame(bool pause) { isPause = pause; }
+    void OnRemoveDraggedFigure() { draggedFigure.reset(); }
+};
+
+}  // namespace inkworm

@@ -1,0 +1,81 @@
+// snake.hpp: the player's snake: which segments form it, the square each one holds, the
+// polyline drawn through them, and the drags by the head and by the tail that move it.
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/routine.hpp"
+#include "game/board/grid_cell.hpp"
+
+namespace engine {
+class Polyline;
+}
+
+namespace inkworm {
+
+class Grid;
+class SnakeCells;
+
+class Snake : public engine::Component {
+  public:
+    using PositionList = std::shared_ptr<std::vector<glm::vec3>>;
+
+    SnakeCells* snakeCell = nullptr;
+    std::vector<SnakeCells*> snakeBodyPartList;
+    // Entry 0 is the head's square, entry k the square of body segment k - 1. Entries change
+    // in place; lastPositions and lastPosTiles key them by identity.
+    std::vector<SquareRef> snakePositions;
+    // The head's squares as seen by the head drag's steps, each once.
+    std::vector<glm::vec2> movePositions;
+    SquareRef m_gridCoordinates = NewSquare(0, 0);
+    std::map<SquareRef, Square> lastPositions;
+    std::map<SquareRef, Square> lastPosTiles;
+    engine::Polyline* lineRenderer = nullptr;
+    inkworm::Grid* Grid = nullptr;
+    SquareRef dragLocation;
+    float moveXStart = 0;
+    float moveYStart = 0;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    glm::vec2 GridСoordinates() const {
+        return {static_cast<float>((*m_gridCoordinates)[0]),
+                static_cast<float>((*m_gridCoordinates)[1])};
+    }
+    void SetGridСoordinates(std::int32_t x, std::int32_t y);
+    void CreateSnakeBodyPart(SnakeCells* snake, int i);
+    const SquareRef& GetGridPosition() const { return m_gridCoordinates; }
+    bool ContainsInSnakePosition(const SquareRef& p, const Square& check) const;
+    void updatePositions();
+    void SetSnakeCell(SnakeCells* cell) { snakeCell = cell; }
+
+    // Grab, drags and release (the input controller drives them).
+    void onTap(bool isHead);
+    void OnDrag();
+    void OnTailDrag();
+    void ButtonUp(bool isHead);
+    void MagniteToPos();
+    engine::Routine MoveAlongPositions(PositionList positions);
+    void MoveToStartPos(PositionList positions);
+
+  private:
+    // The scene object standing for entry k: the head's for 0, body segment k - 1's after.
+    engine::SceneObject* EntryObject(std::size_t k) const;
+    void SetLinePoint(int index, glm::vec3 point);
+};
+
+// The pointer's world position through the main camera.
+glm::vec2 PointerWorldPosition();
+// Squares that share an edge.
+inline bool SideNeighbours(const Square& a, const Square& b) {
+    const std::int32_t dx = a[0] - b[0], dy = a[1] - b[1];
+    return (dx == 0 && (dy == 1 || dy == -1)) || (dy == 0 && (dx == 1 || dx == -1));
+}
+
+}  // namespace inkworm
