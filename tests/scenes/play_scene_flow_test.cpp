@@ -1,0 +1,248 @@
+// play_scene_flow_test.cpp: the whole game headless: boot, level start, the verdicts on a
+// stopped move, and the reloads after a win or a failure, with the hub cleared at every load.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <locale>
+#include <sstream>
+
+#include "engine/core/find.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scenes.hpp"
+#include "engine/render/camera.hpp"
+#include "game/board/grid.hpp"
+#include "game/board/grid_cell.hpp"
+#include "game/data/balance.hpp"
+#include "game/data/player_data.hpp"
+#include "game/flow/action_controller.hpp"
+#include "game/flow/camera_controller.hpp"
+#include "game/flow/game_controller.hpp"
+#include "game/flow/initiate.hpp"
+#include "game/flow/loading_controller.hpp"
+#include "game/flow/scene_controller.hpp"
+#include "game/snake/snake.hpp"
+#include "game/snake/snake_cells.hpp"
+#include "game/ui/dialog.hpp"
+#include "game/ui/pop_up_text.hpp"
+#include "tests/flow/flow_fixture.hpp"
+
+namespace {
+
+using inkworm::ActionController;
+using inkworm::GameController;
+using inkworm::PlayerData;
+
+class PlaySceneFlowTest : public flow_test::FlowTest {
+  protected:
+    // Loads "PlayScene" for `level` and runs its first frame (the level start).
+    GameController& StartLevel(int level) {
+        PlayerData::SetLevelNumber(level);
+        // The game's own way: the hub is cleared, the load lands at the end of the frame.
+        inkworm::SceneController::LoadScene(inkworm::kPlaySceneName);
+        h.Step();
+        Listen();
+        h.Step();
+        GameController* gc = GameController::Instance.get();
+        EXPECT_NE(gc, nullptr);
+        EXPECT_NE(gc->grid, nullptr);
+        return *gc;
+    }
+    // Hub listeners of the test; the hub drops them at every load, so call again after one.
+    void Listen() {
+        ActionController::PauseGame.Add(this, "pause", [this](bool p) { pauses << (p ? 'T' : 'F'); });
+        ActionController::LevelEnded.Add(this, "ended", [this](int n, bool win) {
+            endedLevel = n;
+            endedWin = win;
+        });
+        ActionController::RestartLevel.Add(this, "restart", [this](int n) { restartedWith = n; });
+        ActionController::LoadLevel.Add(this, "load", [this](int n) { loadLevel = n; });
+        ActionController::TutorialStarted.Add(this, "tutorial", [this] { ++tutorials; });
+    }
+
+    inkworm::Grid& grid() { return *GameController::Instance->grid; }
+    template <class F>
+    void ForEachCell(F f) {
+        for (int x = 0; x < grid().Width(); ++x)
+            for (int y = 0; y < grid().Height(); ++y)
+                if (inkworm::GridCell* c = grid().CellAt(x, y)) f(*c, x, y);
+    }
+    glm::ivec2 Head() {
+        const glm::vec2 p = grid().snakeHead->GridСoordinates();
+        return {static_cast<int>(p.x), static_cast<int>(p.y)};
+    }
+    // Paints the board, leaving the one cell farthest from the head empty when `leaveOne`.
+    void Paint(bool leaveOne) {
+        const glm::ivec2 head = Head();
+        inkworm::GridCell* far = nullptr;
+        int best = -1;
+        ForEachCell([&](inkworm::GridCell& c, int x, int y) {
+            c.SetState(inkworm::CellState::Full);
+            const int d = std::abs(x - head.x) + std::abs(y - head.y);
+            if (d > best) best = d, far = &c;
+        });
+        if (leaveOne && far) far->SetState(inkworm::CellState::Empty);
+    }
+    // Rests every segment on a board cell of its own colour, as a solved board has them.
+    void RestSegmentsOnTheirColours() {
+        for (inkworm::SnakeCells* segment : grid().snakeHead->snakeBodyPartList) {
+            ForEachCell([&](inkworm::GridCell& c, int x, int y) {
+                if (c.typeNumber == segment->typeNumber)
+                    segment->movePositions = {glm::vec3(static_cast<float>(x), static_cast<float>(y), 0)};
+            });
+        }
+    }
+    std::string ShownText() {
+        return inkworm::PopUpText::instance ? inkworm::PopUpText::instance->m_text->text : std::string();
+    }
+
+    std::ostringstream pauses;
+    int endedLevel = 0;
+    bool endedWin = false;
+    int restartedWith = 0;
+    int loadLevel = 0;
+    int tutorials = 0;
+};
+
+TEST_F(PlaySceneFlowTest, BootFixesNumbersLoadsBalanceAndHandsOverToThePlayScene) {
+    std::setlocale(LC_NUMERIC, "");
+    h.engine.LoadSceneNow(inkworm::kBootSceneName);
+    auto* boot = inkworm::LoadingController::Instance.get();
+    ASSERT_NE(boot, nullptr);
+    EXPECT_TRUE(boot->IsDebugBuild);  // this suite is built as a developer build
+    EXPECT_TRUE(inkworm::Balance::Init);
+    EXPECT_EQ(std::locale().name(), "C");
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    h.Frames(3);
+    EXPECT_EQ(engine::Scenes::ActiveName(), inkworm::kPlaySceneName);
+    EXPECT_EQ(inkworm::LoadingController::Instance.get(), boot);
+    EXPECT_NE(GameController::Instance.get(), nullptr);
+}
+
+TEST_F(PlaySceneFlowTest, LevelStartBuildsTheStoredLevelFitsTheCameraAndTutorsOnlyLevelOne) {
+    for (int level : {1, 2, 9}) {
+        tutorials = 0;
+        StartLevel(level);
+        EXPECT_EQ(loadLevel, level);
+        engine::Camera* cam = engine::Camera::main();
+        ASSERT_NE(cam, nullptr);
+        EXPECT_EQ(cam->gameObject().name(), "Main Camera");
+        EXPECT_GE(cam->orthographicSize, level <= 2 ? 4.5f : 5.5f);
+        h.Seconds(0.6);
+        EXPECT_EQ(tutorials, level == 1 ? 1 : 0) << "level " << level;
+    }
+}
+
+TEST_F(PlaySceneFlowTest, MoveWithAFreeCellNextToTheHeadGoesOn) {
+    StartLevel(3);
+    ActionController::MoveWasStopped.Raise();
+    EXPECT_EQ(pauses.str(), "TF");
+    EXPECT_EQ(endedLevel, 0);
+}
+
+TEST_F(PlaySceneFlowTest, FailureTellsWhyAndAsksForARestartAfterOneAndAHalfSeconds) {
+    struct Case {
+        bool leaveOne;
+        const char* text;
+    };
+    for (const Case c : {Case{true, "No free space! Try again"}, Case{false, "The colours don't match! Try again"}}) {
+        StartLevel(5);
+        pauses.str("");
+        restartedWith = 0;
+        Paint(c.leaveOne);
+        ActionController::MoveWasStopped.Raise();
+        EXPECT_EQ(endedLevel, 5);
+        EXPECT_FALSE(endedWin);
+        EXPECT_EQ(ShownText(), c.text);
+        EXPECT_EQ(pauses.str(), "T");  // stays paused until the reload
+        h.Seconds(1.45);
+        EXPECT_EQ(restartedWith, 0);
+        h.Seconds(0.1);
+        EXPECT_EQ(restartedWith, 5);
+        EXPECT_EQ(PlayerData::LevelNumber(), 5);
+    }
+}
+
+TEST_F(PlaySceneFlowTest, WinStoresTheNextLevelAtOnceAndReloadsAfterTheFade) {
+    StartLevel(7);
+    Paint(false);
+    RestSegmentsOnTheirColours();
+    ActionController::MoveWasStopped.Raise();
+    EXPECT_TRUE(endedWin);
+    EXPECT_EQ(endedLevel, 7);
+    EXPECT_NE(ShownText().find_first_not_of(' '), std::string::npos);
+    EXPECT_EQ(ShownText().find("{0}"), std::string::npos);
+    EXPECT_EQ(ShownText().find("\\n"), std::string::npos);
+    // Stored at once, on disk: a new process would start on level 8.
+    ReopenStore();
+    EXPECT_EQ(PlayerData::LevelNumber(), 8);
+
+    // 2.5 s wait, a quarter second of fade, half a second covered, then the load.
+    const int before = loads;
+    h.Seconds(2.45);
+    EXPECT_FALSE(inkworm::Initiate::areWeFading);
+    h.Seconds(0.1);
+    EXPECT_TRUE(inkworm::Initiate::areWeFading);
+    h.Seconds(0.6);
+    EXPECT_EQ(loads, before);
+    h.Seconds(0.15);
+    EXPECT_EQ(loads, before + 1);
+    h.Step();
+    ASSERT_NE(GameController::Instance.get(), nullptr);
+    EXPECT_EQ(GameController::Instance->grid->Columns > 0, true);
+    h.Seconds(0.4);
+    EXPECT_FALSE(inkworm::Initiate::areWeFading);
+    EXPECT_EQ(engine::FindObject("Fader"), nullptr);
+    EXPECT_EQ(loads, before + 1);
+}
+
+TEST_F(PlaySceneFlowTest, WinTextPartsCarryTheLevelNumber) {
+    for (int i = 0; i < 20; ++i) {
+        const std::string text = GameController::LevelCompleteText(7);
+        EXPECT_EQ(text.find("{0}"), std::string::npos) << text;
+        EXPECT_EQ(text.find('_'), std::string::npos) << text;
+        EXPECT_EQ(text.find("\\n"), std::string::npos) << text;
+    }
+    EXPECT_EQ(GameController::NoFreeSpaceText(true), "The colours don't match! Try again");
+    EXPECT_EQ(GameController::NoFreeSpaceText(false), "No free space! Try again");
+}
+
+TEST_F(PlaySceneFlowTest, TwoRestartRequestsMakeOneFadeAndOneReload) {
+    StartLevel(4);
+    const int before = loads;
+    ActionController::RestartLevel.Raise(4);
+    h.Frames(5);
+    ActionController::RestartLevel.Raise(4);
+    h.Seconds(2);
+    EXPECT_EQ(loads, before + 1);
+    EXPECT_FALSE(inkworm::Initiate::areWeFading);
+}
+
+TEST_F(PlaySceneFlowTest, EveryLoadClearsTheHubSoNoStaleHandlerRuns) {
+    StartLevel(3);
+    int stale = 0;
+    ActionController::MoveWasStopped.Add(this, "stale", [&] { ++stale; });
+    inkworm::SceneController::LoadScene(inkworm::kPlaySceneName);
+    // Cleared at the request, before the load itself.
+    ActionController::MoveWasStopped.Raise();
+    EXPECT_EQ(stale, 0);
+    h.Frames(2);
+    Listen();
+    pauses.str("");
+    ActionController::MoveWasStopped.Raise();
+    EXPECT_EQ(stale, 0);
+    // Only the new controller judges the move.
+    EXPECT_EQ(pauses.str(), "TF");
+}
+
+TEST_F(PlaySceneFlowTest, DialogsPauseInputUntilTheLastOneCloses) {
+    StartLevel(3);
+    inkworm::Dialog::Action_WasOpened.Raise("Menu");
+    inkworm::Dialog::Action_WasOpened.Raise("Restart");
+    EXPECT_EQ(pauses.str(), "TT");
+    inkworm::Dialog::Action_AllWereClosed.Raise();
+    EXPECT_EQ(pauses.str(), "TTF");
+}
+
+}  // namespace
