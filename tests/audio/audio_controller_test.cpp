@@ -1,11 +1,12 @@
 // audio_controller_test.cpp: sounds answering the hub, the mute switch on "soundsVol", and the
 // controller of a reloaded scene still answering.
+#include "game/audio/audio_controller.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_output.hpp"
 #include "engine/core/find.hpp"
 #include "engine/core/scenes.hpp"
-#include "game/audio/audio_controller.hpp"
 #include "game/data/player_data.hpp"
 #include "game/flow/action_controller.hpp"
 #include "game/flow/scene_controller.hpp"

@@ -1,12 +1,13 @@
 // camera_controller_test.cpp: the board fit: size from the width, the height or the lower
 // bound; the board's centre landing mid-frame; margins beyond the screen.
+#include "game/flow/camera_controller.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/render/camera.hpp"
 #include "game/data/player_data.hpp"
-#include "game/flow/camera_controller.hpp"
 #include "tests/flow/flow_fixture.hpp"
 
 namespace {
@@ -68,7 +69,8 @@ TEST_F(CameraFitTest, WidthOrHeightDecidesTheSizeOnLaterLevels) {
         // The board's centre sits at the middle of the framed area.
         const glm::vec2 mid((c.left + (1 - c.left - c.right) * 0.5f) * 1080,
                             (c.bottom + (1 - c.top - c.bottom) * 0.5f) * 1920);
-        const glm::vec3 centre = camera->WorldToScreenPoint({(c.columns - 1) * 0.5f, (c.rows - 1) * 0.5f, 0});
+        const glm::vec3 centre =
+            camera->WorldToScreenPoint({(c.columns - 1) * 0.5f, (c.rows - 1) * 0.5f, 0});
         EXPECT_NEAR(centre.x, mid.x, 0.05) << c.columns << "x" << c.rows;
         EXPECT_NEAR(centre.y, mid.y, 0.05) << c.columns << "x" << c.rows;
     }

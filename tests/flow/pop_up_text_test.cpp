@@ -1,12 +1,13 @@
 // pop_up_text_test.cpp: one message component per scene, the stale reference after a reload,
 // Show replacing what was shown, and the self-removing item's rise.
+#include "game/ui/pop_up_text.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/find.hpp"
 #include "engine/core/scenes.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/text_label.hpp"
-#include "game/ui/pop_up_text.hpp"
 #include "tests/flow/flow_fixture.hpp"
 
 namespace {

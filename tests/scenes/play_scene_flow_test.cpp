@@ -51,7 +51,8 @@ class PlaySceneFlowTest : public flow_test::FlowTest {
     }
     // Hub listeners of the test; the hub drops them at every load, so call again after one.
     void Listen() {
-        ActionController::PauseGame.Add(this, "pause", [this](bool p) { pauses << (p ? 'T' : 'F'); });
+        ActionController::PauseGame.Add(this, "pause",
+                                        [this](bool p) { pauses << (p ? 'T' : 'F'); });
         ActionController::LevelEnded.Add(this, "ended", [this](int n, bool win) {
             endedLevel = n;
             endedWin = win;
@@ -89,12 +90,14 @@ class PlaySceneFlowTest : public flow_test::FlowTest {
         for (inkworm::SnakeCells* segment : grid().snakeHead->snakeBodyPartList) {
             ForEachCell([&](inkworm::GridCell& c, int x, int y) {
                 if (c.typeNumber == segment->typeNumber)
-                    segment->movePositions = {glm::vec3(static_cast<float>(x), static_cast<float>(y), 0)};
+                    segment->movePositions = {
+                        glm::vec3(static_cast<float>(x), static_cast<float>(y), 0)};
             });
         }
     }
     std::string ShownText() {
-        return inkworm::PopUpText::instance ? inkworm::PopUpText::instance->m_text->text : std::string();
+        return inkworm::PopUpText::instance ? inkworm::PopUpText::instance->m_text->text
+                                            : std::string();
     }
 
     std::ostringstream pauses;
@@ -146,7 +149,8 @@ TEST_F(PlaySceneFlowTest, FailureTellsWhyAndAsksForARestartAfterOneAndAHalfSecon
         bool leaveOne;
         const char* text;
     };
-    for (const Case c : {Case{true, "No free space! Try again"}, Case{false, "The colours don't match! Try again"}}) {
+    for (const Case c : {Case{true, "No free space! Try again"},
+                         Case{false, "The colours don't match! Try again"}}) {
         StartLevel(5);
         pauses.str("");
         restartedWith = 0;
