@@ -1,0 +1,139 @@
+// dialog_test.cpp: the dialog stack and its notifications, and the pop-up fade.
+#include "game/ui/dialog.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/scene_object.hpp"
+#include "tests/ui/ui_fixture.hpp"
+
+namespace ui_test {
+namespace {
+
+using inkworm::Dialog;
+using Log = std::vector<std::string>;
+
+class DialogStack : public UiTest {
+  protected:
+    Dialog* menu = nullptr;
+    Dialog* progress = nullptr;
+    void SetUp() override {
+        UiTest::SetUp();
+        engine::BuildScope scope;
+        menu = &Make<Dialog>("Menu");
+        progress = &Make<Dialog>("ProgressInfo");
+    }
+    template <class D>
+    D& Make(const std::string& name, const std::string& objectName = "") {
+        auto& d =
+            engine::SceneObject::Create(objectName.empty() ? name : objectName).AddComponent<D>();
+        d.m_DialogName = name;
+        return d;
+    }
+};
+
+TEST_F(DialogStack, RegistersHiddenInCreationOrder) {
+    EXPECT_EQ(Dialog::dialogs, (std::vector<Dialog*>{menu, progress}));
+    EXPECT_TRUE(Dialog::activeDialogs.empty());
+    EXPECT_FALSE(menu->gameObject().activeSelf());
+}
+
+TEST_F(DialogStack, TopDialogIsNotOpenedTwiceAndUnknownNamesDoNothing) {
+    Dialog::OpenDialog("Menu");
+    Dialog::OpenDialog("Menu");
+    Dialog::OpenDialog("menu");  // names are case-sensitive
+    Dialog::OpenDialog("Nothing");
+    EXPECT_EQ(log, (Log{"opened Menu"}));
+    EXPECT_EQ(Dialog::activeDialogs, (std::vector<Dialog*>{menu}));
+    EXPECT_TRUE(menu->IsOpened);
+    EXPECT_TRUE(menu->gameObject().activeSelf());
+}
+
+// The top-of-stack test compares object names, so a dialog named apart from its object stacks
+// again.
+TEST_F(DialogStack, ObjectNameDecidesTheTopOfStackTest) {
+    Make<Dialog>("Odd", "OddObject");
+    Dialog::OpenDialog("Odd");
+    Dialog::OpenDialog("Odd");
+    EXPECT_EQ(Dialog::activeDialogs.size(), 2u);
+}
+
+TEST_F(DialogStack, ClosingTheUpperDialogKeepsTheLowerOpen) {
+    Dialog::OpenDialog("Menu");
+    Dialog::OpenDialog("ProgressInfo");
+    EXPECT_EQ(Dialog::activeDialogs, (std::vector<Dialog*>{menu, progress}));
+    Dialog::CloseDialog("ProgressInfo");
+    EXPECT_EQ(log, (Log{"opened Menu", "opened ProgressInfo", "closed ProgressInfo"}));
+    Dialog::CloseDialog("Menu");
+    EXPECT_EQ(log.back(), "all closed");
+    EXPECT_EQ(log[log.size() - 2], "closed Menu");
+    EXPECT_FALSE(menu->gameObject().activeSelf());
+}
+
+TEST_F(DialogStack, CloseAllClosesOldestFirstAndAnnouncesTheEndOnce) {
+    Dialog::OpenDialog("Menu");
+    Dialog::OpenDialog("ProgressInfo");
+    log.clear();
+    Dialog::CloseAllDialogs();
+    EXPECT_EQ(log, (Log{"closed Menu", "closed ProgressInfo", "all closed"}));
+    EXPECT_TRUE(Dialog::activeDialogs.empty());
+}
+
+TEST_F(DialogStack, ClosingADialogThatIsNotOpenStillAnnounces) {
+    Dialog::CloseDialog("ProgressInfo");
+    EXPECT_EQ(log, (Log{"closed ProgressInfo", "all closed"}));
+    Dialog::OpenDialog("Menu");
+    log.clear();
+    Dialog::CloseDialog("ProgressInfo");
+    EXPECT_EQ(log, (Log{"closed ProgressInfo"}));
+    EXPECT_EQ(Dialog::activeDialogs, (std::vector<Dialog*>{menu}));
+}
+
+TEST_F(DialogStack, DestroyedDialogLeavesBothListsSilently) {
+    Dialog::OpenDialog("Menu");
+    log.clear();
+    engine::Destroy(menu->gameObject());
+    h.Step();
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(Dialog::activeDialogs.empty());
+    EXPECT_EQ(Dialog::dialogs, (std::vector<Dialog*>{progress}));
+}
+
+TEST_F(DialogStack, PopUpReportsClosedAtOnceAndHidesAfterItsFade) {
+    inkworm::PopUpDialog* popUp = nullptr;
+    engine::CanvasGroup* group = nullptr;
+    {
+        engine::BuildScope scope;
+        popUp = &Make<inkworm::PopUpDialog>("Fading");
+        group = &popUp->gameObject().AddComponent<engine::CanvasGroup>();
+        popUp->m_CanvasGroup = group;
+        popUp->m_Dialog = &engine::SceneObject::Create("Panel", &popUp->gameObject());
+    }
+    Dialog::OpenDialog("Fading");
+    EXPECT_FLOAT_EQ(group->alpha, 0);
+    EXPECT_FLOAT_EQ(popUp->m_Dialog->localPosition().y, -80);
+    h.Seconds(0.55);
+    EXPECT_FLOAT_EQ(group->alpha, 1);
+    EXPECT_FLOAT_EQ(popUp->m_Dialog->localPosition().y, 80);
+
+    Dialog::CloseDialog("Fading");
+    EXPECT_FALSE(popUp->IsOpened);
+    EXPECT_EQ(log.back(), "all closed");
+    h.Seconds(0.3);
+    EXPECT_TRUE(popUp->gameObject().activeSelf());
+    EXPECT_GT(group->alpha, 0);
+    h.Seconds(0.3);
+    EXPECT_FALSE(popUp->gameObject().activeSelf());
+
+    // Opened again during a fade-out, it stays open.
+    Dialog::OpenDialog("Fading");
+    h.Seconds(0.6);
+    Dialog::CloseDialog("Fading");
+    h.Seconds(0.2);
+    Dialog::OpenDialog("Fading");
+    h.Seconds(1);
+    EXPECT_TRUE(popUp->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(group->alpha, 1);
+}
+
+}  // namespace
+}  // namespace ui_test

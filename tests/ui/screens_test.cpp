@@ -1,0 +1,266 @@
+// screens_test.cpp: the play scene's screens built headless: buttons clicked through scripted
+// pointers, the menu's switches, the progress and rate-us messages, the progress bar, the
+// button names and texts that fit their boxes in every language.
+#include <gtest/gtest.h>
+
+#include "engine/core/find.hpp"
+#include "engine/ui/widgets.hpp"
+#include "game/data/player_data.hpp"
+#include "game/ui/dialogs.hpp"
+#include "game/ui/play_screen.hpp"
+#include "tests/ui/ui_fixture.hpp"
+
+namespace ui_test {
+
+void UiTest::Click(const std::string& name) {
+    engine::SceneObject* o = engine::FindObject(name);
+    ASSERT_NE(o, nullptr) << name;
+    h.Step();  // lays the screens out
+    glm::vec2 p = o->GetComponent<engine::RectBox>()->frame().Center();
+    h.platform.Press(p);
+    h.Step();
+    h.platform.Release(p);
+    h.Step();
+}
+
+namespace {
+
+using inkworm::ActionController;
+using inkworm::Dialog;
+using inkworm::PlayerData;
+
+class Screens : public UiTest {
+  protected:
+    void Load() {
+        h.engine.LoadSceneNow("ScreensOnly");
+        ActionController::Action_ButtonClick.Add(
+            this, "log", [this](const std::string& n) { clicks.push_back(n); });
+    }
+    template <class D>
+    D* Find() {
+        return engine::FindObjectOfType<D>(true);
+    }
+    std::vector<std::string> clicks;
+};
+
+TEST_F(Screens, MenuButtonOpensTheMenuWithTheClickSoundName) {
+    Load();
+    Click("Menu");
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Menu"}));
+    ASSERT_EQ(Dialog::activeDialogs.size(), 1u);
+    EXPECT_EQ(Dialog::activeDialogs[0]->m_DialogName, "Menu");
+    h.Seconds(0.6);
+    // The menu's dim now covers the header buttons.
+    Click("ProgressInfo");
+    EXPECT_EQ(Dialog::activeDialogs.size(), 1u);
+    Click("Menu_Close");
+    EXPECT_TRUE(Dialog::activeDialogs.empty());
+}
+
+TEST_F(Screens, MenuIconsFollowTheStoredSwitches) {
+    PlayerData::SetIsMusicOn(false);
+    Load();
+    std::vector<bool> sounds;
+    ActionController::ChangeSoundsState.Add(this, "log",
+                                            [&sounds](bool on) { sounds.push_back(on); });
+    auto* menu = Find<inkworm::MenuDialog>();
+    ASSERT_NE(menu, nullptr);
+    auto shown = [](engine::UiImage* icon) { return icon->gameObject().activeSelf(); };
+
+    Dialog::OpenDialog("Menu");
+    EXPECT_TRUE(shown(menu->m_soundsOnOffIcon));
+    EXPECT_FALSE(shown(menu->m_vibroOnOffIcon));
+    h.Seconds(0.6);
+    Click("Menu_Sound");
+    EXPECT_TRUE(PlayerData::IsMusicOn());
+    EXPECT_FALSE(shown(menu->m_soundsOnOffIcon));
+    EXPECT_EQ(sounds, (std::vector<bool>{true}));
+
+    Click("Menu_Vibration");
+    EXPECT_FALSE(PlayerData::IsVibrationOn());
+    EXPECT_TRUE(shown(menu->m_vibroOnOffIcon));
+    Click("Menu_Vibration");
+    EXPECT_TRUE(PlayerData::IsVibrationOn());
+    EXPECT_FALSE(shown(menu->m_vibroOnOffIcon));
+    EXPECT_EQ(sounds.size(), 1u);  // vibration raises nothing
+
+    // A switch changed elsewhere shows at the next opening.
+    menu->CloseDialog();
+    PlayerData::SetIsVibrationOn(false);
+    Dialog::OpenDialog("Menu");
+    EXPECT_TRUE(shown(menu->m_vibroOnOffIcon));
+}
+
+TEST_F(Screens, ProgressMessageWorkedCases) {
+    const std::string info = engine::Localization::Get("progressInfo");
+    auto with = [&info](const std::string& percent) {
+        return info.substr(0, info.find("{0}")) + percent + info.substr(info.find("{0}") + 3);
+    };
+    struct Case {
+        int all, ahead;
+        std::string expected;
+    };
+    const std::string never = engine::Localization::Get("progressInfo2");
+    const Case cases[] = {
+        {1, 0, never},
+        {500, 1, never},
+        {200, 51, with("25%") + "50"},
+        {300, 2, with("0.33%") + "1"},
+        {300, 3, with("1%") + "2"},
+        {0, 5, never},  // no player count: no share to show
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(inkworm::ProgressInfoDialog::ProgressMessage(c.all, c.ahead), c.expected)
+            << c.all << "/" << c.ahead;
+}
+
+TEST_F(Screens, ProgressDialogWritesItsMessageEachTimeItOpens) {
+    Load();
+    auto* dialog = Find<inkworm::ProgressInfoDialog>();
+    Click("ProgressInfo");
+    EXPECT_EQ(dialog->m_Info->text, engine::Localization::Get("progressInfo2"));
+    dialog->CloseDialog();
+    h.Seconds(0.6);
+    PlayerData::SetAllPlayers(200);
+    PlayerData::SetPlayersAhead(51);
+    Click("ProgressInfo");
+    EXPECT_NE(dialog->m_Info->text.find("25%"), std::string::npos);
+}
+
+TEST_F(Screens, RateStoresTheChoiceAndLaterDoesNot) {
+    Load();
+    auto* rate = Find<inkworm::RateUsDialog>();
+    int rated = 0, later = 0;
+    ActionController::RateUsDialogRateClick.Add(this, "r", [&rated] { ++rated; });
+    ActionController::RateUsDialogLaterClick.Add(this, "l", [&later] { ++later; });
+    const bool before = PlayerData::NeedRateUs();
+
+    rate->OpenDialog();
+    const std::string all = engine::Localization::Get("rateUsInfo");
+    EXPECT_FALSE(rate->m_Info->text.empty());
+    EXPECT_NE(all.find(rate->m_Info->text), std::string::npos);
+    EXPECT_EQ(rate->m_Info->text.find(';'), std::string::npos);
+    h.Seconds(0.6);
+    Click("RateUs_Later");
+    EXPECT_EQ(later, 1);
+    EXPECT_FALSE(rate->IsOpened);
+    EXPECT_EQ(PlayerData::NeedRateUs(), before);
+
+    h.Seconds(0.6);
+    rate->OpenDialog();
+    h.Seconds(0.6);
+    Click("RateUs_Rate");
+    EXPECT_EQ(rated, 1);
+    EXPECT_FALSE(rate->IsOpened);
+    EXPECT_FALSE(PlayerData::NeedRateUs());
+}
+
+TEST_F(Screens, BackToMenuOnlyCloses) {
+    Load();
+    for (const char* button : {"BackToMenu_Back", "BackToMenu_Continue"}) {
+        Dialog::OpenDialog("BackToMenu");
+        h.Seconds(0.6);
+        Click(button);
+        EXPECT_TRUE(Dialog::activeDialogs.empty()) << button;
+        h.Seconds(0.6);
+    }
+}
+
+TEST_F(Screens, HeaderShowsTheLoadedLevelAndLevelOneShowsTheTutorialText) {
+    PlayerData::SetLevelNumber(2);
+    Load();
+    auto* screen = Find<inkworm::PlayScreen>();
+    EXPECT_TRUE(screen->m_Header->activeSelf());
+    EXPECT_FALSE(screen->m_TutorialText->activeSelf());
+    ActionController::LoadLevel.Raise(2);
+    EXPECT_EQ(screen->m_Level->text, "2");
+
+    PlayerData::SetLevelNumber(1);
+    h.engine.LoadSceneNow("ScreensOnly");
+    screen = Find<inkworm::PlayScreen>();
+    EXPECT_FALSE(screen->m_Header->activeSelf());
+    EXPECT_TRUE(screen->m_TutorialText->activeSelf());
+}
+
+TEST_F(Screens, RestartButtonRaisesRestartWithTheStoredLevel) {
+    PlayerData::SetLevelNumber(5);
+    Load();
+    std::vector<int> restarts;
+    ActionController::RestartLevel.Add(this, "log", [&restarts](int n) { restarts.push_back(n); });
+    Click("Restart");
+    EXPECT_EQ(restarts, (std::vector<int>{5}));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Restart"}));
+}
+
+TEST_F(Screens, BackKeyOpensTheMenuOnAndroidOnly) {
+    Load();
+    h.platform.KeyPress(engine::Key::Back);
+    h.Step();
+    EXPECT_TRUE(Dialog::activeDialogs.empty());
+    h.platform.KeyRelease(engine::Key::Back);
+    h.platform.SetFacts({"android", true, true, false});
+    h.platform.KeyPress(engine::Key::Back);
+    h.Step();
+    ASSERT_EQ(Dialog::activeDialogs.size(), 1u);
+    EXPECT_EQ(Dialog::activeDialogs[0]->m_DialogName, "Menu");
+}
+
+TEST_F(Screens, EveryTextFitsItsBoxInEveryLanguage) {
+    for (const std::string& language : engine::Localization::Languages()) {
+        engine::Localization::SetLanguage(language);
+        h.engine.LoadSceneNow("ScreensOnly");
+        for (auto* dialog : Dialog::dialogs) dialog->gameObject().SetActive(true);
+        inkworm::PlayerData::SetAllPlayers(300);
+        inkworm::PlayerData::SetPlayersAhead(3);
+        for (auto* screen : engine::FindObjectsOfType<inkworm::PlayScreen>())
+            screen->m_TutorialText->SetActive(true);
+        for (auto* d : engine::FindObjectsOfType<inkworm::ProgressInfoDialog>()) d->OnEnable();
+        h.Step();
+        for (auto* label : engine::FindObjectsOfType<engine::UiText>()) {
+            glm::vec2 box = label->GetComponent<engine::RectBox>()->frame().size;
+            auto fit = label->Fit(box);
+            std::string where = language + ": \"" + label->text + "\"";
+            EXPECT_GT(fit.fontSize, label->minFontSize) << where;
+            EXPECT_LE(static_cast<float>(fit.lines.size()) * fit.fontSize * engine::kUiLineHeight,
+                      box.y)
+                << where;
+            for (const auto& line : fit.lines)
+                EXPECT_LE(engine::EstimateTextWidth(line, fit.fontSize), box.x) << where;
+        }
+    }
+}
+
+TEST(ProgressBar, ClampsTheFillToTheBar) {
+    engine::HeadlessEngine h;
+    auto& o = engine::SceneObject::Create("Bar");
+    auto& fill = o.AddComponent<engine::RectBox>();
+    fill.sizeDelta = {400, 30};
+    inkworm::ProgressBar* bar = nullptr;
+    {
+        engine::BuildScope scope;
+        bar = &o.AddComponent<inkworm::ProgressBar>();
+        bar->m_Progress = &fill;
+    }
+    struct Case {
+        float progress, width;
+    };
+    for (Case c : {Case{1.5f, 400}, Case{-0.2f, 0}, Case{0.25f, 100}, Case{1, 400}}) {
+        bar->ChangeProgress(c.progress);
+        EXPECT_FLOAT_EQ(fill.sizeDelta.x, c.width) << c.progress;
+        EXPECT_FLOAT_EQ(fill.sizeDelta.y, 30) << c.progress;
+    }
+}
+
+TEST_F(UiTest, UnnamedCustomButtonSendsNoName) {
+    std::vector<std::string> names;
+    ActionController::Action_ButtonClick.Add(
+        this, "log", [&names](const std::string& n) { names.push_back(n); });
+    auto& o = engine::SceneObject::Create("Plain");
+    auto& button = o.AddComponent<engine::Button>();
+    o.AddComponent<inkworm::CustomButton>();
+    button.Click();
+    EXPECT_EQ(names, (std::vector<std::string>{"NoName"}));
+}
+
+}  // namespace
+}  // namespace ui_test
