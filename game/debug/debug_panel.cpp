@@ -84,7 +84,7 @@ void DebugPanel::CreateRow(std::int32_t index, engine::SceneObject& parent,
     auto& row = engine::SceneObject::Create("Row" + ValueText(index), &parent);
     row.AddComponent<engine::RectBox>().sizeDelta = {0, kRowHeight};
     engine::Ref<engine::SceneObject> weak = &row;
-    ComponentExtensions::Invoke(*this, [weak, fill = std::move(fill)] {
+    auto build = [weak, fill = std::move(fill)] {
         // Rebuilt panels destroy their old rows before these run.
         if (!weak || weak->IsDestroying()) return;
         engine::SceneObject& o = *weak;
@@ -95,7 +95,12 @@ void DebugPanel::CreateRow(std::int32_t index, engine::SceneObject& parent,
         layout.expandMainSize = true;
         layout.controlCrossSize = false;
         fill(o);
-    });
+    };
+    // A hidden panel runs no delayed calls; its rows are filled at once instead of never.
+    if (isActiveAndEnabled())
+        ComponentExtensions::Invoke(*this, std::move(build));
+    else
+        build();
 }
 
 void DebugPanel::createButtonsRow(const ButtonsRow& buttonsRow, engine::SceneObject& parent) {
