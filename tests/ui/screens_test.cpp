@@ -6,6 +6,7 @@
 #include "engine/core/find.hpp"
 #include "engine/ui/widgets.hpp"
 #include "game/data/player_data.hpp"
+#include "game/scenes/play_scene.hpp"
 #include "game/ui/dialogs.hpp"
 #include "game/ui/play_screen.hpp"
 #include "tests/ui/ui_fixture.hpp"
@@ -260,6 +261,30 @@ TEST_F(UiTest, UnnamedCustomButtonSendsNoName) {
     o.AddComponent<inkworm::CustomButton>();
     button.Click();
     EXPECT_EQ(names, (std::vector<std::string>{"NoName"}));
+}
+
+}  // namespace
+}  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+TEST_F(UiTest, RestartDialogClosesAtOnceAndTheLevelReloadsHalfASecondLater) {
+    inkworm::RegisterGame();
+    h.engine.LoadSceneNow("PlayScene");
+    h.Frames(2);
+    int loads = 0;
+    engine::Scenes::Loaded().Subscribe([&loads](const std::string&) { ++loads; });
+    auto* restart = engine::FindObjectOfType<inkworm::RestartDialog>(true);
+    ASSERT_NE(restart, nullptr);
+    restart->OpenDialog();
+    restart->Restart();
+    EXPECT_FALSE(restart->IsOpened);
+    h.Seconds(0.4);
+    EXPECT_EQ(loads, 0);
+    h.Seconds(0.3);
+    EXPECT_EQ(loads, 1);
+    engine::Scenes::Loaded().Clear();
 }
 
 }  // namespace
