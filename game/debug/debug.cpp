@@ -58,12 +58,11 @@ Panel Debug::differentPanel() {
     level.Name = "L number";
     level.Getter = [] { return static_cast<int>(PlayerData::LevelNumber()); };
     level.Adder = [](bool up) {
-        // Widened first: a stored value at either end of the 32-bit range must not wrap round.
+        // Widened, so a stored value at either end of the 32-bit range cannot wrap round, and
+        // clamped before it is stored, so no out-of-range level is ever written in between.
         const std::int64_t stepped = std::int64_t{PlayerData::LevelNumber()} + (up ? 1 : -1);
-        PlayerData::SetLevelNumber(
-            static_cast<std::int32_t>(std::clamp<std::int64_t>(stepped, INT32_MIN, INT32_MAX)));
-        PlayerData::SetLevelNumber(
-            std::clamp<std::int32_t>(PlayerData::LevelNumber(), kMinLevelNumber, kMaxLevelNumber));
+        PlayerData::SetLevelNumber(static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(stepped, kMinLevelNumber, kMaxLevelNumber)));
     };
     panel.EditIntValueRows.push_back(std::move(level));
     return panel;
