@@ -1,0 +1,62 @@
+// game_options.cpp: parsing of the desktop game's command line.
+#include "app/game/game_options.hpp"
+
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+
+namespace inkworm {
+namespace {
+
+bool ParseInt(std::string_view text, int& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+void PrintUsage() {
+    std::fprintf(stderr,
+                 "usage: inkworm [--screenshot FILE.png --frames N] [--level L] "
+                 "[--data-dir DIR] [--size WxH]\n");
+}
+
+}  // namespace
+
+std::optional<GameOptions> ParseGameOptions(int argc, char** argv) {
+    GameOptions o;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        bool hasValue = i + 1 < argc;
+        std::string_view value = hasValue ? argv[i + 1] : "";
+        if (arg == "--screenshot" && hasValue) {
+            o.screenshotPath = value;
+        } else if (arg == "--frames" && hasValue && ParseInt(value, o.frames) && o.frames > 0) {
+        } else if (arg == "--level" && hasValue) {
+            int level = 0;
+            if (!ParseInt(value, level) || level < 1) {
+                PrintUsage();
+                return std::nullopt;
+            }
+            o.level = level;
+        } else if (arg == "--data-dir" && hasValue) {
+            o.dataDir = value;
+        } else if (arg == "--size" && hasValue) {
+            auto x = value.find('x');
+            if (x == std::string_view::npos || !ParseInt(value.substr(0, x), o.width) ||
+                !ParseInt(value.substr(x + 1), o.height) || o.width < 64 || o.height < 64) {
+                PrintUsage();
+                return std::nullopt;
+            }
+        } else {
+            PrintUsage();
+            return std::nullopt;
+        }
+        ++i;
+    }
+    if (!o.screenshotPath.empty() && o.frames == 0) {
+        std::fprintf(stderr, "inkworm: --screenshot needs --frames N\n");
+        return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace inkworm

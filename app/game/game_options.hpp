@@ -1,0 +1,21 @@
+// game_options.hpp: the desktop game's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace inkworm {
+
+struct GameOptions {
+    std::string screenshotPath;  // --screenshot FILE.png: write the window after --frames
+    int frames = 0;              // --frames N: run N frames (fixed 1/60 s steps), then quit
+    std::optional<int> level;    // --level L: store L as the level to play before booting
+    std::string dataDir;         // --data-dir DIR: where the saves live
+    int width = 540;
+    int height = 960;
+};
+
+// Parses argv; on a bad command line prints the usage to stderr and returns nothing.
+std::optional<GameOptions> ParseGameOptions(int argc, char** argv);
+
+}  // namespace inkworm
