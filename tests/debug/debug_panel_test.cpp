@@ -20,6 +20,8 @@
 namespace inkworm {
 namespace {
 
+// The screen exists only in developer builds; a release build checks that it is absent.
+#ifdef INKWORM_DEBUG_BUILD
 // What a row shows, left to right: each element's label or input text.
 std::vector<std::string> Contents(const engine::SceneObject& row) {
     std::vector<std::string> out;
@@ -263,7 +265,7 @@ TEST_F(DebugPanelTest, ClearingPreferencesRestartsAtLevelOneWithSoundAndVibratio
     EXPECT_EQ(PlayerData::LevelNumber(), 1);
 }
 
-#ifndef INKWORM_DEBUG_BUILD
+#else
 TEST(DebugPart, AReleaseBuildHasNoDebugScreen) {
     engine::HeadlessEngine h;
     scene_parts::BuildDebug();
