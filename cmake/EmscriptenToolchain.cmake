@@ -1,0 +1,55 @@
+# EmscriptenToolchain.cmake: the web build's toolchain: Debian's Emscripten, C++ exceptions on
+# in every compile and link, and the header-only libraries handed over through a build-tree
+# folder of links (the host's /usr/include must never reach the WebAssembly compiler).
+set(INKWORM_EMSCRIPTEN_PLATFORM /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
+if(NOT EXISTS ${INKWORM_EMSCRIPTEN_PLATFORM})
+  message(FATAL_ERROR "Emscripten not found at ${INKWORM_EMSCRIPTEN_PLATFORM}: run scripts/deps")
+endif()
+include(${INKWORM_EMSCRIPTEN_PLATFORM})
+
+# The engine catches what hooks throw; without -fexceptions everywhere a throw aborts the page.
+set(CMAKE_C_FLAGS_INIT "-fexceptions")
+set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
+# LLVM 14's libc++ has coroutines only under std::experimental; the compat header copes.
+string(APPEND CMAKE_CXX_FLAGS_INIT " -Wno-deprecated-experimental-coroutine")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
+
+set(INKWORM_THIRD_PARTY ${CMAKE_BINARY_DIR}/third_party)
+string(APPEND CMAKE_C_FLAGS_INIT " -isystem ${INKWORM_THIRD_PARTY}/include")
+string(APPEND CMAKE_CXX_FLAGS_INIT " -isystem ${INKWORM_THIRD_PARTY}/include")
+
+if(NOT CMAKE_IN_TRY_COMPILE)
+  file(MAKE_DIRECTORY ${INKWORM_THIRD_PARTY}/include ${INKWORM_THIRD_PARTY}/cmake)
+  foreach(lib glm nlohmann cereal stb)
+    if(NOT EXISTS /usr/include/${lib})
+      message(FATAL_ERROR "/usr/include/${lib} is missing: run scripts/deps")
+    endif()
+    if(NOT EXISTS ${INKWORM_THIRD_PARTY}/include/${lib})
+      file(CREATE_LINK /usr/include/${lib} ${INKWORM_THIRD_PARTY}/include/${lib} SYMBOLIC)
+    endif()
+  endforeach()
+  # Package files for find_package: the headers already sit on the include path above.
+  file(WRITE ${INKWORM_THIRD_PARTY}/cmake/glmConfig.cmake
+    "if(NOT TARGET glm::glm)\n  add_library(glm::glm INTERFACE IMPORTED)\nendif()\n")
+  file(WRITE ${INKWORM_THIRD_PARTY}/cmake/nlohmann_jsonConfig.cmake
+    "if(NOT TARGET nlohmann_json::nlohmann_json)\n"
+    "  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)\nendif()\n")
+  file(WRITE ${INKWORM_THIRD_PARTY}/cmake/nlohmann_jsonConfigVersion.cmake
+    "set(PACKAGE_VERSION 3.11.2)\nset(PACKAGE_VERSION_COMPATIBLE TRUE)\n"
+    "if(PACKAGE_FIND_VERSION_MAJOR AND NOT PACKAGE_FIND_VERSION_MAJOR EQUAL 3)\n"
+    "  set(PACKAGE_VERSION_COMPATIBLE FALSE)\nendif()\n")
+  set(glm_DIR ${INKWORM_THIRD_PARTY}/cmake CACHE PATH "glm through the web build's link folder")
+  set(nlohmann_json_DIR ${INKWORM_THIRD_PARTY}/cmake CACHE PATH
+      "nlohmann/json through the web build's link folder")
+  set(INKWORM_STB_INCLUDE_DIR ${INKWORM_THIRD_PARTY}/include/stb CACHE PATH
+      "stb through the web build's link folder")
+endif()
+
+# Emscripten's link step runs node scripts that need Debian's node modules, also when ninja
+# is run by hand outside scripts/build.
+set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
+# The game's folder libraries call each other; wasm-ld takes the same group flags as GNU ld.
+set(CMAKE_CXX_LINK_GROUP_USING_RESCAN "LINKER:--start-group" "LINKER:--end-group")
+set(CMAKE_CXX_LINK_GROUP_USING_RESCAN_SUPPORTED TRUE)

@@ -1,0 +1,270 @@
+// web_platform.cpp: the page's canvas, WebGL context, touch, mouse and key events, the back
+// gesture, and the hooks for sound, vibration and sharing.
+#include "engine/backends/web/web_platform.hpp"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "engine/backends/gl/font_atlas.hpp"
+#include "engine/backends/gl/gl_renderer.hpp"
+#include "engine/backends/openal/openal_output.hpp"
+#include "engine/backends/web/web_services.hpp"
+#include "engine/core/log.hpp"
+#include "engine/render/draw_list.hpp"
+
+namespace engine {
+
+struct WebPlatform::State {
+    WebOptions options;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    GlRenderer renderer;
+    glm::ivec2 css{1, 1};
+    glm::ivec2 framebuffer{1, 1};
+    bool activated = false;
+    bool quit = false;
+    bool audioOpen = false;
+    // Filled by the page's event callbacks between frames.
+    std::vector<InputEvent> queue;
+
+    glm::vec2 Position(double x, double y) const {
+        return {static_cast<float>(x), static_cast<float>(css.y - y)};
+    }
+
+    // The first touch, click or key is the user gesture that browsers want before sound plays.
+    void Activate() {
+        if (!activated) {
+            activated = true;
+            if (options.audio && !audioOpen) audioOpen = InstallOpenAlOutput();
+        }
+        ResumeWebAudio();
+    }
+};
+
+namespace {
+
+bool MapKey(const char* code, Key& key) {
+    struct Entry {
+        const char* code;
+        Key key;
+    };
+    static const Entry kKeys[] = {
+        {"Escape", Key::Escape}, {"F1", Key::F1},         {"Space", Key::Space},
+        {"Enter", Key::Enter},   {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right},
+        {"ArrowUp", Key::Up},    {"ArrowDown", Key::Down}, {"Backspace", Key::Backspace},
+    };
+    for (const Entry& e : kKeys) {
+        if (std::string_view(code) == e.code) {
+            key = e.key;
+            return true;
+        }
+    }
+    return false;
+}
+
+// One character typed, as a code point; 0 for named keys ("Enter", "Shift") and broken text.
+char32_t TypedCharacter(const char* key) {
+    auto text = std::string_view(key);
+    std::u32string decoded = DecodeUtf8(text);
+    return decoded.size() == 1 && decoded[0] >= 0x20 && decoded[0] != 0xFFFD ? decoded[0] : 0;
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
+    auto& st = *static_cast<WebPlatform::State*>(user);
+    st.Activate();
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        InputEvent ev;
+        ev.id = static_cast<int>(t.identifier);
+        ev.position = st.Position(t.targetX, t.targetY);
+        ev.type = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? InputEvent::Type::TouchBegin
+                  : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? InputEvent::Type::TouchMove
+                                                       : InputEvent::Type::TouchEnd;
+        st.queue.push_back(ev);
+    }
+    // Keeps the page from scrolling, zooming and sending the copied mouse events.
+    return EM_TRUE;
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
+    auto& st = *static_cast<WebPlatform::State*>(user);
+    if (type != EMSCRIPTEN_EVENT_MOUSEMOVE && e->button != 0) return EM_FALSE;
+    InputEvent ev;
+    ev.position = st.Position(e->targetX, e->targetY);
+    switch (type) {
+        case EMSCRIPTEN_EVENT_MOUSEDOWN:
+            st.Activate();
+            ev.type = InputEvent::Type::PointerDown;
+            break;
+        case EMSCRIPTEN_EVENT_MOUSEUP:
+            ev.type = InputEvent::Type::PointerUp;
+            break;
+        default:
+            ev.type = InputEvent::Type::PointerMove;
+            break;
+    }
+    st.queue.push_back(ev);
+    return EM_TRUE;
+}
+
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
+    auto& st = *static_cast<WebPlatform::State*>(user);
+    if (e->repeat && type == EMSCRIPTEN_EVENT_KEYDOWN) return EM_FALSE;
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN) st.Activate();
+    InputEvent ev;
+    if (MapKey(e->code, ev.key)) {
+        ev.type = type == EMSCRIPTEN_EVENT_KEYDOWN ? InputEvent::Type::KeyDown
+                                                   : InputEvent::Type::KeyUp;
+        st.queue.push_back(ev);
+        return EM_TRUE;
+    }
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN && !e->ctrlKey && !e->metaKey && !e->altKey) {
+        if (char32_t c = TypedCharacter(e->key)) {
+            ev.type = InputEvent::Type::Text;
+            ev.codepoint = c;
+            st.queue.push_back(ev);
+            return EM_TRUE;
+        }
+    }
+    // Browser shortcuts (reload, zoom, developer tools) keep working.
+    return EM_FALSE;
+}
+
+}  // namespace
+
+WebPlatform::WebPlatform() = default;
+
+WebPlatform::~WebPlatform() {
+    if (!state_) return;
+    const char* canvas = state_->options.canvas.c_str();
+    emscripten_set_touchstart_callback(canvas, nullptr, EM_FALSE, nullptr);
+    emscripten_set_touchmove_callback(canvas, nullptr, EM_FALSE, nullptr);
+    emscripten_set_touchend_callback(canvas, nullptr, EM_FALSE, nullptr);
+    emscripten_set_touchcancel_callback(canvas, nullptr, EM_FALSE, nullptr);
+    emscripten_set_mousedown_callback(canvas, nullptr, EM_FALSE, nullptr);
+    emscripten_set_mousemove_callback(canvas, nullptr, EM_FALSE, nullptr);
+    emscripten_set_mouseup_callback(canvas, nullptr, EM_FALSE, nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+    emscripten_webgl_make_context_current(state_->context);
+    state_->renderer.Shutdown();
+    if (state_->audioOpen) Audio::SetOutput(nullptr);
+    emscripten_webgl_destroy_context(state_->context);
+}
+
+bool WebPlatform::Open(const WebOptions& options) {
+    auto state = std::make_unique<State>();
+    state->options = options;
+    const char* canvas = state->options.canvas.c_str();
+
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 1;
+    attrs.minorVersion = 0;
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_FALSE;
+    attrs.stencil = EM_FALSE;
+    attrs.antialias = EM_TRUE;
+    attrs.preserveDrawingBuffer = EM_FALSE;
+    state->context = emscripten_webgl_create_context(canvas, &attrs);
+    if (state->context <= 0) {
+        Log::Error("web: this browser gives no WebGL context");
+        return false;
+    }
+    emscripten_webgl_make_context_current(state->context);
+    state_ = std::move(state);
+    FitCanvas();
+    if (!state_->renderer.Init()) {
+        emscripten_webgl_destroy_context(state_->context);
+        state_.reset();
+        return false;
+    }
+
+    void* user = state_.get();
+    emscripten_set_touchstart_callback(canvas, user, EM_FALSE, OnTouch);
+    emscripten_set_touchmove_callback(canvas, user, EM_FALSE, OnTouch);
+    emscripten_set_touchend_callback(canvas, user, EM_FALSE, OnTouch);
+    emscripten_set_touchcancel_callback(canvas, user, EM_FALSE, OnTouch);
+    emscripten_set_mousedown_callback(canvas, user, EM_FALSE, OnMouse);
+    emscripten_set_mousemove_callback(canvas, user, EM_FALSE, OnMouse);
+    emscripten_set_mouseup_callback(canvas, user, EM_FALSE, OnMouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_FALSE, OnKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_FALSE, OnKey);
+
+    InstallWebServices(state_->options.storageKey, [st = state_.get()] { return st->activated; });
+    WatchBackGesture();
+    return true;
+}
+
+void WebPlatform::FitCanvas() {
+    if (!state_) return;
+    double w = 0, h = 0;
+    emscripten_get_element_css_size(state_->options.canvas.c_str(), &w, &h);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    state_->css = {std::max(1, static_cast<int>(std::lround(w))),
+                   std::max(1, static_cast<int>(std::lround(h)))};
+    glm::ivec2 fb{std::max(1, static_cast<int>(std::lround(w * ratio))),
+                  std::max(1, static_cast<int>(std::lround(h * ratio)))};
+    if (fb != state_->framebuffer) {
+        state_->framebuffer = fb;
+        emscripten_set_canvas_element_size(state_->options.canvas.c_str(), fb.x, fb.y);
+    }
+}
+
+void WebPlatform::CollectInput(std::vector<InputEvent>& events) {
+    if (!state_) return;
+    for (int i = TakeBackPresses(); i > 0; --i) {
+        InputEvent ev;
+        ev.key = Key::Back;
+        ev.type = InputEvent::Type::KeyDown;
+        events.push_back(ev);
+        ev.type = InputEvent::Type::KeyUp;
+        events.push_back(ev);
+    }
+    events.insert(events.end(), state_->queue.begin(), state_->queue.end());
+    state_->queue.clear();
+}
+
+glm::ivec2 WebPlatform::ScreenSize() const {
+    return state_ ? state_->css : glm::ivec2{0, 0};
+}
+
+glm::ivec2 WebPlatform::FramebufferSize() const {
+    return state_ ? state_->framebuffer : glm::ivec2{0, 0};
+}
+
+void WebPlatform::Present(const DrawList& list) {
+    if (!state_) return;
+    emscripten_webgl_make_context_current(state_->context);
+    // The browser shows the drawing buffer when this callback returns: no swap call.
+    state_->renderer.Render(list, state_->framebuffer);
+}
+
+void WebPlatform::Quit() {
+    // A page cannot close itself; the loop stops and the last frame stays.
+    if (state_) state_->quit = true;
+}
+
+bool WebPlatform::QuitRequested() const {
+    return state_ && state_->quit;
+}
+
+bool WebPlatform::UserActivated() const {
+    return state_ && state_->activated;
+}
+
+PlatformFacts WebPlatform::Facts() const {
+    PlatformFacts facts;
+    facts.name = "web";
+    facts.isWeb = true;
+    facts.isAndroid = UserAgentSaysAndroid();
+    facts.isMobile = facts.isAndroid || UserAgentSaysMobile();
+    return facts;
+}
+
+}  // namespace engine

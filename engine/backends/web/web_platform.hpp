@@ -1,0 +1,56 @@
+// web_platform.hpp: the game in a browser page: a full-page canvas with WebGL 1, touch and
+// mouse as the pointer, the phone's back gesture as the back key, and the browser services
+// (localStorage, vibration, share, fetch). No Emscripten type appears here.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+
+#include "engine/core/platform.hpp"
+
+namespace engine {
+
+struct WebOptions {
+    std::string canvas = "#canvas";  // CSS selector of the page's canvas
+    bool audio = true;
+    std::string storageKey = "inkworm.preferences";  // localStorage item of the preferences
+};
+
+class WebPlatform : public Platform {
+  public:
+    WebPlatform();
+    ~WebPlatform() override;
+    WebPlatform(const WebPlatform&) = delete;
+    WebPlatform& operator=(const WebPlatform&) = delete;
+
+    // Creates the WebGL context and renderer and hooks the page's events. False (with a log
+    // line) when the browser gives no WebGL.
+    bool Open(const WebOptions& options = {});
+
+    // Pointer positions are CSS pixels, origin at the canvas's bottom-left corner.
+    void CollectInput(std::vector<InputEvent>& events) override;
+    // The canvas in CSS pixels; the drawing buffer is this times the device pixel ratio.
+    glm::ivec2 ScreenSize() const override;
+    glm::ivec2 FramebufferSize() const;
+    void Present(const DrawList& list) override;
+    void Quit() override;
+    bool QuitRequested() const;
+    PlatformFacts Facts() const override;
+
+    // Follows the canvas's CSS size and the pixel ratio; called before every frame.
+    void FitCanvas();
+    // True once the player touched, clicked or pressed a key (browsers allow sound and
+    // vibration only after that).
+    bool UserActivated() const;
+
+    struct State;  // page details, defined in the .cpp
+
+  private:
+    std::unique_ptr<State> state_;
+};
+
+// performance.now() in seconds: the web build's one clock.
+double WebClockSeconds();
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+// web_services.cpp: the page's JavaScript behind vibration, share, the back gesture, the user
+// agent and the audio context, and the installation of the web services.
+#include "engine/backends/web/web_services.hpp"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "engine/core/log.hpp"
+#include "engine/services/share.hpp"
+#include "engine/services/vibration.hpp"
+
+namespace engine {
+namespace {
+
+EM_JS(int, js_has_share, (), { return typeof navigator !== 'undefined' && !!navigator.share ? 1 : 0; });
+
+// navigator.share answers later; a refusal (the sheet dismissed) is normal and only logged.
+EM_JS(int, js_share, (const char* title, const char* text), {
+    if (typeof navigator === 'undefined' || !navigator.share) return 0;
+    try {
+        var data = {text : UTF8ToString(text)};
+        var t = UTF8ToString(title);
+        if (t.length) data.title = t;
+        navigator.share(data).catch(function(e) { console.info('share: ' + e.name); });
+        return 1;
+    } catch (e) {
+        console.info('share: ' + e);
+        return 0;
+    }
+});
+
+EM_JS(int, js_user_agent_has, (const char* word), {
+    return typeof navigator !== 'undefined' && navigator.userAgent.indexOf(UTF8ToString(word)) >= 0
+               ? 1
+               : 0;
+});
+
+EM_JS(void, js_watch_back, (), {
+    if (Module['inkwormBack']) return;
+    Module['inkwormBack'] = {presses : 0};
+    // Our own entry on top: going back pops it, we count the press and put it back.
+    history.pushState({inkworm : true}, "");
+    window.addEventListener('popstate', function() {
+        Module['inkwormBack'].presses++;
+        history.pushState({inkworm : true}, "");
+    });
+});
+
+EM_JS(int, js_take_back, (), {
+    var b = Module['inkwormBack'];
+    if (!b) return 0;
+    var n = b.presses;
+    b.presses = 0;
+    return n;
+});
+
+EM_JS(void, js_resume_audio, (), {
+    if (typeof AL === 'undefined' || !AL.contexts) return;
+    for (var id in AL.contexts) {
+        var c = AL.contexts[id];
+        if (c && c.audioCtx && c.audioCtx.state === 'suspended') c.audioCtx.resume();
+    }
+});
+
+}  // namespace
+
+void InstallWebServices(const std::string& storageKey, std::function<bool()> activated) {
+    Preferences::SetBackend(std::make_unique<LocalStoragePreferenceBackend>(storageKey));
+    static FetchTransport transport;
+    WebRequest::SetTransport(&transport);
+    // Browsers ignore (and warn about) vibration before the first user gesture.
+    Vibration::SetHook([activated = std::move(activated)](int ms) {
+        if (activated && activated()) emscripten_vibrate(ms);
+    });
+    // Without navigator.share no handler goes in, so Share::IsAvailable tells the truth.
+    if (js_has_share()) {
+        Share::SetHandler([](const std::string&, const std::string& subject,
+                             const std::string& text, std::string& error) {
+            if (js_share(subject.c_str(), text.c_str())) return true;
+            error = "the browser refused to open its share sheet";
+            return false;
+        });
+    }
+}
+
+void WatchBackGesture() {
+    js_watch_back();
+}
+
+int TakeBackPresses() {
+    return js_take_back();
+}
+
+bool UserAgentSaysAndroid() {
+    return js_user_agent_has("Android") != 0;
+}
+
+bool UserAgentSaysMobile() {
+    return js_user_agent_has("Mobile") != 0 || js_user_agent_has("iPhone") != 0;
+}
+
+void ResumeWebAudio() {
+    js_resume_audio();
+}
+
+}  // namespace engine

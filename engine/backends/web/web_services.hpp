@@ -1,0 +1,48 @@
+// web_services.hpp: the browser's side of the engine services: localStorage preferences,
+// fetch, vibration, share, the back gesture, the user agent and the audio context. Only the
+// web backend includes this.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/services/preferences.hpp"
+#include "engine/services/web_request.hpp"
+
+namespace engine {
+
+// The preference map as one localStorage item, in the same checked text form as the desktop
+// file, written whole on every save.
+class LocalStoragePreferenceBackend : public PreferenceBackend {
+  public:
+    explicit LocalStoragePreferenceBackend(std::string key) : key_(std::move(key)) {}
+    PreferenceMap Load() override;
+    bool Save(const PreferenceMap& values) override;
+
+  private:
+    std::string key_;
+};
+
+// GETs through Emscripten's fetch; the answer arrives on the main thread between frames.
+class FetchTransport : public WebRequest::Transport {
+  public:
+    void Start(std::shared_ptr<WebRequest> request) override;
+};
+
+// Preferences in localStorage, fetch, vibration (only once `activated` says the user has
+// touched the page) and share where the browser has navigator.share.
+void InstallWebServices(const std::string& storageKey, std::function<bool()> activated);
+
+// Keeps one history entry of our own, so the phone's back gesture lands on the page; each
+// press is counted for TakeBackPresses.
+void WatchBackGesture();
+int TakeBackPresses();
+
+bool UserAgentSaysAndroid();
+bool UserAgentSaysMobile();
+
+// Resumes the audio contexts the browser held back until a user gesture.
+void ResumeWebAudio();
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+# compare_levels.cmake: runs the native and the WebAssembly inkworm-levels over levels 1..3000
+# in every output form and fails on the first form whose output or exit code differs.
+# Run as: cmake -DNATIVE=tool -DNODE=node -DWEB=inkworm-levels.js -P compare_levels.cmake
+if(NOT EXISTS ${WEB})
+  message(FATAL_ERROR "${WEB} is missing: the web build did not produce the level tool")
+endif()
+set(forms "1|3000" "1|3000|--json" "1|3000|--fresh" "1|3000|--json|--fresh" "3|2")
+foreach(form IN LISTS forms)
+  string(REPLACE "|" ";" args "${form}")
+  execute_process(COMMAND ${NATIVE} ${args} OUTPUT_VARIABLE native_out RESULT_VARIABLE native_rc)
+  execute_process(COMMAND ${NODE} --no-experimental-fetch ${WEB} ${args}
+    OUTPUT_VARIABLE web_out RESULT_VARIABLE web_rc)
+  string(REPLACE ";" " " shown "${args}")
+  if(NOT native_rc STREQUAL web_rc)
+    message(FATAL_ERROR "inkworm-levels ${shown}: native exit ${native_rc}, web exit ${web_rc}")
+  endif()
+  if(NOT native_out STREQUAL web_out)
+    string(LENGTH "${native_out}" n)
+    string(LENGTH "${web_out}" w)
+    message(FATAL_ERROR "inkworm-levels ${shown}: outputs differ (native ${n} bytes, web ${w})")
+  endif()
+  string(LENGTH "${native_out}" n)
+  if(n EQUAL 0 AND native_rc EQUAL 0)
+    message(FATAL_ERROR "inkworm-levels ${shown}: no output from either tool")
+  endif()
+  message(STATUS "inkworm-levels ${shown}: same ${n} bytes, exit ${native_rc}")
+endforeach()
