@@ -17,6 +17,7 @@
 #include "game/data/player_data.hpp"
 #include "game/snake/snake.hpp"
 #include "game/snake/snake_cells.hpp"
+#include "game/ui/play_screen.hpp"
 
 namespace inkworm {
 namespace {
@@ -41,8 +42,20 @@ Grid* TheGrid() {
     return engine::FindObjectOfType<Grid>();
 }
 
+std::string Where(engine::SceneObject* o) {
+    if (!o || !o->activeInHierarchy()) return "null";
+    if (auto* box = o->GetComponent<engine::RectBox>()) return Point(box->frame().Center());
+    return World(o->position());
+}
+
 std::string Answer(const std::string& what) {
     if (what == "level") return std::to_string(PlayerData::LevelNumber());
+    if (what == "sound") return PlayerData::IsMusicOn() ? "true" : "false";
+    if (what == "menu button") {
+        // The HUD's button and the menu dialog share the name "Menu": ask the play screen.
+        auto* screen = engine::FindObjectOfType<PlayScreen>();
+        return Where(screen ? screen->m_Menu : nullptr);
+    }
     if (what == "scene") return "\"" + engine::Scenes::ActiveName() + "\"";
     Grid* grid = TheGrid();
     if (what == "head" || what == "tail") {
@@ -57,10 +70,7 @@ std::string Answer(const std::string& what) {
         return grid ? World({static_cast<float>(x), static_cast<float>(y), 0}) : "null";
     }
     if (what.rfind("object ", 0) == 0) {
-        engine::SceneObject* o = engine::FindObject(what.substr(7));
-        if (!o || !o->activeInHierarchy()) return "null";
-        if (auto* box = o->GetComponent<engine::RectBox>()) return Point(box->frame().Center());
-        return World(o->position());
+        return Where(engine::FindObject(what.substr(7)));
     }
     return "null";
 }
