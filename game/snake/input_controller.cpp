@@ -6,6 +6,7 @@
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/services/vibration.hpp"
+#include "engine/ui/ui_input.hpp"
 #include "game/board/grid.hpp"
 #include "game/data/player_data.hpp"
 #include "game/flow/action_controller.hpp"
@@ -54,6 +55,9 @@ bool InputController::HasMouseMoved() const {
 void InputController::Update() {
     if (isPause) return;
     if (engine::Input::PointerDown()) {
+        // A press that a button or a dialog's dim took belongs to the interface, even where
+        // the snake's head lies under it.
+        if (engine::UiInput::PointerOverUi()) return;
         tryTapOnFigure();
         if (Snake* snake = draggedFigure.get()) {
             if (PlayerData::IsVibrationOn()) engine::Vibration::Vibrate(100);

@@ -1,0 +1,91 @@
+// Scenario tests of presses that the user interface takes: a button or a dialog's dim that lies
+// over the snake keeps the board from grabbing it.
+#include <gtest/gtest.h>
+
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_box.hpp"
+#include "engine/ui/ui_input.hpp"
+#include "engine/ui/widgets.hpp"
+#include "tests/board/board_scene.hpp"
+
+namespace inkworm {
+namespace {
+
+using testing::BoardScene;
+
+// A canvas with one element of `size` pixels centred on the screen point `at`; a button when
+// `button`, otherwise a plain image that catches the pointer (a dialog's dim).
+engine::SceneObject& UiOver(BoardScene& s, glm::vec2 at, bool button, int& clicks) {
+    auto& canvasObject = engine::SceneObject::Create("TestCanvas");
+    auto& canvas = canvasObject.AddComponent<engine::Canvas>();
+    canvas.referenceResolution = glm::vec2(s.h.platform.ScreenSize());
+    auto& element = engine::SceneObject::Create("Over", &canvasObject);
+    element.AddComponent<engine::RectBox>().Pin(at / glm::vec2(s.h.platform.ScreenSize()),
+                                                {120, 120});
+    element.AddComponent<engine::UiImage>();
+    if (button) element.AddComponent<engine::Button>().onClick.Subscribe([&clicks] { ++clicks; });
+    s.h.Step();
+    return canvasObject;
+}
+
+TEST(InputControllerUi, PressOnAButtonOverTheHeadGrabsNothing) {
+    BoardScene s;
+    s.Build(testing::Playground());
+    int clicks = 0;
+    engine::SceneObject& ui = UiOver(s, s.ToScreen(s.HeadPos()), true, clicks);
+    ASSERT_TRUE(engine::UiInput::IsOverUi(s.ToScreen(s.HeadPos())));
+
+    const int painted = s.PaintedCount();
+    s.Press(s.HeadPos());
+    s.Release();
+    EXPECT_EQ(clicks, 1) << "the button took the tap";
+    EXPECT_EQ(s.snake->snakeCell->gameObject().localScale(), glm::vec3(1, 1, 1))
+        << "a grab would have lifted the segments";
+
+    s.Press(s.HeadPos());
+    EXPECT_EQ(s.snake->dragLocation, nullptr) << s.State();
+    s.Walk({{0, 0.6f}, {0, 1}});
+    s.Release();
+    s.Settle(5);
+    testing::Near(s.HeadPos(), {0, 0}, s.State());
+    EXPECT_EQ(s.Entry(0), (Square{0, 0})) << s.State();
+    EXPECT_EQ(s.PaintedCount(), painted) << s.State();
+
+    // With the button gone the same gesture walks the head in.
+    engine::Destroy(ui);
+    s.Settle(1);
+    s.Press(s.HeadPos());
+    EXPECT_NE(s.snake->dragLocation, nullptr) << s.State();
+    s.Walk({{0, 0.6f}, {0, 1}});
+    s.Release();
+    s.Settle(5);
+    EXPECT_EQ(s.Entry(0), (Square{0, 1})) << s.State();
+}
+
+TEST(InputControllerUi, DimOverTheTailAndPressesBesideIt) {
+    BoardScene s;
+    s.Build(testing::Playground());
+    s.Press(s.HeadPos());
+    s.Walk({{0, 1}});
+    s.Release();
+    s.Settle();
+    ASSERT_EQ(s.Entry(0), (Square{0, 1})) << s.State();
+
+    int clicks = 0;
+    UiOver(s, s.ToScreen(s.TailPos()), false, clicks);
+    // The tail is under the dim: pressing it and dragging back leaves the snake where it is.
+    s.Press(s.TailPos());
+    s.Walk({{3, 0}});
+    s.Release();
+    s.Settle();
+    EXPECT_EQ(s.Entry(0), (Square{0, 1})) << s.State();
+    // The head lies outside the dim and still answers.
+    s.Press(s.HeadPos());
+    s.Walk({{1, 1}});
+    s.Release();
+    s.Settle();
+    EXPECT_EQ(s.Entry(0), (Square{1, 1})) << s.State();
+}
+
+}  // namespace
+}  // namespace inkworm
