@@ -125,7 +125,7 @@ Grid* Bot::LoadLevel(const CoilLevel& level) {
 
 LevelResult Bot::Play(const CoilLevel& level, const Options& options) {
     LevelResult result;
-    result.level = level.number;
+    result.level = level_ = level.number;
     const int startFrames = frames_;
     auto fail = [&](const std::string& what) {
         result.detail = Describe(what);

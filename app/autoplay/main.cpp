@@ -1,12 +1,15 @@
-// main.cpp: inkworm-autoplay FROM TO [--undo]: plays every level from FROM to TO headless
-// through pointer input only, one line per level, and exits 0 only when all were won.
+// main.cpp: inkworm-autoplay FROM TO [--undo] plays every level from FROM to TO in the board
+// scene; inkworm-autoplay --flow --from A --to B plays them through the whole game. Both go
+// through pointer input only, print one line per level, and exit 0 only when all were won.
 #include <charconv>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "app/autoplay/autoplay_bot.hpp"
+#include "app/autoplay/flow_bot.hpp"
 #include "engine/core/log.hpp"
+#include "engine/services/data_folder.hpp"
 
 namespace {
 
@@ -19,35 +22,20 @@ bool ParseLevel(std::string_view text, int& out) {
 int Usage() {
     std::fputs(
         "usage: inkworm-autoplay FROM TO [--undo]\n"
+        "       inkworm-autoplay --flow --from A --to B [--data-dir DIR]\n"
         "  plays levels FROM..TO (1 or more, FROM <= TO) through scripted pointer input\n"
-        "  --undo  first backs the snake out by its tail and checks the board is empty again\n",
+        "  --undo      first backs the snake out by its tail and checks the board is empty again\n"
+        "  --flow      boots the whole game with level A stored and lets each win carry it to\n"
+        "              the next level, through the fade and the reload, until B is won\n"
+        "  --data-dir  the save folder for --flow (else $INKWORM_DATA_DIR or the default)\n",
         stderr);
     return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    int from = 0, to = 0;
-    inkworm::autoplay::Options options;
-    int numbers = 0;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--undo") {
-            options.undo = true;
-        } else if (numbers < 2 && ParseLevel(arg, numbers == 0 ? from : to)) {
-            ++numbers;
-        } else {
-            return Usage();
-        }
-    }
-    if (numbers != 2 || from > to) return Usage();
-
-    engine::Log::SetQuiet(true);
+int RunBoardLevels(int from, int to, const inkworm::autoplay::Options& options) {
     engine::HeadlessEngine headless;
     inkworm::autoplay::PrepareProcess();
     inkworm::autoplay::Bot bot(headless);
-
     int won = 0;
     for (int level = from; level <= to; ++level) {
         const inkworm::autoplay::LevelResult r = bot.Run(level, options);
@@ -61,4 +49,48 @@ int main(int argc, char** argv) {
     const int total = to - from + 1;
     std::printf("won %d/%d levels\n", won, total);
     return won == total ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int from = 0, to = 0;
+    inkworm::autoplay::Options options;
+    bool flow = false, haveFrom = false, haveTo = false;
+    std::string dataDir;
+    int numbers = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--undo") {
+            options.undo = true;
+        } else if (arg == "--flow") {
+            flow = true;
+        } else if (arg == "--from" && hasValue && ParseLevel(argv[i + 1], from)) {
+            haveFrom = true;
+            ++i;
+        } else if (arg == "--to" && hasValue && ParseLevel(argv[i + 1], to)) {
+            haveTo = true;
+            ++i;
+        } else if (arg == "--data-dir" && hasValue) {
+            dataDir = argv[++i];
+        } else if (numbers < 2 && ParseLevel(arg, numbers == 0 ? from : to)) {
+            ++numbers;
+        } else {
+            return Usage();
+        }
+    }
+    engine::Log::SetQuiet(true);
+    if (!flow) {
+        if (numbers != 2 || haveFrom || haveTo || !dataDir.empty() || from > to) return Usage();
+        return RunBoardLevels(from, to, options);
+    }
+    if (numbers != 0 || !haveFrom || !haveTo || options.undo || from > to) return Usage();
+    // Before anything touches the store: it opens its file on first use.
+    if (!dataDir.empty()) engine::DataFolder::Set(dataDir);
+    inkworm::autoplay::FlowOptions flowOptions;
+    flowOptions.from = from;
+    flowOptions.to = to;
+    flowOptions.step = options.step;
+    return inkworm::autoplay::RunFlow(flowOptions);
 }
