@@ -69,6 +69,9 @@ bool MapKey(int glfwKey, Key& key) {
         case GLFW_KEY_DOWN:
             key = Key::Down;
             return true;
+        case GLFW_KEY_BACKSPACE:
+            key = Key::Backspace;
+            return true;
         default:
             return false;
     }
@@ -146,6 +149,12 @@ bool DesktopPlatform::Open(const DesktopOptions& options) {
         if (action == GLFW_REPEAT || !MapKey(key, e.key)) return;
         e.type = action == GLFW_PRESS ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
         e.position = StateOf(w)->Pointer();
+        StateOf(w)->queue.push_back(e);
+    });
+    glfwSetCharCallback(state->window, [](GLFWwindow* w, unsigned int codepoint) {
+        InputEvent e;
+        e.type = InputEvent::Type::Text;
+        e.codepoint = static_cast<char32_t>(codepoint);
         StateOf(w)->queue.push_back(e);
     });
     if (!state->renderer.Init()) {

@@ -1,0 +1,230 @@
+// game_window_fixture.cpp: booting the game in a window, reading pixels back, the xdotool
+// mouse and the wave reader for the game window tests.
+#include "tests/game_desktop/game_window_fixture.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "engine/core/find.hpp"
+#include "engine/core/scenes.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/services/data_folder.hpp"
+#include "engine/services/localization.hpp"
+#include "engine/services/preferences.hpp"
+#include "engine/ui/rect_box.hpp"
+#include "game/data/player_data.hpp"
+#include "game/flow/action_controller.hpp"
+#include "game/flow/game_controller.hpp"
+#include "game/scenes/play_scene.hpp"
+
+namespace game_window {
+
+// OpenAL Soft reads its configuration once, when it first opens a device.
+const bool kWaveConfigured = [] {
+    if (!std::getenv("ALSOFT_CONF")) setenv("ALSOFT_CONF", INKWORM_WAVE_CONF, 1);
+    return true;
+}();
+
+bool GameWindow::Boot(int level, bool audio, const services_test::TempFolder& folder) {
+    Shut();
+    if (!kWaveConfigured) return false;
+    std::remove(INKWORM_WAVE_FILE);
+    engine::DataFolder::Set(folder.Path());
+    engine::Preferences::SetBackend(
+        std::make_unique<engine::FilePreferenceBackend>(engine::Preferences::DefaultFilePath()));
+    engine::Localization::SetLanguage("en");
+    inkworm::PlayerData::SetLevelNumber(level);
+
+    platform = std::make_unique<engine::DesktopPlatform>();
+    engine::DesktopOptions o;
+    o.width = kWidth;
+    o.height = kHeight;
+    o.resizable = false;
+    o.vsync = false;
+    o.audio = audio;
+    // A title of its own, so xdotool finds this window and no other.
+    o.title = "Inkworm window test " + std::to_string(::getpid());
+    if (!platform->Open(o)) {
+        platform.reset();
+        return false;
+    }
+    inkworm::ActionController::Clear();
+    engine = std::make_unique<engine::Engine>(*platform);
+    inkworm::RegisterGame();
+    engine->LoadSceneNow(inkworm::kBootSceneName);
+    bool started = RunUntil(
+        [] {
+            return engine::Scenes::ActiveName() == inkworm::kPlaySceneName &&
+                   inkworm::GameController::Instance.get() &&
+                   inkworm::GameController::Instance->grid;
+        },
+        2);
+    EXPECT_TRUE(started) << "the play scene never started level " << level;
+
+    const char* xdotool = std::getenv("INKWORM_XDOTOOL");
+    std::string command = std::string(xdotool ? xdotool : "xdotool") + " search --sync --name '" +
+                          o.title + "' 2>/dev/null";
+    windowId.clear();
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char line[64] = {};
+        if (std::fgets(line, sizeof line, p)) windowId = std::strtok(line, "\n");
+        pclose(p);
+    }
+    return started;
+}
+
+void GameWindow::Shut() {
+    engine.reset();
+    inkworm::ActionController::Clear();
+    platform.reset();
+}
+
+engine::Image GameWindow::Shot() {
+    return platform->Capture(engine->drawList());
+}
+
+glm::vec3 GameWindow::PixelAt(const engine::Image& img, glm::vec2 screen) {
+    int x = std::clamp(static_cast<int>(screen.x), 0, img.width - 1);
+    int y = std::clamp(img.height - 1 - static_cast<int>(screen.y), 0, img.height - 1);
+    const std::uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4];
+    return glm::vec3(p[0], p[1], p[2]) / 255.0f;
+}
+
+glm::vec2 GameWindow::ScreenOf(glm::vec2 world) {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return {-1, -1};
+    return glm::vec2(cam->WorldToScreenPoint({world.x, world.y, 0}));
+}
+
+glm::vec2 GameWindow::UiCentre(const std::string& name) {
+    engine::SceneObject* o = engine::FindObject(name);
+    if (!o || !o->GetComponent<engine::RectBox>()) {
+        ADD_FAILURE() << "no UI object " << name;
+        return {-1, -1};
+    }
+    return o->GetComponent<engine::RectBox>()->frame().Center();
+}
+
+namespace {
+
+void Xdo(const std::string& args) {
+    const char* xdotool = std::getenv("INKWORM_XDOTOOL");
+    std::string command = std::string(xdotool ? xdotool : "xdotool") + " " + args;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+}  // namespace
+
+void GameWindow::MouseTo(glm::vec2 screen) {
+    ASSERT_FALSE(windowId.empty()) << "xdotool did not find the window";
+    char args[160];
+    std::snprintf(args, sizeof args, "mousemove --window %s %d %d", windowId.c_str(),
+                  static_cast<int>(std::lround(screen.x)),
+                  static_cast<int>(std::lround(kHeight - screen.y)));
+    Xdo(args);
+    Run(2 / 60.0);
+}
+
+void GameWindow::MouseDown() {
+    Xdo("mousedown 1");
+    Run(3 / 60.0);
+}
+
+void GameWindow::MouseUp() {
+    Xdo("mouseup 1");
+    Run(3 / 60.0);
+}
+
+void GameWindow::ClickAt(glm::vec2 screen) {
+    MouseTo(screen);
+    MouseDown();
+    MouseUp();
+}
+
+Recording ReadWave(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    Recording out;
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) ||
+        std::memcmp(&bytes[8], "WAVE", 4))
+        return out;
+    int bits = 0, format = 0, channels = 1;
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+        std::uint32_t size;
+        std::memcpy(&size, &bytes[at + 4], 4);
+        const char* body = &bytes[at + 8];
+        if (!std::memcmp(&bytes[at], "fmt ", 4)) {
+            std::uint16_t tag, ch, b;
+            std::uint32_t rate;
+            std::memcpy(&tag, body, 2);
+            std::memcpy(&ch, body + 2, 2);
+            std::memcpy(&rate, body + 4, 4);
+            std::memcpy(&b, body + 14, 2);
+            if (tag == 0xFFFE) std::memcpy(&tag, body + 24, 2);  // extensible
+            format = tag;
+            bits = b;
+            channels = std::max<int>(ch, 1);
+            out.sampleRate = static_cast<int>(rate);
+        } else if (!std::memcmp(&bytes[at], "data", 4) && bits >= 8) {
+            const size_t n = std::min<size_t>(size, bytes.size() - at - 8);
+            const size_t frame = static_cast<size_t>(bits / 8) * channels;
+            for (size_t i = 0; i + frame <= n; i += frame) {
+                if (format == 3 && bits == 32) {
+                    float f;
+                    std::memcpy(&f, body + i, 4);
+                    out.samples.push_back(f);
+                } else if (format == 1 && bits == 16) {
+                    std::int16_t s;
+                    std::memcpy(&s, body + i, 2);
+                    out.samples.push_back(s / 32768.0f);
+                } else if (format == 1 && bits == 8) {
+                    out.samples.push_back((static_cast<unsigned char>(body[i]) - 128) / 128.0f);
+                }
+            }
+            break;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return out;
+}
+
+float Peak(const Recording& rec, size_t from, size_t to) {
+    float peak = 0;
+    for (size_t i = from; i < std::min(to, rec.samples.size()); ++i)
+        peak = std::max(peak, std::abs(rec.samples[i]));
+    return peak;
+}
+
+float MatchClip(const Recording& rec, const std::vector<float>& clip, size_t from) {
+    auto onset = [](const std::vector<float>& s, size_t start, float level) {
+        for (size_t i = start; i < s.size(); ++i)
+            if (std::abs(s[i]) > level) return i;
+        return s.size();
+    };
+    float recPeak = Peak(rec, from), clipPeak = 0;
+    for (float s : clip) clipPeak = std::max(clipPeak, std::abs(s));
+    if (recPeak <= 0 || clipPeak <= 0) return 0;
+    const size_t recStart = onset(rec.samples, from, 0.1f * recPeak);
+    const size_t clipStart = onset(clip, 0, 0.1f * clipPeak);
+    float best = 0;
+    // The onsets agree to within the threshold's crossing; look a little either way.
+    for (long shift = -200; shift <= 200; ++shift) {
+        long lag = static_cast<long>(recStart) - static_cast<long>(clipStart) + shift;
+        double dot = 0, rr = 0, cc = 0;
+        for (size_t j = 0; j < clip.size(); ++j) {
+            long i = lag + static_cast<long>(j);
+            float r = i >= 0 && i < static_cast<long>(rec.samples.size()) ? rec.samples[i] : 0;
+            dot += r * clip[j];
+            rr += r * r;
+            cc += clip[j] * clip[j];
+        }
+        if (rr > 0 && cc > 0) best = std::max(best, static_cast<float>(dot / std::sqrt(rr * cc)));
+    }
+    return best;
+}
+
+}  // namespace game_window

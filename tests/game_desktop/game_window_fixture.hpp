@@ -1,0 +1,83 @@
+// game_window_fixture.hpp: the game booted in a real window over a fresh save folder, stepped
+// frame by frame by the test; pixels read back where the camera or the canvas puts things, the
+// mouse driven through the X server with xdotool, and the wave writer's recording read back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backends/desktop/desktop_platform.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/render/texture_registry.hpp"
+#include "tests/engine/services_temp_folder.hpp"
+
+namespace game_window {
+
+// One channel of a wave file as floats, with its rate; empty when missing or malformed.
+struct Recording {
+    int sampleRate = 0;
+    std::vector<float> samples;
+};
+Recording ReadWave(const std::string& path);
+
+// Largest normalized cross-correlation of `clip` against `rec` near where the recording starts
+// sounding at or after sample `from` (0 when it never sounds): 1 for an exact copy at any gain.
+float MatchClip(const Recording& rec, const std::vector<float>& clip, size_t from = 0);
+float Peak(const Recording& rec, size_t from = 0, size_t to = SIZE_MAX);
+
+class GameWindow : public ::testing::Test {
+  protected:
+    static constexpr int kWidth = 360, kHeight = 640;
+
+    void TearDown() override { Shut(); }
+
+    // Opens the window (and the wave-writing sound output when `audio`), stores `level` in the
+    // save of `folder`, boots and runs until the play scene's level has started. False, with
+    // the test skipped, when there is no display.
+    bool Boot(int level, bool audio, const services_test::TempFolder& folder);
+    // Closes the engine and the window; closing the sound device finishes the wave file.
+    void Shut();
+
+    // Steps frames of 1/60 s until `done` holds or `seconds` of game time pass.
+    template <class Done>
+    bool RunUntil(Done done, double seconds) {
+        const double end = engine->time() + seconds;
+        while (engine->time() < end) {
+            if (done()) return true;
+            engine->Step(1.0 / 60.0);
+        }
+        return done();
+    }
+    void Run(double seconds) {
+        RunUntil([] { return false; }, seconds);
+    }
+
+    // The frame the engine last presented, drawn again and read back (first row the top).
+    engine::Image Shot();
+    // Pixel colour (0..1) at a screen point, origin bottom-left like the engine's.
+    static glm::vec3 PixelAt(const engine::Image& img, glm::vec2 screen);
+    // The screen point of world square (x, y) plus an offset in world units.
+    static glm::vec2 ScreenOf(glm::vec2 world);
+    // The centre of a named UI object's last layout, in screen pixels.
+    static glm::vec2 UiCentre(const std::string& name);
+
+    // Mouse through the X server, at engine screen points; a few frames follow each command so
+    // the window's events arrive.
+    void MouseTo(glm::vec2 screen);
+    void MouseDown();
+    void MouseUp();
+    void ClickAt(glm::vec2 screen);
+
+    // Seconds since the window (and sound device) opened.
+    double WallTime() const { return platform->Time(); }
+
+    std::unique_ptr<engine::DesktopPlatform> platform;
+    std::unique_ptr<engine::Engine> engine;
+    std::string windowId;
+};
+
+}  // namespace game_window

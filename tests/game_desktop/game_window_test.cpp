@@ -1,0 +1,271 @@
+// game_window_test.cpp: the game as a player meets it in a real window: every board cell in
+// its colour where the camera puts it, the head's eyes on the head, the tutorial panel on level
+// 1, a drag through the window's own mouse that wins level 1 with the win sound, and the menu's
+// sound switch, heard and then silenced, through OpenAL Soft's wave writer.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/find.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/services/preferences.hpp"
+#include "engine/ui/rect_box.hpp"
+#include "engine/ui/widgets.hpp"
+#include "game/audio/audio_controller.hpp"
+#include "game/board/grid.hpp"
+#include "game/board/grid_cell.hpp"
+#include "game/data/player_data.hpp"
+#include "game/flow/game_controller.hpp"
+#include "game/scenes/art.hpp"
+#include "game/scenes/sounds.hpp"
+#include "game/scenes/ui_art.hpp"
+#include "game/snake/snake.hpp"
+#include "game/snake/snake_cells.hpp"
+#include "game/ui/dialog.hpp"
+#include "game/ui/dialogs.hpp"
+#include "game/ui/play_screen.hpp"
+#include "tests/game_desktop/game_window_fixture.hpp"
+
+namespace game_window {
+namespace {
+
+using inkworm::GameController;
+using inkworm::PlayerData;
+
+inkworm::Grid& TheGrid() {
+    return *GameController::Instance->grid;
+}
+
+glm::vec2 HeadSquare() {
+    return TheGrid().snakeHead->GridСoordinates();
+}
+
+// The colour number 1..6 whose art colour lies in the direction `pixel` departs from the
+// background: an empty cell is its colour mixed into the background, so the direction tells
+// the colour at any brightness. `share` gets how far along the way the pixel is.
+int ColourOf(glm::vec3 pixel, float* share = nullptr) {
+    const glm::vec3 bg(inkworm::kBackgroundColor);
+    const glm::vec3 d = pixel - bg;
+    int best = 0;
+    float bestCos = -2;
+    for (int c = 1; c <= 6; ++c) {
+        const glm::vec3 to = glm::vec3(inkworm::ArtColor(c)) - bg;
+        const float cos = glm::dot(d, to) / (glm::length(d) * glm::length(to) + 1e-6f);
+        if (cos > bestCos) {
+            bestCos = cos;
+            best = c;
+            if (share) *share = glm::dot(d, to) / glm::dot(to, to);
+        }
+    }
+    return best;
+}
+
+bool White(glm::vec3 p) {
+    return p.r > 0.85f && p.g > 0.85f && p.b > 0.85f;
+}
+
+bool Near(glm::vec3 p, glm::vec4 want, float tolerance = 0.06f) {
+    return glm::length(p - glm::vec3(want)) < tolerance;
+}
+
+void Save(const engine::Image& img, const std::string& name) {
+    engine::WritePng(std::string(INKWORM_TEST_OUTPUT_DIR) + "/" + name, img);
+}
+
+// The menu dialog, found while it is hidden too.
+inkworm::MenuDialog* TheMenu() {
+    for (inkworm::Dialog* d : inkworm::Dialog::dialogs)
+        if (auto* menu = dynamic_cast<inkworm::MenuDialog*>(d)) return menu;
+    return nullptr;
+}
+
+// A point inside the named UI object's frame, `inset` pixels in from its left edge, halfway up.
+glm::vec2 LeftInside(const std::string& name, float inset = 12) {
+    engine::SceneObject* o = engine::FindObject(name);
+    if (!o) return {-1, -1};
+    const engine::UiFrame& f = o->GetComponent<engine::RectBox>()->frame();
+    glm::vec2 lo = glm::min(f.Min(), f.Max()), hi = glm::max(f.Min(), f.Max());
+    return {lo.x + inset, (lo.y + hi.y) / 2};
+}
+
+TEST_F(GameWindow, BoardCellsHeadAndTutorialShowWhereTheGamePutsThem) {
+    for (int level : {1, 2}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        services_test::TempFolder folder;
+        if (!Boot(level, false, folder))
+            GTEST_SKIP() << "no display with OpenGL: run under xvfb-run";
+        // Before the tutorial's hand comes in at half a second, with no fade left over the board.
+        Run(0.3);
+        EXPECT_EQ(engine::FindObject("Fader"), nullptr);
+        engine::Image img = Shot();
+        Save(img, "level_" + std::to_string(level) + ".png");
+
+        int cells = 0;
+        inkworm::Grid& grid = TheGrid();
+        for (int x = 0; x < grid.Width(); ++x) {
+            for (int y = 0; y < grid.Height(); ++y) {
+                inkworm::GridCell* cell = grid.CellAt(x, y);
+                if (!cell || dynamic_cast<inkworm::SnakeCells*>(cell)) continue;
+                ++cells;
+                // Near the four corners, clear of the mark in the middle and the walls at the
+                // edges: every one reads as the cell's colour, dimmed as an empty cell is.
+                for (glm::vec2 corner : {glm::vec2(-0.3f, -0.3f), glm::vec2(0.3f, -0.3f),
+                                         glm::vec2(-0.3f, 0.3f), glm::vec2(0.3f, 0.3f)}) {
+                    float share = 0;
+                    glm::vec3 p = PixelAt(img, ScreenOf(glm::vec2(x, y) + corner));
+                    EXPECT_EQ(ColourOf(p, &share), cell->typeNumber)
+                        << "cell " << x << "," << y << " corner " << corner.x << "," << corner.y;
+                    EXPECT_GT(share, 0.15f) << "cell " << x << "," << y;
+                    EXPECT_LT(share, 0.7f) << "cell " << x << "," << y << " looks painted";
+                }
+            }
+        }
+        EXPECT_GE(cells, 2);
+
+        // The eyes' whites sit left and right of the head square's centre, and on no other
+        // segment but the tail, whose ring is white too.
+        const glm::vec2 head = HeadSquare();
+        for (float side : {-0.15f, 0.15f})
+            EXPECT_TRUE(White(PixelAt(img, ScreenOf(head + glm::vec2(side, 0)))))
+                << "no eye at " << head.x + side << "," << head.y;
+        int bodies = 0;
+        for (inkworm::SnakeCells* segment : grid.snakeHead->snakeBodyPartList) {
+            if (segment->IsSnakeHead || segment->IsSnakeTail) continue;
+            ++bodies;
+            const glm::vec2 at = segment->GridСoordinates();
+            for (float side : {-0.15f, 0.15f})
+                EXPECT_FALSE(White(PixelAt(img, ScreenOf(at + glm::vec2(side, 0)))))
+                    << "eyes on the segment at " << at.x << "," << at.y;
+            EXPECT_EQ(ColourOf(PixelAt(img, ScreenOf(at + glm::vec2(-0.28f, -0.28f)))),
+                      segment->typeNumber);
+        }
+        EXPECT_EQ(bodies > 0, level == 2);
+
+        // The tutorial panel replaces the level header on level 1 only.
+        Run(0.7);
+        img = Shot();
+        Save(img, "tutorial_" + std::to_string(level) + ".png");
+        auto* screen = engine::FindObjectOfType<inkworm::PlayScreen>();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->m_TutorialText->activeSelf(), level == 1);
+        EXPECT_EQ(screen->m_Header->activeSelf(), level != 1);
+        EXPECT_EQ(Near(PixelAt(img, LeftInside("TutorialText")), inkworm::kUiPanel), level == 1);
+    }
+}
+
+TEST_F(GameWindow, DraggingTheHeadThroughTheWindowWinsLevelOneWithTheWinSound) {
+    services_test::TempFolder folder;
+    if (!Boot(1, true, folder)) GTEST_SKIP() << "no display with OpenGL: run under xvfb-run";
+    Run(1);
+    GameController* first = GameController::Instance.get();
+    // Level 1's solution: the head from (0,0) right to (1,0), then up to (1,1).
+    const glm::vec2 path[] = {{0, 0}, {1, 0}, {1, 1}};
+    MouseTo(ScreenOf(path[0]));
+    MouseDown();
+    for (int leg = 0; leg < 2; ++leg)
+        for (int step = 1; step <= 8; ++step)
+            MouseTo(ScreenOf(glm::mix(path[leg], path[leg + 1], step / 8.0f)));
+    MouseUp();
+    ASSERT_TRUE(RunUntil([] { return PlayerData::LevelNumber() == 2; }, 1))
+        << "no win; the head stands at " << HeadSquare().x << "," << HeadSquare().y;
+    const double wonAt = WallTime();
+
+    // After the fade the play scene comes back on level 2.
+    EXPECT_TRUE(RunUntil(
+        [first] {
+            auto* screen = engine::FindObjectOfType<inkworm::PlayScreen>();
+            return GameController::Instance.get() != first && screen &&
+                   screen->m_Level->text == "2";
+        },
+        5));
+    EXPECT_EQ(TheGrid().snakeHead->snakeBodyPartList.size() > 2, true);
+
+    const engine::AudioClip magic = inkworm::SynthesizeSound("Magic");
+    const engine::AudioClip click = inkworm::SynthesizeSound("Click1");
+    std::this_thread::sleep_for(
+        std::chrono::duration<double>(std::max(0.0, wonAt + magic.Duration() + 0.2 - WallTime())));
+    Shut();
+    Recording rec = ReadWave(INKWORM_WAVE_FILE);
+    if (rec.samples.empty()) GTEST_SKIP() << "OpenAL could not open its wave writer";
+    ASSERT_EQ(rec.sampleRate, inkworm::kSoundSampleRate);
+    EXPECT_GT(Peak(rec), 0.05f);
+    const float asMagic = MatchClip(rec, magic.samples), asClick = MatchClip(rec, click.samples);
+    EXPECT_GT(asMagic, 0.9f);
+    EXPECT_LT(asClick, 0.5f);
+}
+
+TEST_F(GameWindow, MenuClickIsHeardItsSoundSwitchSilencesTheGameAndStaysStored) {
+    services_test::TempFolder folder;
+    if (!Boot(2, true, folder)) GTEST_SKIP() << "no display with OpenGL: run under xvfb-run";
+    Run(0.5);
+    auto* menu = TheMenu();
+    ASSERT_NE(menu, nullptr);
+    engine::Image before = Shot();
+
+    const double clickedAt = WallTime();
+    ClickAt(UiCentre("Menu"));
+    ASSERT_TRUE(RunUntil([menu] { return menu->IsOpened; }, 1)) << "the menu button did nothing";
+    Run(0.6);  // slid in
+    engine::Image open = Shot();
+    Save(open, "menu.png");
+    EXPECT_TRUE(Near(PixelAt(open, LeftInside("Panel")), inkworm::kUiPanel));
+    // The dim darkens the board around the panel.
+    const glm::vec2 corner{8, 8};
+    EXPECT_LT(glm::length(PixelAt(open, corner)),
+              0.7f * glm::length(PixelAt(before, corner)) + 1e-3f);
+    EXPECT_FALSE(menu->m_soundsOnOffIcon->gameObject().activeSelf());
+
+    const double switchedAt = WallTime();
+    ClickAt(UiCentre("Menu_Sound"));
+    Run(0.2);
+    EXPECT_FALSE(PlayerData::IsMusicOn());
+    ASSERT_TRUE(menu->m_soundsOnOffIcon->gameObject().activeSelf());
+    float db = 0;
+    auto* audio = engine::FindObjectOfType<inkworm::AudioController>();
+    ASSERT_NE(audio, nullptr);
+    ASSERT_TRUE(audio->m_MainMixer->GetFloat("soundsVol", db));
+    EXPECT_EQ(db, -80);
+    // The off slash shows in its warning colour over the sound icon.
+    engine::Image off = Shot();
+    Save(off, "menu_sound_off.png");
+    const engine::UiFrame& slash =
+        menu->m_soundsOnOffIcon->gameObject().GetComponent<engine::RectBox>()->frame();
+    int slashPixels = 0;
+    for (float x = slash.Min().x; x < slash.Max().x; x += 1)
+        for (float y = slash.Min().y; y < slash.Max().y; y += 1)
+            slashPixels += Near(PixelAt(off, {x, y}), inkworm::kUiDanger, 0.12f);
+    EXPECT_GT(slashPixels, 20);
+
+    ClickAt(UiCentre("Menu_Close"));
+    EXPECT_TRUE(RunUntil([menu] { return !menu->IsOpened; }, 1));
+    Run(0.3);
+    Shut();
+
+    const engine::AudioClip click = inkworm::SynthesizeSound("Click1");
+    Recording rec = ReadWave(INKWORM_WAVE_FILE);
+    if (rec.samples.empty()) GTEST_SKIP() << "OpenAL could not open its wave writer";
+    const auto sample = [&](double t) { return static_cast<size_t>(t * rec.sampleRate); };
+    EXPECT_EQ(Peak(rec, 0, sample(clickedAt)), 0) << "sound before any click";
+    EXPECT_GT(Peak(rec, sample(clickedAt), sample(switchedAt)), 0.05f);
+    EXPECT_GT(MatchClip(rec, click.samples, sample(clickedAt)), 0.9f);
+    // The switch's own click and the close button's are silenced.
+    EXPECT_EQ(Peak(rec, sample(switchedAt)), 0);
+
+    // A new run on the same save starts muted: the menu's click is not heard.
+    ASSERT_TRUE(Boot(2, true, folder));
+    EXPECT_FALSE(PlayerData::IsMusicOn());
+    Run(0.5);
+    menu = TheMenu();
+    ClickAt(UiCentre("Menu"));
+    ASSERT_TRUE(RunUntil([menu] { return menu->IsOpened; }, 1));
+    EXPECT_TRUE(menu->m_soundsOnOffIcon->gameObject().activeSelf());
+    Run(0.3);
+    Shut();
+    rec = ReadWave(INKWORM_WAVE_FILE);
+    ASSERT_FALSE(rec.samples.empty());
+    EXPECT_EQ(Peak(rec), 0);
+}
+
+}  // namespace
+}  // namespace game_window
