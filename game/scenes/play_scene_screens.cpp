@@ -1,6 +1,6 @@
 // play_scene_screens.cpp: the screens part of "PlayScene": one canvas with the heads-up display
-// (level header, tutorial text, menu, progress and restart buttons) and the dialogs, stacked so
-// that later dialogs draw over earlier ones.
+// (level header, tutorial text, menu, progress, restart and hint buttons) and the dialogs, stacked
+// so that later dialogs draw over earlier ones.
 #include <functional>
 #include <string>
 
@@ -131,8 +131,9 @@ DialogParts<D> NewDialog(SceneObject& canvas, const std::string& name, const std
     dialog.m_Dialog = &panel;
     dialog.m_CanvasGroup = &group;
     D* d = &dialog;
-    SceneObject& close = IconButton(panel, name + "_Close", {1, 1}, {-30, -30}, 110, kIconClose,
-                                    [d] { d->CloseDialog(); }, dialog, kUiPanelLight);
+    SceneObject& close = IconButton(
+        panel, name + "_Close", {1, 1}, {-30, -30}, 110, kIconClose, [d] { d->CloseDialog(); },
+        dialog, kUiPanelLight);
     close.GetComponent<RectBox>()->pivot = {1, 1};
     return {d, &panel};
 }
@@ -164,12 +165,13 @@ void BuildHud(SceneObject& canvas) {
     SceneObject& header = Box("Header", hud, kTop, {560, 230}, {0, -40});
     header.GetComponent<RectBox>()->pivot = {0.5f, 1};
     Label(Box("Caption", header, kTop, {520, 60}, {0, -30}), T("ui_level"), 46, kUiTextDim);
-    screen.m_Level = &Label(Box("Level", header, kBottom, {520, 140}, {0, 80}), "", 120);
+    screen.m_Level = &Label(Box("Level", header, kBottom, {520, 140}), "", 120);
     screen.m_Header = &header;
 
-    SceneObject& tutorial = Box("TutorialText", hud, kTop, {760, 250}, {0, -30});
+    // Narrow enough to leave the corner buttons clear on the narrowest screens.
+    SceneObject& tutorial = Box("TutorialText", hud, kTop, {660, 250}, {0, -30});
     tutorial.GetComponent<RectBox>()->pivot = {0.5f, 1};
-    Picture(tutorial, PanelTexture(760, 250, 60), kUiPanel, false);
+    Picture(tutorial, PanelTexture(660, 250, 60), kUiPanel, false);
     Label(Fill("Text", tutorial, 30), T("ui_tutorial"), 52).minFontSize = 28;
     tutorial.SetActive(false);
     screen.m_TutorialText = &tutorial;
@@ -184,6 +186,14 @@ void BuildHud(SceneObject& canvas) {
         hud, "ProgressInfo", {1, 1}, {-40, -220}, 150, kIconProgress, [s] { s->ProgressInfo(); },
         screen);
     screen.m_Progress->GetComponent<RectBox>()->pivot = {1, 1};
+
+    // Bottom centre, clear of the board's thumb traffic at the sides.
+    SceneObject& hint = WideButton(hud, "Hint", T("ui_hint"), kUiPanelLight, [s] { s->Hint(); },
+                                   screen, kIconHint, {380, 130});
+    hint.GetComponent<RectBox>()->Pin(kBottom, {380, 130}, {0, 60});
+    screen.m_Hint = &hint;
+    if (SceneObject* icon = hint.FindChild("Icon"))
+        screen.m_HintImage = icon->GetComponent<UiImage>();
 }
 
 // A square switch with an icon, the off-slash over it and a caption; returns the slash.
@@ -194,11 +204,11 @@ UiImage& Switch(SceneObject& parent, const std::string& name, glm::vec2 offset,
     o.GetComponent<RectBox>()->pivot = {0.5f, 1};
     Picture(o, PanelTexture(300, 280, 60), kUiPanelLight);
     Clickable(o, name, std::move(action), owner);
-    SceneObject& glyph = Box("Icon", o, kTop, {140, 140}, {0, -100});
+    SceneObject& glyph = Box("Icon", o, kTop, {140, 140}, {0, -40});
     Picture(glyph, icon, kUiText, false).preserveAspect = true;
     SceneObject& off = Box("Off", glyph, kCentre, {150, 150});
     UiImage& slash = Picture(off, kIconOff, kUiDanger, false);
-    Label(Box("Caption", o, kBottom, {270, 70}, {0, 50}), caption, 44, kUiTextDim).minFontSize = 24;
+    Label(Box("Caption", o, kBottom, {270, 70}, {0, 30}), caption, 44, kUiTextDim).minFontSize = 24;
     return slash;
 }
 
