@@ -1,6 +1,6 @@
 // play_scene_screens.cpp: the screens part of "PlayScene": one canvas with the heads-up display
-// (level header, tutorial text, menu, progress and restart buttons) and the dialogs, stacked so
-// that later dialogs draw over earlier ones.
+// (level header, tutorial text, menu, progress, restart and hint buttons) and the dialogs, stacked
+// so that later dialogs draw over earlier ones.
 #include <functional>
 #include <string>
 
@@ -186,6 +186,14 @@ void BuildHud(SceneObject& canvas) {
         hud, "ProgressInfo", {1, 1}, {-40, -220}, 150, kIconProgress, [s] { s->ProgressInfo(); },
         screen);
     screen.m_Progress->GetComponent<RectBox>()->pivot = {1, 1};
+
+    // Bottom centre, clear of the board's thumb traffic at the sides.
+    SceneObject& hint = WideButton(hud, "Hint", T("ui_hint"), kUiPanelLight, [s] { s->Hint(); },
+                                   screen, kIconHint, {380, 130});
+    hint.GetComponent<RectBox>()->Pin(kBottom, {380, 130}, {0, 60});
+    screen.m_Hint = &hint;
+    if (SceneObject* icon = hint.FindChild("Icon"))
+        screen.m_HintImage = icon->GetComponent<UiImage>();
 }
 
 // A square switch with an icon, the off-slash over it and a caption; returns the slash.

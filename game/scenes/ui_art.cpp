@@ -146,6 +146,29 @@ engine::Image Help() {
     });
 }
 
+engine::Image Hint() {
+    return Icon([](glm::vec2 p) {
+        // A bulb on a narrowing neck, a threaded base and short rays above.
+        float glass = art::Circle(p, {0, 0.22f}, 0.42f);
+        float neck =
+            art::Polygon(p, {{-0.26f, -0.08f}, {0.26f, -0.08f}, {0.2f, -0.36f}, {-0.2f, -0.36f}});
+        float bulb = std::min(glass, neck);
+        // A hollow glass reads as a bulb at small sizes; the filament stays solid.
+        float hollow = std::max(bulb, -art::Circle(p, {0, 0.22f}, 0.3f));
+        float filament = art::Capsule(p, {-0.1f, 0.12f}, {0.1f, 0.12f}, 0.05f);
+        filament = std::min(filament, art::Capsule(p, {0, 0.12f}, {0, -0.3f}, 0.05f));
+        float base = std::min(art::RoundedBox(p, {0, -0.46f}, {0.2f, 0.055f}, 0.04f),
+                              art::RoundedBox(p, {0, -0.6f}, {0.14f, 0.055f}, 0.04f));
+        float d = std::min(std::min(hollow, filament), base);
+        for (float a : {0.25f, 0.5f, 0.75f}) {
+            glm::vec2 dir{std::cos(a * kPi), std::sin(a * kPi)};
+            d = std::min(d, art::Capsule(p, glm::vec2(0, 0.22f) + dir * 0.58f,
+                                         glm::vec2(0, 0.22f) + dir * 0.72f, 0.05f));
+        }
+        return d;
+    });
+}
+
 }  // namespace
 
 std::string PanelTexture(int width, int height, int radius) {
@@ -178,6 +201,7 @@ void RegisterUiArt() {
     add(kIconStar, Star);
     add(kIconExit, Exit);
     add(kIconHelp, Help);
+    add(kIconHint, Hint);
 }
 
 }  // namespace inkworm

@@ -18,6 +18,7 @@ inline const std::string kIconClose = "ui/icon_close";
 inline const std::string kIconStar = "ui/icon_star";
 inline const std::string kIconExit = "ui/icon_exit";
 inline const std::string kIconHelp = "ui/icon_help";
+inline const std::string kIconHint = "ui/icon_hint";  // a light bulb
 
 // A white rounded rectangle for a box of `width` × `height` canvas units with corners of
 // `radius`, registered on first use ("ui/panel_<w>x<h>_<r>"), so corners stay round at any

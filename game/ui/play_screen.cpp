@@ -5,16 +5,24 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/application.hpp"
+#include "engine/core/find.hpp"
 #include "engine/input/input.hpp"
+#include "game/board/grid.hpp"
+#include "game/board/hint_starter.hpp"
 #include "game/data/player_data.hpp"
 #include "game/flow/action_controller.hpp"
 #include "game/flow/initiate.hpp"
+#include "game/snake/input_controller.hpp"
 #include "game/ui/dialog.hpp"
 
 namespace inkworm {
 
 void PlayScreen::Awake() {
-    if (PlayerData::LevelNumber() == 1) ShowTutorialText();
+    if (PlayerData::LevelNumber() == 1) {
+        ShowTutorialText();
+        if (m_Hint) m_Hint->SetActive(false);
+    }
+    ActionController::LevelLoaded.Add(this, &PlayScreen::OnLevelLoaded);
     ActionController::TutorialStarted.Add(this, &PlayScreen::ShowTutorialText);
     ActionController::LoadLevel.Add(this, &PlayScreen::OnLoadLevel);
     ActionController::RestartLevel.Add(this, &PlayScreen::RestartWithBlackScreen);
@@ -44,6 +52,22 @@ void PlayScreen::Restart() {
 
 void PlayScreen::RestartWithBlackScreen(int /*levelNumber*/) {
     Initiate::Fade("PlayScene", glm::vec4(0, 0, 0, 1), 4);
+}
+
+void PlayScreen::Hint() {
+    const InputController* input = engine::FindObjectOfType<InputController>();
+    Grid* grid = engine::FindObjectOfType<Grid>();
+    if ((input && input->isPause) || !grid || PlayerData::LevelNumber() == 1) return;
+    PlayerData::SetIsHint(true);
+    if (HintStarter::TryStart(*grid)) return;
+    // Moved already (or hinted): the hint always starts from the snake's starting squares.
+    Restart();
+}
+
+// A player who asked for the hint gets it at every start of the level until winning it.
+void PlayScreen::OnLevelLoaded(int levelNumber) {
+    if (levelNumber == 1 || !PlayerData::IsHint()) return;
+    if (Grid* grid = engine::FindObjectOfType<Grid>()) HintStarter::TryStart(*grid);
 }
 
 void PlayScreen::ProgressInfo() {

@@ -1,5 +1,5 @@
 // play_screen.hpp: the play scene's heads-up display (level header, tutorial text, the menu,
-// progress and restart buttons), a progress bar, and the click sound hook of every button.
+// progress, restart and hint buttons), a progress bar, and the click sound hook of every button.
 #pragma once
 
 #include <string>
@@ -15,9 +15,10 @@ class PlayScreen : public engine::Component {
     engine::UiText* m_Level = nullptr;
     engine::SceneObject* m_Header = nullptr;
     engine::SceneObject* m_TutorialText = nullptr;
+    // Hidden on level 1, where the tutorial shows the way.
+    engine::SceneObject* m_Hint = nullptr;
     // Set by the scene, not read by the code.
     engine::SceneObject* m_Menu = nullptr;
-    engine::SceneObject* m_Hint = nullptr;
     engine::SceneObject* m_NoInternet = nullptr;
     engine::SceneObject* m_Progress = nullptr;
     engine::SceneObject* m_Restart = nullptr;
@@ -30,12 +31,16 @@ class PlayScreen : public engine::Component {
     void Restart();
     void RestartWithBlackScreen(int levelNumber);
     void ProgressInfo();
+    // The hint button: plays the front of the solution now on an unmoved snake, otherwise
+    // restarts the level, whose reload plays it (the player data remembers the wish).
+    void Hint();
 
     void Awake() override;
     void Update() override;
 
   private:
     void OnLoadLevel(int levelNumber);
+    void OnLevelLoaded(int levelNumber);
 };
 
 class ProgressBar : public engine::Component {

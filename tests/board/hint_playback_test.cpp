@@ -1,0 +1,190 @@
+// hint_playback_test.cpp: the hint on fixed and generated levels: the first quarter of the
+// solution walk played for the player, input handed back, and a state that the rest of the
+// walk, the tail's undo and the judgement take up as if the player had dragged the snake.
+#include "game/board/hint_playback.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "game/board/hint_starter.hpp"
+#include "game/levels/level_builder.hpp"
+#include "tests/board/board_scene.hpp"
+
+namespace inkworm::testing {
+namespace {
+
+std::shared_ptr<CoilLevel> Level(int number) {
+    return number == 2 ? LevelBuilder::buildSecondLevel() : LevelBuilder::buildLevel(number);
+}
+
+glm::vec2 At(Vec2i v) {
+    return {static_cast<float>(v.x), static_cast<float>(v.y)};
+}
+
+class HintTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ActionController::HintStarted.Reset();
+        ActionController::HintEnded.Reset();
+    }
+    void TearDown() override {
+        ActionController::HintStarted.Reset();
+        ActionController::HintEnded.Reset();
+    }
+
+    // Builds the level and notes, in one string, the pauses (T, F) and the hint's start and end.
+    void Build(int number) {
+        scene = std::make_unique<BoardScene>();
+        events.str("");
+        // The scene load keeps the hint's listeners; the last level's would count twice.
+        ActionController::HintStarted.Reset();
+        ActionController::HintEnded.Reset();
+        b().Build(Level(number));
+        start.clear();
+        for (const LocationPtr& l : *b().level->snake) start.push_back(l->Vector);
+        walk = SolutionWalkOf(*b().level->snake);
+        n = static_cast<int>(start.size());
+        k = HintLength(n);
+        ActionController::PauseGame.Add(this, "log", [this](bool p) { events << (p ? 'T' : 'F'); });
+        ActionController::HintStarted.Add(this, "log", [this] { events << 'S'; });
+        ActionController::HintEnded.Add(this, "log", [this] { events << 'E'; });
+    }
+    // Starts the hint the way the game does and steps until it has ended.
+    bool PlayHint(double seconds = 20) {
+        if (!HintStarter::TryStart(*b().grid)) return false;
+        const double end = b().h.engine.time() + seconds;
+        while (b().h.engine.time() < end && events.str().find('E') == std::string::npos)
+            b().h.Step();
+        return events.str().find('E') != std::string::npos;
+    }
+    // The squares entry 0 has held and will hold: the start from tail to head, then the walk.
+    Vec2i Path(int i) const {
+        return i < n ? start[static_cast<std::size_t>(n - 1 - i)]
+                     : walk[static_cast<std::size_t>(i - n)];
+    }
+    bool Full(Vec2i v) const {
+        const GridCell* c = b().grid->CellAt(v.x, v.y);
+        return c && c->State() == CellState::Full;
+    }
+    void ExpectJudgedWon() {
+        EXPECT_TRUE(b().grid->checkCellsNearSnake(-1) && b().grid->checkCellsNearSnake(1))
+            << b().State();
+        EXPECT_TRUE(b().grid->IsFullGrid()) << b().State();
+        EXPECT_TRUE(b().grid->checkSolution()) << b().State();
+    }
+
+    // A fresh scene per level: the hint runs once per scene.
+    std::unique_ptr<BoardScene> scene = std::make_unique<BoardScene>();
+    BoardScene& b() const { return *scene; }
+    std::vector<Vec2i> start, walk;
+    int n = 0, k = 0;
+    std::ostringstream events;
+};
+
+TEST(HintLength, AQuarterOfTheSnakeHalvesToEvenButAtLeastOne) {
+    const std::pair<int, int> cases[] = {{0, 0}, {1, 1},  {2, 1},  {3, 1},  {4, 1},  {6, 2},
+                                         {8, 2}, {10, 2}, {14, 4}, {18, 4}, {30, 8}, {54, 14}};
+    for (auto [snake, k] : cases) EXPECT_EQ(HintLength(snake), k) << snake;
+}
+
+TEST_F(HintTest, PlaysTheFirstQuarterOfTheWalkAndTheRestOfTheWalkWins) {
+    for (int number : {2, 3, 40, 400}) {
+        SCOPED_TRACE("level " + std::to_string(number));
+        Build(number);
+        ASSERT_GE(k, 1);
+        b().h.Seconds(0.7);
+        Near(b().HeadPos(), At(start[0]), b().State());  // the hint waits before it moves
+        ASSERT_TRUE(PlayHint()) << b().State();
+        EXPECT_EQ(events.str(), "TSFE");
+
+        // The head on walk square k - 1, every entry where a drag there would have put it,
+        // each body entry still the segment's own square.
+        for (int j = 0; j < n; ++j) {
+            const Vec2i v = Path(n - 1 - j + k);
+            EXPECT_EQ(b().Entry(static_cast<std::size_t>(j)), (Square{v.x, v.y}))
+                << j << b().State();
+            if (j > 0) {
+                EXPECT_EQ(b().snake->snakePositions[static_cast<std::size_t>(j)],
+                          b().snake->snakeBodyPartList[static_cast<std::size_t>(j - 1)]
+                              ->m_gridCoordinates);
+            }
+        }
+        Near(b().HeadPos(), At(walk[static_cast<std::size_t>(k - 1)]), b().State());
+        EXPECT_EQ(b().snake->dragLocation, b().snake->m_gridCoordinates);
+        for (int j = 0; j < n; ++j)
+            EXPECT_EQ(Full(walk[static_cast<std::size_t>(j)]), j < k) << "walk square " << j;
+        EXPECT_TRUE(Full(start[0]));
+        EXPECT_EQ(b().PaintedCount(), k + 1);
+        // Once per scene, and never on a snake that has moved.
+        EXPECT_FALSE(HintStarter::CanStart(*b().grid));
+
+        b().Press(b().HeadPos());
+        std::vector<glm::vec2> rest;
+        for (int j = k; j < n; ++j) rest.push_back(At(walk[static_cast<std::size_t>(j)]));
+        b().Walk(rest);
+        b().Release();
+        b().Settle();
+        ExpectJudgedWon();
+    }
+}
+
+TEST_F(HintTest, TheTailUndoesTheHintBackToTheStart) {
+    for (int number : {2, 40}) {
+        SCOPED_TRACE("level " + std::to_string(number));
+        Build(number);
+        ASSERT_TRUE(PlayHint()) << b().State();
+        b().Press(b().TailPos());
+        std::vector<glm::vec2> back;
+        for (int i = k - 1; i >= 0; --i) back.push_back(At(Path(i)));
+        b().Walk(back);
+        b().Release();
+        b().Settle();
+        for (int j = 0; j < n; ++j) {
+            const Vec2i v = start[static_cast<std::size_t>(j)];
+            EXPECT_EQ(b().Entry(static_cast<std::size_t>(j)), (Square{v.x, v.y}))
+                << j << b().State();
+        }
+        Near(b().TailPos(), At(start.back()), b().State());
+        // Only the head's starting square, painted by its first step, stays painted.
+        EXPECT_EQ(b().PaintedCount(), 1) << b().State();
+        EXPECT_TRUE(Full(start[0]));
+
+        // And the whole walk from there still wins.
+        b().Press(b().HeadPos());
+        std::vector<glm::vec2> all;
+        for (Vec2i v : walk) all.push_back(At(v));
+        b().Walk(all);
+        b().Release();
+        b().Settle();
+        ExpectJudgedWon();
+    }
+}
+
+TEST_F(HintTest, DoesNotStartOnAMovedSnake) {
+    Build(40);
+    b().Press(b().HeadPos());
+    b().Walk({At(walk[0])});
+    b().Release();
+    b().Settle();
+    EXPECT_FALSE(HintStarter::CanStart(*b().grid));
+    EXPECT_FALSE(HintStarter::TryStart(*b().grid));
+    b().h.Seconds(1);
+    EXPECT_EQ(events.str().find('S'), std::string::npos);
+}
+
+TEST_F(HintTest, StopsShortOfASquareTheHeadCannotEnter) {
+    // A hand-drawn level carries no walk: every destination is (0, 0), which is not beside the
+    // head, so the hint moves nothing and still hands input back.
+    b().Build(Playground());
+    ActionController::PauseGame.Add(this, "log", [this](bool p) { events << (p ? 'T' : 'F'); });
+    ActionController::HintEnded.Add(this, "log", [this] { events << 'E'; });
+    EXPECT_EQ(PlanHint(*b().grid).numberOfDeletedCells, 0);
+    ASSERT_TRUE(PlayHint()) << b().State();
+    EXPECT_EQ(events.str(), "TFE");
+    Near(b().HeadPos(), {0, 0}, b().State());
+    EXPECT_EQ(b().PaintedCount(), 0);
+}
+
+}  // namespace
+}  // namespace inkworm::testing
