@@ -16,7 +16,7 @@ bool ParseInt(std::string_view text, int& out) {
 void PrintUsage() {
     std::fprintf(stderr,
                  "usage: inkworm [--screenshot FILE.png --frames N] [--level L] "
-                 "[--data-dir DIR] [--size WxH]\n");
+                 "[--data-dir DIR] [--size WxH] [--first-frame-report]\n");
 }
 
 }  // namespace
@@ -25,6 +25,10 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv) {
     GameOptions o;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
+        if (arg == "--first-frame-report") {
+            o.firstFrameReport = true;
+            continue;
+        }
         bool hasValue = i + 1 < argc;
         std::string_view value = hasValue ? argv[i + 1] : "";
         if (arg == "--screenshot" && hasValue) {

@@ -11,6 +11,9 @@ struct GameOptions {
     int frames = 0;              // --frames N: run N frames (fixed 1/60 s steps), then quit
     std::optional<int> level;    // --level L: store L as the level to play before booting
     std::string dataDir;         // --data-dir DIR: where the saves live
+    // --first-frame-report: print when the first frame was shown and, at the end, the
+    // resident memory (bench/first_frame.sh reads both).
+    bool firstFrameReport = false;
     int width = 540;
     int height = 960;
 };

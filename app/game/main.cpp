@@ -1,6 +1,9 @@
 // main.cpp: the desktop game: a window, the game's scenes, the frame loop.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 
 #include "app/game/game_options.hpp"
 #include "engine/backends/desktop/desktop_loop.hpp"
@@ -11,12 +14,53 @@
 #include "game/data/player_data.hpp"
 #include "game/scenes/play_scene.hpp"
 
+namespace {
+
+// Taken while the program is loaded, before main: the reference for "since start".
+const auto kLoadedAt = std::chrono::steady_clock::now();
+
+// The window that notes its first presented frame: the wall clock (for a caller that timed
+// the exec) and the time since the program was loaded.
+class ReportingPlatform : public engine::DesktopPlatform {
+  public:
+    bool report = false;
+    void Present(const engine::DrawList& list) override {
+        engine::DesktopPlatform::Present(list);
+        if (!report || reported_) return;
+        reported_ = true;
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kLoadedAt)
+                .count();
+        std::printf("first frame: %.1f ms after load, at %lld.%09ld\n", ms,
+                    static_cast<long long>(now.tv_sec), now.tv_nsec);
+        std::fflush(stdout);
+    }
+
+  private:
+    bool reported_ = false;
+};
+
+void ReportResidentMemory(int frames) {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return;
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+        if (!std::strncmp(line, "VmRSS:", 6) || !std::strncmp(line, "VmHWM:", 6))
+            std::printf("after %d frames %s", frames, line);
+    std::fclose(f);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     auto options = inkworm::ParseGameOptions(argc, argv);
     if (!options) return 2;
     if (!options->dataDir.empty()) engine::SetDataFolder(options->dataDir);
 
-    engine::DesktopPlatform platform;
+    ReportingPlatform platform;
+    platform.report = options->firstFrameReport;
     engine::DesktopOptions window;
     window.width = options->width;
     window.height = options->height;
@@ -42,5 +86,7 @@ int main(int argc, char** argv) {
             loop.screenshotPath = options->screenshotPath;
         }
     }
-    return engine::RunDesktopLoop(engine, platform, loop);
+    int status = engine::RunDesktopLoop(engine, platform, loop);
+    if (options->firstFrameReport) ReportResidentMemory(static_cast<int>(engine.frameCount()));
+    return status;
 }
