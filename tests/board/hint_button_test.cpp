@@ -1,0 +1,153 @@
+// hint_button_test.cpp: the hint in the whole game: the play screen's button hints an unmoved
+// snake at once and otherwise restarts the level, the reloaded level plays the hint by itself
+// while the player data asks for it, and winning the level ends that.
+#include <gtest/gtest.h>
+
+#include "engine/core/find.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/ui/rect_box.hpp"
+#include "game/board/grid.hpp"
+#include "game/board/hint_playback.hpp"
+#include "game/data/player_data.hpp"
+#include "game/flow/game_controller.hpp"
+#include "game/flow/scene_controller.hpp"
+#include "game/snake/snake.hpp"
+#include "game/snake/snake_cells.hpp"
+#include "game/ui/play_screen.hpp"
+#include "tests/flow/flow_fixture.hpp"
+
+namespace {
+
+using inkworm::ActionController;
+using inkworm::GameController;
+using inkworm::PlayerData;
+
+class HintButtonTest : public flow_test::FlowTest {
+  protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        ResetHintEvents();
+        ActionController::HintStarted.Add(this, "count", [this] { ++started; });
+        ActionController::HintEnded.Add(this, "count", [this] { ++ended; });
+    }
+    void TearDown() override {
+        ResetHintEvents();
+        FlowTest::TearDown();
+    }
+    static void ResetHintEvents() {
+        ActionController::HintStarted.Reset();
+        ActionController::HintEnded.Reset();
+    }
+
+    void StartLevel(int level) {
+        PlayerData::SetLevelNumber(level);
+        inkworm::SceneController::LoadScene(inkworm::kPlaySceneName);
+        h.Step();
+        h.Step();
+        ASSERT_NE(GameController::Instance.get(), nullptr);
+        ActionController::LevelEnded.Add(this, "won", [this](int, bool win) { won = win; });
+    }
+    inkworm::Grid& grid() { return *GameController::Instance->grid; }
+    inkworm::Snake& snake() { return *grid().snakeHead; }
+    std::vector<inkworm::Vec2i> Walk() { return inkworm::SolutionWalkOf(*grid().allSnakePos); }
+    int K() { return inkworm::HintLength(static_cast<int>(grid().allSnakePos->size())); }
+    inkworm::Square Head() { return *snake().m_gridCoordinates; }
+    static inkworm::Square Sq(inkworm::Vec2i v) { return {v.x, v.y}; }
+
+    void ClickHint() {
+        engine::SceneObject* button = engine::FindObject("Hint");
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->activeInHierarchy());
+        h.Step();
+        const glm::vec2 p = button->GetComponent<engine::RectBox>()->frame().Center();
+        h.platform.Press(p);
+        h.Step();
+        h.platform.Release(p);
+        h.Step();
+    }
+    // Drags the head through the walk squares [from, to) and lets go.
+    void DragHead(std::size_t from, std::size_t to) {
+        const std::vector<inkworm::Vec2i> walk = Walk();
+        glm::vec2 at(snake().gameObject().position());
+        auto screen = [](glm::vec2 w) {
+            return glm::vec2(engine::Camera::main()->WorldToScreenPoint({w, 0}));
+        };
+        h.platform.Press(screen(at));
+        h.Step();
+        for (std::size_t j = from; j < to; ++j) {
+            const glm::vec2 target{static_cast<float>(walk[j].x), static_cast<float>(walk[j].y)};
+            while (glm::distance(at, target) > 1e-4f) {
+                const float left = glm::distance(at, target);
+                at = left <= 0.2f ? target : at + (target - at) * (0.2f / left);
+                h.platform.MoveTo(screen(at));
+                h.Step();
+            }
+        }
+        h.platform.Release(screen(at));
+        h.Step();
+    }
+
+    int started = 0, ended = 0;
+    bool won = false;
+};
+
+TEST_F(HintButtonTest, OnAnUnmovedSnakeTheButtonHintsInPlace) {
+    StartLevel(5);
+    const int loadsBefore = loads;
+    ClickHint();
+    EXPECT_TRUE(PlayerData::IsHint());
+    h.Seconds(0.3);
+    ClickHint();  // input is paused while the hint plays: neither a second hint nor a restart
+    ASSERT_TRUE(StepUntil([this] { return ended == 1; }));
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(loads, loadsBefore);
+    EXPECT_EQ(Head(), Sq(Walk()[static_cast<std::size_t>(K() - 1)]));
+}
+
+TEST_F(HintButtonTest, AfterAMoveTheButtonRestartsAndEveryStartHintsUntilTheWin) {
+    StartLevel(40);
+    DragHead(0, 1);
+    h.Seconds(0.5);
+    ASSERT_EQ(Head(), Sq(Walk()[0]));
+    const int loadsBefore = loads;
+    ClickHint();
+    EXPECT_EQ(started, 0);  // nothing plays over a moved snake
+    EXPECT_TRUE(PlayerData::IsHint());
+    ASSERT_TRUE(StepUntil([&] { return loads == loadsBefore + 1; }));
+    h.Step();
+
+    // The reloaded level plays the hint by itself, once.
+    ASSERT_TRUE(StepUntil([this] { return ended == 1; }));
+    EXPECT_EQ(started, 1);
+    const std::size_t k = static_cast<std::size_t>(K());
+    EXPECT_EQ(Head(), Sq(Walk()[k - 1]));
+    h.Seconds(3);
+    EXPECT_EQ(started, 1);
+
+    // Any restart replays it (a failed move raises the same RestartLevel).
+    ActionController::RestartLevel.Raise(PlayerData::LevelNumber());
+    ASSERT_TRUE(StepUntil([&] { return loads == loadsBefore + 2; }));
+    ASSERT_TRUE(StepUntil([this] { return ended == 2; }));
+    EXPECT_EQ(Head(), Sq(Walk()[k - 1]));
+
+    // The player takes it from there; the win clears the wish and the next level starts plain.
+    ActionController::LevelEnded.Add(this, "won", [this](int, bool win) { won = win; });
+    DragHead(k, Walk().size());
+    EXPECT_TRUE(won);
+    EXPECT_FALSE(PlayerData::IsHint());
+    EXPECT_EQ(PlayerData::LevelNumber(), 41);
+    ASSERT_TRUE(StepUntil([&] { return loads == loadsBefore + 3; }));
+    h.Seconds(3);
+    EXPECT_EQ(started, 2);
+}
+
+TEST_F(HintButtonTest, LevelOneHasNoHintButton) {
+    StartLevel(1);
+    const auto* screen = engine::FindObjectOfType<inkworm::PlayScreen>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->m_Hint, nullptr);
+    EXPECT_FALSE(screen->m_Hint->activeInHierarchy());
+    EXPECT_EQ(engine::FindObject("Hint"), nullptr);
+}
+
+}  // namespace
