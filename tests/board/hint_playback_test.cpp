@@ -89,7 +89,7 @@ TEST(HintLength, AQuarterOfTheSnakeHalvesToEvenButAtLeastOne) {
 }
 
 TEST_F(HintTest, PlaysTheFirstQuarterOfTheWalkAndTheRestOfTheWalkWins) {
-    for (int number : {2, 3, 40, 400}) {
+    for (int number : {2, 3, 9, 40, 150, 400, 700}) {
         SCOPED_TRACE("level " + std::to_string(number));
         Build(number);
         ASSERT_GE(k, 1);
