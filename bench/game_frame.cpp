@@ -1,0 +1,116 @@
+// game_frame.cpp: the CPU side of one frame of the real game on its largest board among levels
+// 3..3000 while the snake is dragged: the engine's step (input, components, tweens, draw
+// list) headless, and the vertex build that the GL renderer submits. Goal: under 2% of a
+// 60 Hz frame (0.33 ms) together. Also the resident memory after 1000 such frames.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/backends/headless/headless_platform.hpp"
+#include "engine/core/find.hpp"
+#include "engine/core/log.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/services/data_folder.hpp"
+#include "game/board/grid.hpp"
+#include "game/data/player_data.hpp"
+#include "game/flow/game_controller.hpp"
+#include "game/levels/level_builder.hpp"
+#include "game/scenes/play_scene.hpp"
+#include "game/snake/input_controller.hpp"
+#include "game/snake/snake.hpp"
+
+#ifdef INKWORM_HAS_GL
+#include "engine/backends/gl/font_atlas.hpp"
+#include "engine/backends/gl/frame_mesh.hpp"
+#endif
+
+namespace {
+
+int LargestLevel() {
+    static int best = [] {
+        int level = 3, cells = 0;
+        for (int n = 3; n <= 3000; ++n) {
+            auto l = inkworm::LevelBuilder::buildLevel(n);
+            const int c = l->field->width() * l->field->height();
+            if (c > cells) cells = c, level = n;
+        }
+        return level;
+    }();
+    return best;
+}
+
+double ResidentKb() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    double kb = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (!std::strncmp(line, "VmRSS:", 6)) kb = std::atof(line + 6);
+    std::fclose(f);
+    return kb;
+}
+
+// The game booted headless on the largest level, the head held and the pointer moving.
+struct DraggedGame {
+    engine::HeadlessEngine h{{1080, 1920}};
+    glm::vec2 head{0, 0};
+    int frame = 0;
+    DraggedGame() {
+        engine::Log::SetQuiet(true);
+        char folder[] = "/tmp/inkworm-bench-XXXXXX";
+        if (mkdtemp(folder)) engine::DataFolder::Set(folder);
+        inkworm::PlayerData::SetLevelNumber(LargestLevel());
+        inkworm::RegisterGame();
+        h.engine.LoadSceneNow(inkworm::kBootSceneName);
+        h.Seconds(1);
+        const glm::vec2 square =
+            inkworm::GameController::Instance->grid->snakeHead->GridСoordinates();
+        head = glm::vec2(engine::Camera::main()->WorldToScreenPoint({square.x, square.y, 0}));
+        h.platform.Press(head);
+        h.Step();
+    }
+    // Wiggles inside the head's square: the drag stays live without running out of board.
+    void Step() {
+        h.platform.MoveTo(head + glm::vec2((frame++ % 8) * 4.0f, 0));
+        h.Step();
+    }
+};
+
+void GameFrameDuringDrag(benchmark::State& state) {
+    DraggedGame game;
+    for (int i = 0; i < 1000; ++i) game.Step();
+    state.counters["rss_kb_after_1000_frames"] = ResidentKb();
+    auto* input = engine::FindObjectOfType<inkworm::InputController>();
+    if (!input || !input->draggedFigure || !input->isHead) {
+        state.SkipWithError("the press did not grab the snake's head");
+        return;
+    }
+    for (auto _ : state) game.Step();
+    state.counters["level"] = LargestLevel();
+    state.counters["world_items"] = double(game.h.engine.drawList().world.size());
+    state.counters["overlay_items"] = double(game.h.engine.drawList().overlay.size());
+}
+BENCHMARK(GameFrameDuringDrag)->Unit(benchmark::kMicrosecond);
+
+#ifdef INKWORM_HAS_GL
+void GameFrameVertices(benchmark::State& state) {
+    DraggedGame game;
+    game.Step();
+    engine::FontAtlas font;
+    font.Bake();
+    engine::FrameMesh mesh;
+    for (auto _ : state) {
+        mesh.Build(game.h.engine.drawList(), {1080, 1920}, &font,
+                   [](const std::string&) { return true; });
+        benchmark::DoNotOptimize(mesh.Vertices().data());
+    }
+    state.counters["vertices"] = double(mesh.Vertices().size());
+    state.counters["batches"] = double(mesh.Batches().size());
+}
+BENCHMARK(GameFrameVertices)->Unit(benchmark::kMicrosecond);
+#endif
+
+}  // namespace
+
+BENCHMARK_MAIN();
