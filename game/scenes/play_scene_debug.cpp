@@ -75,7 +75,8 @@ void BuildDebug() {
     root.AddComponent<engine::Canvas>().sortOrder = kDebugCanvasOrder;
 
     auto& openButton = MakeButton("DebugOpenButton", "DBG", root);
-    openButton.GetComponent<engine::RectBox>()->Pin({1, 1}, {140, 80}, {-24, -24});
+    // Bottom left: the top corners hold the menu and restart buttons, the bottom centre the hint.
+    openButton.GetComponent<engine::RectBox>()->Pin({0, 0}, {140, 80}, {24, 24});
     openButton.GetComponent<engine::UiImage>()->color = {0.3f, 0.3f, 0.35f, 0.6f};
 
     auto& screen = engine::SceneObject::Create("DebugScreen", &root);
