@@ -68,6 +68,7 @@ void PrepareProcess() {
 void Bot::Step() {
     h_.Step();
     ++frames_;
+    if (onFrame) onFrame();
 }
 
 void Bot::PressAt(glm::vec2 world) {
@@ -135,6 +136,11 @@ LevelResult Bot::Play(const CoilLevel& level, const Options& options) {
     Grid* grid = engine::FindObjectOfType<Grid>();
     if (!grid || !grid->snakeHead || !level.snake || level.snake->empty())
         return fail("level not built");
+    // The scene may be reloaded under the bot (a restart asked for earlier): it then stops
+    // rather than touch the old level's objects.
+    const engine::Ref<Grid> gridAlive = grid;
+    const engine::Ref<Snake> snakeAlive = grid->snakeHead;
+    auto gone = [&] { return !gridAlive || !snakeAlive; };
     Snake& snake = *grid->snakeHead;
     const LocationList& start = *level.snake;
     const std::vector<Vec2i> walk = SolutionWalk(level);
@@ -156,6 +162,7 @@ LevelResult Bot::Play(const CoilLevel& level, const Options& options) {
         DragThrough(ahead, options.step);
         Release();
         Settle();
+        if (gone()) return fail("the scene was reloaded during the play");
         if (!entryIs(0, walk[static_cast<std::size_t>(m - 1)]))
             return fail("head did not reach walk square " + std::to_string(m - 1));
 
@@ -169,6 +176,7 @@ LevelResult Bot::Play(const CoilLevel& level, const Options& options) {
         DragThrough(back, options.step);
         Release();
         Settle();
+        if (gone()) return fail("the scene was reloaded during the play");
         for (std::size_t k = 0; k < start.size(); ++k)
             if (!entryIs(k, start[k]->Vector))
                 return fail("after the undo entry " + std::to_string(k) +
@@ -191,6 +199,7 @@ LevelResult Bot::Play(const CoilLevel& level, const Options& options) {
     DragThrough(path, options.step);
     Release();
     Settle();
+    if (gone()) return fail("the scene was reloaded during the play");
 
     if (!entryIs(0, walk.back()))
         return fail("head did not reach the end of the walk " +

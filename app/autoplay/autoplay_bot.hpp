@@ -3,6 +3,7 @@
 // walk, releases, and reads the board's judgement.
 #pragma once
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -65,6 +66,8 @@ class Bot {
     void Release();
     void Settle(int frames = 20);
     glm::vec2 pointer() const { return pointer_; }
+    // Called after every frame the bot steps (the monkey checks the game's state there).
+    std::function<void()> onFrame;
     int frames() const { return frames_; }
 
   private:
