@@ -7,6 +7,7 @@
 
 #include "app/game/game_options.hpp"
 #include "engine/backends/desktop/desktop_loop.hpp"
+#include "engine/backends/curl/web_request_curl.hpp"
 #include "engine/backends/desktop/desktop_platform.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
 
     if (options->level) inkworm::PlayerData::SetLevelNumber(*options->level);
 
+    engine::CurlWebTransport webTransport;  // remote data, for the life of the game
     engine::Engine engine(platform);
     inkworm::RegisterGame();
     engine.LoadSceneNow(inkworm::kBootSceneName);
