@@ -2,6 +2,7 @@
 // engine calls (see engine/README.md for their order) and routines and delayed calls.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -17,6 +18,11 @@ void Destroy(Component* component);
 
 class Component : public Object {
 public:
+    // What the draw-list walk looks for on every object each frame. The render bases set it
+    // in their constructors, so the walk tells renderers and opacity groups apart without a
+    // cast per component.
+    enum class DrawRole : std::uint8_t { None, Renderer, OpacityGroup };
+
     Component() = default;
     ~Component() override = default;
 
@@ -46,6 +52,8 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    DrawRole drawRole() const { return drawRole_; }
+
     // Runs the routine's first step at once; later steps in the engine's routine phase.
     // Returns an empty handle (and starts nothing) when the component is not active and
     // enabled. A routine is dropped when its component is disabled, deactivated or destroyed.
@@ -57,6 +65,9 @@ public:
     // frame when `seconds` <= 0), never in the current frame, and never if this component is
     // disabled, deactivated or destroyed first.
     void CallLater(double seconds, std::function<void()> action);
+
+protected:
+    explicit Component(DrawRole role) : drawRole_(role) {}
 
 private:
     friend class SceneObject;
@@ -71,6 +82,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool destroying_ = false;
+    DrawRole drawRole_ = DrawRole::None;
 };
 
 }  // namespace engine

@@ -106,6 +106,7 @@ void EngineState::Attach(SceneObject& object, std::unique_ptr<Component> compone
     c.object_ = &object;
     object.components_.push_back(std::move(component));
     components.push_back(&c);
+    unstarted.push_back(&c);
     if (object.destroying_) c.destroying_ = true;
     if (buildDepth > 0) {
         pendingAwake.emplace_back(&c);
@@ -164,6 +165,9 @@ void EngineState::DestroyMarked() {
         components.erase(std::remove_if(components.begin(), components.end(),
                                          [](Component* c) { return !c->IsAlive(); }),
                          components.end());
+        unstarted.erase(std::remove_if(unstarted.begin(), unstarted.end(),
+                                       [](Component* c) { return !c->IsAlive(); }),
+                        unstarted.end());
         for (auto& o : objects) {
             if (!o->IsAlive()) continue;
             auto& ch = o->children_;
@@ -450,12 +454,20 @@ void Engine::Step(double dt) {
 
     // Components added during the frame start next frame; the index walk is never invalidated
     // because destruction waits for the end of the frame.
+    // Start walks only the components not started yet: the same ones, in the same order, as
+    // a walk over all of them would start.
     std::size_t count = s.components.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = s.components[i];
-        if (c->started_ || c->destroying_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
-        c->started_ = true;
-        Guarded("Start", c, [&] { c->Start(); });
+    if (!s.unstarted.empty()) {
+        std::size_t waiting = s.unstarted.size();
+        for (std::size_t i = 0; i < waiting && i < s.unstarted.size(); ++i) {
+            Component* c = s.unstarted[i];
+            if (c->started_ || c->destroying_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            Guarded("Start", c, [&] { c->Start(); });
+        }
+        s.unstarted.erase(std::remove_if(s.unstarted.begin(), s.unstarted.end(),
+                                         [](Component* c) { return c->started_; }),
+                          s.unstarted.end());
     }
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = s.components[i];
@@ -473,9 +485,11 @@ void Engine::Step(double dt) {
     }
     if (s.quitRequested) s.Quit();
 
-    std::vector<SceneObject*> roots;
+    // The roots are gathered afresh (parents change between frames) into a kept buffer.
+    std::vector<SceneObject*>& roots = s.drawRoots;
+    roots.clear();
     for (auto& o : s.objects)
-        if (!o->parent()) roots.push_back(o.get());
+        if (!o->parent_) roots.push_back(o.get());
     BuildDrawList(roots, s.screen, s.drawList);
     platform_.Present(s.drawList);
     g_current = saved;

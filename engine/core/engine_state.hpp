@@ -54,6 +54,7 @@ struct EngineState {
 
     std::vector<std::unique_ptr<SceneObject>> objects;  // creation order; owns them
     std::vector<Component*> components;                 // creation order
+    std::vector<Component*> unstarted;                  // the same order, not yet started
     bool destroyPending = false;
     int buildDepth = 0;
     std::vector<Ref<Component>> pendingAwake;
@@ -62,6 +63,7 @@ struct EngineState {
     int lastRoutineId = 0;
 
     std::vector<std::shared_ptr<detail::TweenNode>> tweens;
+    std::uint64_t tweenEnds = 0;  // kills, completions and nestings made through handles
 
     InputFrame input;
 
@@ -74,6 +76,7 @@ struct EngineState {
     bool quitRequested = false;
     bool quitDone = false;
     DrawList drawList;
+    std::vector<SceneObject*> drawRoots;  // the frame's root objects, its capacity kept
 
     // Lifecycle plumbing.
     void Attach(SceneObject& object, std::unique_ptr<Component> component);

@@ -34,6 +34,8 @@ float ApplyEase(Ease ease, float t) {
 
 namespace detail {
 
+void NoteTweenEnd();
+
 class TweenNode {
 public:
     virtual ~TweenNode() = default;
@@ -156,6 +158,7 @@ public:
 
     void Add(double at, std::shared_ptr<TweenNode> node) {
         node->nested = true;
+        NoteTweenEnd();
         if (node->loops < 0) node->loops = 1;  // an endless step would never let the sequence go on
         double end = at + node->delay + node->TotalDuration();
         items.push_back({at + node->delay, std::move(node), nullptr, false});
@@ -211,13 +214,26 @@ public:
 
 void EraseTweensOnShutdown(EngineState& s) { s.tweens.clear(); }
 
+// Counts a top-level tween leaving play through its handle or a sequence, for the sweep.
+void NoteTweenEnd() {
+    if (EngineState* s = StateIfRunning()) ++s->tweenEnds;
+}
+
 void StepTweens(EngineState& s) {
     std::size_t count = s.tweens.size();  // tweens made by callbacks start next frame
+    bool sweep = false;
+    const std::uint64_t endsBefore = s.tweenEnds;
     for (std::size_t i = 0; i < count; ++i) {
-        std::shared_ptr<TweenNode> node = s.tweens[i];
-        if (node->nested || node->killed || node->completed) continue;
+        // Nothing leaves the list before the sweep below, so the node outlives its step even
+        // if a callback grows the list; no reference count is taken per tween and frame.
+        TweenNode* node = s.tweens[i].get();
+        if (node->nested || node->killed || node->completed) {
+            sweep = true;
+            continue;
+        }
         if (node->TargetDead()) {
             node->killed = true;
+            sweep = true;
             continue;
         }
         double t = s.time - node->createdAt - node->delay;
@@ -225,15 +241,21 @@ void StepTweens(EngineState& s) {
         try {
             node->Goto(t);
             if (node->completed && !node->killed && node->onComplete) node->onComplete();
+            if (node->completed || node->killed) sweep = true;
         } catch (const std::exception& e) {
             Log::Error("A tween" + (node->targetName.empty() ? std::string() : " of '" + node->targetName + "'") +
                        " failed: " + e.what());
             node->killed = true;
+            sweep = true;
         } catch (...) {
             Log::Error("A tween failed with an unknown exception");
             node->killed = true;
+            sweep = true;
         }
     }
+    // The sweep is a second pass over every node, skipped when no node was seen finished above
+    // and no handle killed, completed or nested one meanwhile.
+    if (!sweep && s.tweenEnds == endsBefore) return;
     s.tweens.erase(std::remove_if(s.tweens.begin(), s.tweens.end(),
                                   [](const auto& n) { return n->nested || n->killed || n->completed; }),
                    s.tweens.end());
@@ -304,11 +326,13 @@ void Tween::Kill(bool complete) {
         return;
     }
     node_->killed = true;
+    detail::NoteTweenEnd();
 }
 
 void Tween::Complete() {
     if (!node_ || node_->killed || node_->completed) return;
     auto node = node_;
+    detail::NoteTweenEnd();
     double end = node->LoopCount() < 0 ? (node->loop + 1) * node->LoopDuration() : node->TotalDuration();
     node->Goto(end);
     node->completed = true;

@@ -29,11 +29,20 @@ void Walk(const SceneObject& o, const DrawContext& parent, bool isRoot, DrawList
         ctx.rotationDegrees = parent.rotationDegrees + o.localRotation();
         ctx.opacity = parent.opacity;
     }
-    const auto& comps = o.components();
-    for (const auto& comp : comps)
-        if (auto* g = dynamic_cast<const OpacityGroup*>(comp.get()); g && g->enabled()) ctx.opacity *= g->alpha;
-    for (const auto& comp : comps)
-        if (auto* r = dynamic_cast<const Renderer*>(comp.get()); r && r->enabled()) r->Draw(ctx, out);
+    // Every group on the object counts, wherever it sits among the renderers.
+    bool drawsAny = false;
+    for (const auto& comp : o.components()) {
+        const Component::DrawRole role = comp->drawRole();
+        if (role == Component::DrawRole::OpacityGroup) {
+            if (comp->enabled()) ctx.opacity *= static_cast<const OpacityGroup&>(*comp).alpha;
+        } else if (role == Component::DrawRole::Renderer) {
+            drawsAny = true;
+        }
+    }
+    if (drawsAny)
+        for (const auto& comp : o.components())
+            if (comp->drawRole() == Component::DrawRole::Renderer && comp->enabled())
+                static_cast<const Renderer&>(*comp).Draw(ctx, out);
     for (const SceneObject* child : o.children()) Walk(*child, ctx, false, out);
 }
 }  // namespace
@@ -50,9 +59,14 @@ void BuildDrawList(const std::vector<SceneObject*>& roots, glm::ivec2 screenSize
     }
     DrawContext none;
     for (const SceneObject* root : roots) Walk(*root, none, true, out);
+    // Most frames come out in order already (scenes rarely mix orders); a sorted list is left
+    // as it is, sparing the merge buffer and the moves of every item.
     auto byOrder = [](const DrawItem& a, const DrawItem& b) { return a.sortingOrder < b.sortingOrder; };
-    std::stable_sort(out.world.begin(), out.world.end(), byOrder);
-    std::stable_sort(out.overlay.begin(), out.overlay.end(), byOrder);
+    auto sortStable = [&](std::vector<DrawItem>& items) {
+        if (!std::is_sorted(items.begin(), items.end(), byOrder)) std::stable_sort(items.begin(), items.end(), byOrder);
+    };
+    sortStable(out.world);
+    sortStable(out.overlay);
 }
 
 }  // namespace engine

@@ -19,6 +19,7 @@ struct DrawContext {
 
 class Renderer : public Component {
 public:
+    Renderer() : Component(DrawRole::Renderer) {}
     // Appends to list.world (world units) or list.overlay (screen pixels).
     virtual void Draw(const DrawContext& context, DrawList& list) const = 0;
 };
@@ -27,6 +28,7 @@ public:
 // derive from it).
 class OpacityGroup : public Component {
 public:
+    OpacityGroup() : Component(DrawRole::OpacityGroup) {}
     float alpha = 1;
 };
 

@@ -14,7 +14,7 @@ constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 }
 
 void Sprite::Draw(const DrawContext& ctx, DrawList& list) const {
-    DrawItem item;
+    DrawItem& item = list.world.emplace_back();
     item.kind = DrawItem::Kind::Sprite;
     item.sortingOrder = sortingOrder;
     item.color = {color.r, color.g, color.b, color.a * ctx.opacity};
@@ -22,7 +22,6 @@ void Sprite::Draw(const DrawContext& ctx, DrawList& list) const {
     item.position = {ctx.position.x, ctx.position.y};
     item.size = size * glm::vec2(ctx.scale.x, ctx.scale.y);
     item.rotation = ctx.rotationDegrees * kDegToRad;
-    list.world.push_back(std::move(item));
 }
 
 Tween FadeSprite(Sprite& sprite, float alphaEnd, double seconds) {
