@@ -29,11 +29,16 @@ glm::vec2 InputController::TouchPosition() const {
 void InputController::Awake() {
     ActionController::PauseGame.Add(this, &InputController::OnPauseGame);
     ActionController::RemoveDraggedFigure.Add(this, &InputController::OnRemoveDraggedFigure);
+    // The hub keeps the hint's listeners across scene loads, so these two leave with us.
+    ActionController::HintStarted.Add(this, &InputController::OnHintStarted);
+    ActionController::HintEnded.Add(this, &InputController::OnHintEnded);
 }
 
 void InputController::OnDestroy() {
     ActionController::PauseGame.Remove(this, &InputController::OnPauseGame);
     ActionController::RemoveDraggedFigure.Remove(this, &InputController::OnRemoveDraggedFigure);
+    ActionController::HintStarted.Remove(this, &InputController::OnHintStarted);
+    ActionController::HintEnded.Remove(this, &InputController::OnHintEnded);
 }
 
 void InputController::tryTapOnFigure() {
@@ -53,7 +58,7 @@ bool InputController::HasMouseMoved() const {
 }
 
 void InputController::Update() {
-    if (isPause) return;
+    if (isPause || isHintPlaying) return;
     if (engine::Input::PointerDown()) {
         // A press that a button or a dialog's dim took belongs to the interface, even where
         // the snake's head lies under it.

@@ -21,6 +21,9 @@ class InputController : public engine::Component {
     inkworm::Grid* grid = nullptr;
     engine::Ref<Snake> draggedFigure;
     bool isPause = false;
+    // True from the hint's start to its end. The hint moves the snake itself, so input waits
+    // for it whatever else lifts the pause meanwhile (a dialog that closes, say).
+    bool isHintPlaying = false;
     bool isHead = false;
 
     inkworm::Grid* Grid();
@@ -36,6 +39,8 @@ class InputController : public engine::Component {
   private:
     void OnPauseGame(bool pause) { isPause = pause; }
     void OnRemoveDraggedFigure() { draggedFigure.reset(); }
+    void OnHintStarted() { isHintPlaying = true; }
+    void OnHintEnded() { isHintPlaying = false; }
 };
 
 }  // namespace inkworm
