@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 
 namespace inkworm {
 namespace {
@@ -141,6 +142,62 @@ bool chooseNext(const IsFree& isFree, const Draw& draw, std::int64_t x, std::int
     return true;
 }
 
+// The segments of one generated level in one allocation. Every snake entry has a control block
+// of its own, carved from the block: making an entry touches no count shared with the others,
+// and dropping the last owner of one is a plain release. The block goes with its last entry.
+// Its count of live entries is a plain integer: levels are made and dropped on the game's one
+// thread, and an atomic count would cost a locked instruction per segment.
+class alignas(std::max_align_t) SegmentBlock {
+  public:
+    static constexpr std::size_t kSlot = 48;  // one entry's control block with its Location
+
+    static SegmentBlock* create(std::size_t slots) {
+        void* raw = ::operator new(sizeof(SegmentBlock) + slots * kSlot);
+        return ::new (raw) SegmentBlock(slots);
+    }
+
+    void* take() {
+        if (used_ == slots_) throw std::bad_alloc();
+        ++live_;
+        return reinterpret_cast<unsigned char*>(this + 1) + used_++ * kSlot;
+    }
+    void give() noexcept {
+        if (--live_ == 0) {
+            this->~SegmentBlock();
+            ::operator delete(this);
+        }
+    }
+
+  private:
+    explicit SegmentBlock(std::size_t slots) : slots_(slots) {}
+    std::size_t live_ = 0;
+    std::size_t used_ = 0;
+    std::size_t slots_;
+};
+static_assert(sizeof(SegmentBlock) % alignof(std::max_align_t) == 0);
+
+template <class T>
+struct SegmentAllocator {
+    using value_type = T;
+    explicit SegmentAllocator(SegmentBlock* b) noexcept : block(b) {}
+    template <class U>
+    SegmentAllocator(const SegmentAllocator<U>& other) noexcept : block(other.block) {}
+
+    T* allocate(std::size_t n) {
+        static_assert(sizeof(T) <= SegmentBlock::kSlot && alignof(T) <= alignof(std::max_align_t));
+        if (n != 1) throw std::bad_alloc();
+        return static_cast<T*>(block->take());
+    }
+    void deallocate(T*, std::size_t) noexcept { block->give(); }
+
+    template <class U>
+    bool operator==(const SegmentAllocator<U>& other) const noexcept {
+        return block == other.block;
+    }
+
+    SegmentBlock* block;
+};
+
 std::shared_ptr<CoilLevel> fixedLevel(std::int32_t number, Field field, LocationList snake) {
     auto level = std::make_shared<CoilLevel>(number);
     level->field = std::make_shared<Field>(std::move(field));
@@ -271,17 +328,16 @@ std::shared_ptr<CoilLevel> LevelBuilder::buildLevel(std::int32_t levelNum,
     level->snake = std::make_shared<LocationList>();
     LocationList& snake = *level->snake;
     snake.reserve(static_cast<std::size_t>(length));
-    // The segments share one allocation: each list entry owns the block and points at its
-    // own Location in it, so identity holds and a level costs a handful of allocations.
-    auto segments = std::make_shared<std::vector<Location>>();
-    segments->reserve(static_cast<std::size_t>(length));  // never grows again: pointers stay
+    // The segments share one allocation (see SegmentBlock); each list entry is a Location of
+    // its own, so identity holds and a level costs a handful of allocations.
+    const SegmentAllocator<Location> alloc(SegmentBlock::create(static_cast<std::size_t>(length)));
     // Segment j carries the colour of walk cell length - 1 - j and ends there.
     for (int j = 0; j < length; ++j) {
         const int i = length - 1 - j;
         const Vec2i at{segmentX[j] + left, segmentY[j] + top};
         field[at.x][at.y] = colors[i] + 10;
-        Location& segment = segments->emplace_back(at, Vec2i{walkX[i] + offsetX, walkY[i] + top});
-        snake.emplace_back(segments, &segment);
+        snake.push_back(
+            std::allocate_shared<Location>(alloc, at, Vec2i{walkX[i] + offsetX, walkY[i] + top}));
     }
     return level;
 }
