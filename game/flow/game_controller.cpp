@@ -116,7 +116,7 @@ void GameController::initLevel(const CoilLevel& level) {
 
 void GameController::onMoveWasStopped() {
     ActionController::PauseGame.Raise(true);
-    if (!grid) return;
+    if (!grid || levelDecided_) return;
     if (!grid->checkCellsNearSnake(-1) || !grid->checkCellsNearSnake(1)) {
         ActionController::PauseGame.Raise(false);
         return;
@@ -126,6 +126,7 @@ void GameController::onMoveWasStopped() {
         Win();
         return;
     }
+    levelDecided_ = true;
     ActionController::LevelEnded.Raise(PlayerData::LevelNumber(), false);
     ShowPopUp(NoFreeSpaceText(full));
     ActionController::RemoveDraggedFigure.Raise();
@@ -135,6 +136,7 @@ void GameController::onMoveWasStopped() {
 }
 
 void GameController::Win() {
+    levelDecided_ = true;
     ActionController::PauseGame.Raise(true);
     const std::int32_t won = PlayerData::LevelNumber();
     ActionController::LevelEnded.Raise(won, true);
@@ -159,6 +161,7 @@ void GameController::onDialogWasOpened(const std::string&) {
 }
 
 void GameController::onAllDialogsWereClosed() {
+    if (levelDecided_) return;
     ActionController::PauseGame.Raise(false);
 }
 

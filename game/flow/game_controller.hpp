@@ -46,6 +46,10 @@ class GameController : public engine::Component {
 
   private:
     void ShowPopUp(const std::string& text);
+
+    // Won or failed: the level waits for its reload. Closing a dialog then must not hand the
+    // board back, or a second verdict could store the next level twice.
+    bool levelDecided_ = false;
 };
 
 }  // namespace inkworm

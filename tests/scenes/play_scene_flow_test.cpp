@@ -249,4 +249,23 @@ TEST_F(PlaySceneFlowTest, DialogsPauseInputUntilTheLastOneCloses) {
     EXPECT_EQ(pauses.str(), "TTF");
 }
 
+TEST_F(PlaySceneFlowTest, DecidedLevelStaysPausedUnderDialogsAndTakesNoSecondVerdict) {
+    for (bool win : {true, false}) {
+        StartLevel(7);
+        Paint(!win);
+        if (win) RestSegmentsOnTheirColours();
+        ActionController::MoveWasStopped.Raise();
+        EXPECT_EQ(endedWin, win);
+        pauses.str("");
+        endedLevel = 0;
+        // The menu opened and closed during the win's wait or before the restart.
+        inkworm::Dialog::Action_WasOpened.Raise("Menu");
+        inkworm::Dialog::Action_AllWereClosed.Raise();
+        EXPECT_EQ(pauses.str(), "T") << (win ? "win" : "failure");
+        ActionController::MoveWasStopped.Raise();
+        EXPECT_EQ(endedLevel, 0) << "a second verdict on a decided level";
+        EXPECT_EQ(PlayerData::LevelNumber(), win ? 8 : 7);
+    }
+}
+
 }  // namespace
