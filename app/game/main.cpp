@@ -6,8 +6,8 @@
 #include <ctime>
 
 #include "app/game/game_options.hpp"
-#include "engine/backends/desktop/desktop_loop.hpp"
 #include "engine/backends/curl/web_request_curl.hpp"
+#include "engine/backends/desktop/desktop_loop.hpp"
 #include "engine/backends/desktop/desktop_platform.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -20,20 +20,38 @@ namespace {
 // Taken while the program is loaded, before main: the reference for "since start".
 const auto kLoadedAt = std::chrono::steady_clock::now();
 
+double MsSinceLoad() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kLoadedAt)
+        .count();
+}
+
+// Start-up phases for --first-frame-report: where the time before the first frame goes.
+struct Phases {
+    bool on = false;
+    double last = 0;
+    void Mark(const char* name) {
+        if (!on) return;
+        double now = MsSinceLoad();
+        std::printf("phase %-16s %7.1f ms (at %.1f ms)\n", name, now - last, now);
+        last = now;
+    }
+};
+Phases phases;
+
 // The window that notes its first presented frame: the wall clock (for a caller that timed
 // the exec) and the time since the program was loaded.
 class ReportingPlatform : public engine::DesktopPlatform {
   public:
     bool report = false;
     void Present(const engine::DrawList& list) override {
+        if (report && !reported_) phases.Mark("first step");
         engine::DesktopPlatform::Present(list);
         if (!report || reported_) return;
         reported_ = true;
+        phases.Mark("first present");
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kLoadedAt)
-                .count();
+        const double ms = MsSinceLoad();
         std::printf("first frame: %.1f ms after load, at %lld.%09ld\n", ms,
                     static_cast<long long>(now.tv_sec), now.tv_nsec);
         std::fflush(stdout);
@@ -60,6 +78,8 @@ int main(int argc, char** argv) {
     if (!options) return 2;
     if (!options->dataDir.empty()) engine::SetDataFolder(options->dataDir);
 
+    phases.on = options->firstFrameReport;
+    phases.Mark("before main");
     ReportingPlatform platform;
     platform.report = options->firstFrameReport;
     engine::DesktopOptions window;
@@ -71,13 +91,16 @@ int main(int argc, char** argv) {
                      "or the browser build with `scripts/play --web`\n");
         return 1;
     }
+    phases.Mark("window");
 
     if (options->level) inkworm::PlayerData::SetLevelNumber(*options->level);
 
     engine::CurlWebTransport webTransport;  // remote data, for the life of the game
     engine::Engine engine(platform);
     inkworm::RegisterGame();
+    phases.Mark("register game");
     engine.LoadSceneNow(inkworm::kBootSceneName);
+    phases.Mark("boot scene");
 
     engine::DesktopLoopOptions loop;
     if (options->frames > 0) {

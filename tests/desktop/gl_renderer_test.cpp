@@ -217,6 +217,26 @@ TEST_F(RendererTest, TextureFollowsItsVersionAndRunsShareDrawCalls) {
     EXPECT_EQ(platform_->LastDrawCalls(), 10);
 }
 
+TEST_F(RendererTest, ShrunkTexturesShowTheMeanOfTheirTexels) {
+    // A one-texel red and blue checkerboard drawn ten times smaller than it is: its mipmap
+    // levels must hold the mean (purple), where a plain linear sample would lean to one colour
+    // and a missing level would leave the texture black.
+    Image checker;
+    checker.width = checker.height = 64;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            bool red = (x + y) % 2 == 0;
+            checker.rgba.insert(checker.rgba.end(),
+                                {std::uint8_t(red ? 255 : 0), 0, std::uint8_t(red ? 0 : 255), 255});
+        }
+    TextureRegistry::Set("test/checker", checker);
+    list_.world.push_back(Sprite("test/checker", {1, 2}, {0.2f, 0.2f}));
+    glm::ivec3 c = WorldAt(platform_->Capture(list_), {1, 2});
+    EXPECT_NEAR(c.r, 128, 12);
+    EXPECT_LT(c.g, 8);
+    EXPECT_NEAR(c.b, 128, 12);
+}
+
 TEST_F(RendererTest, ScreenshotWritesThePresentedFrameAsPng) {
     list_.world.push_back(Sprite("test/red", {1, 2}, {1, 1}));
     platform_->Present(list_);

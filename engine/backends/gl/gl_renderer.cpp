@@ -57,23 +57,55 @@ GLuint Compile(GLenum type, const char* source) {
     return shader;
 }
 
-GLuint NewTexture(int width, int height, GLenum format, const void* pixels, bool mipmaps) {
+bool PowerOfTwo(int n) {
+    return n > 0 && (n & (n - 1)) == 0;
+}
+
+// The next mipmap level: each texel the rounded mean of a 2 × 2 block (a side of 1 stays 1).
+// Made here rather than by glGenerateMipmap, which on software GL compiles blit shaders the
+// first time and costs more than the whole picture took to draw.
+std::vector<std::uint8_t> HalfSize(const std::vector<std::uint8_t>& src, int width, int height,
+                                   int channels) {
+    int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
+    int dx = width > 1 ? channels : 0;
+    size_t dy = height > 1 ? static_cast<size_t>(width) * channels : 0;
+    std::vector<std::uint8_t> out(static_cast<size_t>(w) * h * channels);
+    std::uint8_t* o = out.data();
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = src.data() + static_cast<size_t>(2 * y) * width * channels;
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* p = row + static_cast<size_t>(2 * x) * channels;
+            for (int k = 0; k < channels; ++k)
+                *o++ = static_cast<std::uint8_t>(
+                    (p[k] + p[k + dx] + p[k + dy] + p[k + dy + dx] + 2) / 4);
+        }
+    }
+    return out;
+}
+
+GLuint NewTexture(int width, int height, GLenum format, std::vector<std::uint8_t> pixels,
+                  bool mipmaps) {
+    const int channels = format == GL_RGBA ? 4 : format == GL_LUMINANCE_ALPHA ? 2 : 1;
+    mipmaps = mipmaps && PowerOfTwo(width) && PowerOfTwo(height);
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, format, GL_UNSIGNED_BYTE,
+                 pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    for (int level = 1; mipmaps && (width > 1 || height > 1); ++level) {
+        pixels = HalfSize(pixels, width, height, channels);
+        width = std::max(width / 2, 1);
+        height = std::max(height / 2, 1);
+        glTexImage2D(GL_TEXTURE_2D, level, format, width, height, 0, format, GL_UNSIGNED_BYTE,
+                     pixels.data());
+    }
     return id;
-}
-
-bool PowerOfTwo(int n) {
-    return n > 0 && (n & (n - 1)) == 0;
 }
 
 // Registered images are straight alpha; blending is premultiplied throughout.
@@ -115,8 +147,7 @@ bool GlRenderer::Init() {
     uniformTexture_ = glGetUniformLocation(program_, "uTexture");
     glGenBuffers(1, &buffer_);
 
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    white_ = NewTexture(1, 1, GL_RGBA, white, false);
+    white_ = NewTexture(1, 1, GL_RGBA, {255, 255, 255, 255}, false);
 
     if (font_.Bake()) {
         // Luminance and alpha both carry coverage: premultiplied white.
@@ -125,7 +156,7 @@ bool GlRenderer::Init() {
             la[2 * i] = la[2 * i + 1] = font_.Coverage()[i];
         }
         fontTexture_ =
-            NewTexture(font_.Width(), font_.Height(), GL_LUMINANCE_ALPHA, la.data(), true);
+            NewTexture(font_.Width(), font_.Height(), GL_LUMINANCE_ALPHA, std::move(la), true);
     }
     return true;
 }
@@ -148,9 +179,7 @@ unsigned GlRenderer::Resolve(const std::string& name) {
     Texture& t = textures_[name];
     if (t.version != image->version) {
         if (t.id) glDeleteTextures(1, &t.id);
-        auto pixels = Premultiplied(*image);
-        bool mip = PowerOfTwo(image->width) && PowerOfTwo(image->height);
-        t.id = NewTexture(image->width, image->height, GL_RGBA, pixels.data(), mip);
+        t.id = NewTexture(image->width, image->height, GL_RGBA, Premultiplied(*image), true);
         t.version = image->version;
     }
     return t.id;
