@@ -270,8 +270,11 @@ std::string SegmentTexture(int color, bool lifted) {
 }
 
 void RegisterArt() {
-    auto add = [](const std::string& name, auto draw) {
-        if (!engine::TextureRegistry::Find(name)) engine::TextureRegistry::Set(name, draw());
+    // Each picture is drawn the first time something finds it: a level uses a few colours,
+    // and none of it shows before the boot scene's first frame.
+    auto add = [](const std::string& name, engine::TextureRegistry::Draw draw) {
+        if (!engine::TextureRegistry::Has(name))
+            engine::TextureRegistry::SetLazy(name, std::move(draw));
     };
     for (int color = 1; color <= kArtColorCount; ++color) {
         add(CellTexture(color), [=] { return Cell(color, false); });

@@ -1,4 +1,4 @@
-// art.hpp: the game's pictures, drawn by code once at start-up and registered in
+// art.hpp: the game's pictures, drawn by code once (on first use) and registered in
 // engine::TextureRegistry under the names below. Colours 1..9 are the cells' colour numbers;
 // 1..6 are the ones levels use, and they stay apart for the common colour blindnesses
 // (Okabe–Ito hues) and carry a shape mark each besides.
@@ -44,8 +44,8 @@ inline constexpr glm::vec4 kBackgroundColor{0.086f, 0.098f, 0.137f, 1};
 inline constexpr glm::vec4 kSnakeLineColor{0.91f, 0.93f, 0.96f, 1};  // the body's polyline
 inline constexpr float kSnakeLineWidth = 0.34f;
 
-// Draws and registers every texture above. Cheap to call again: it redraws only when a
-// texture is missing from the registry.
+// Registers every texture above, each drawn the first time the registry is asked for it.
+// Cheap to call again: it registers only what is missing from the registry.
 void RegisterArt();
 
 // Signed distance (negative inside) from canvas point `p` (-1..1 both ways, y up) to colour

@@ -165,7 +165,8 @@ engine::AudioClip SynthesizeSound(std::string_view name) {
 void RegisterSounds() {
     for (std::string_view name : kSoundNames) {
         std::string key(name);
-        if (!engine::AudioClips::Find(key)) engine::AudioClips::Set(key, SynthesizeSound(name));
+        if (!engine::AudioClips::Has(key))
+            engine::AudioClips::SetLazy(key, [name] { return SynthesizeSound(name); });
     }
 }
 

@@ -1,4 +1,4 @@
-// sounds.hpp: the game's five short sounds, synthesized once at start-up and registered in
+// sounds.hpp: the game's five short sounds, synthesized once (on first play) and registered in
 // engine::AudioClips under the names the audio controller plays.
 #pragma once
 
@@ -16,7 +16,8 @@ inline constexpr int kSoundSampleRate = 44100;
 // "Fail" a low falling tone. Any other name gives an empty clip.
 engine::AudioClip SynthesizeSound(std::string_view name);
 
-// Synthesizes and registers the five clips; a clip already registered is kept.
+// Registers the five clips, each synthesized the first time it is found; a clip already
+// registered is kept.
 void RegisterSounds();
 
 }  // namespace inkworm

@@ -174,22 +174,25 @@ engine::Image Hint() {
 std::string PanelTexture(int width, int height, int radius) {
     std::string name = "ui/panel_" + std::to_string(width) + "x" + std::to_string(height) + "_" +
                        std::to_string(radius);
-    if (engine::TextureRegistry::Find(name)) return name;
-    // A quarter of the canvas size is sharp enough for the screens and keeps start-up cheap.
-    int w = std::clamp(width / 4, 8, 512), h = std::clamp(height / 4, 8, 512);
-    Canvas c(w, h);
-    float unit = 2.0f / static_cast<float>(width);  // canvas units per layout unit
-    glm::vec2 half{1.0f - c.Unit(),
-                   static_cast<float>(height) / static_cast<float>(width) - c.Unit()};
-    float r = std::min({static_cast<float>(radius) * unit, half.x, half.y});
-    c.Fill([=](glm::vec2 p) { return art::RoundedBox(p, {0, 0}, half, r); }, kWhite);
-    engine::TextureRegistry::Set(name, c.ToImage());
+    if (engine::TextureRegistry::Has(name)) return name;
+    // Drawn when first shown: most panels belong to dialogs that start hidden.
+    engine::TextureRegistry::SetLazy(name, [width, height, radius] {
+        // A quarter of the canvas size is sharp enough for the screens and keeps it cheap.
+        int w = std::clamp(width / 4, 8, 512), h = std::clamp(height / 4, 8, 512);
+        Canvas c(w, h);
+        float unit = 2.0f / static_cast<float>(width);  // canvas units per layout unit
+        glm::vec2 half{1.0f - c.Unit(),
+                       static_cast<float>(height) / static_cast<float>(width) - c.Unit()};
+        float r = std::min({static_cast<float>(radius) * unit, half.x, half.y});
+        c.Fill([=](glm::vec2 p) { return art::RoundedBox(p, {0, 0}, half, r); }, kWhite);
+        return c.ToImage();
+    });
     return name;
 }
 
 void RegisterUiArt() {
     auto add = [](const std::string& name, engine::Image (*draw)()) {
-        if (!engine::TextureRegistry::Find(name)) engine::TextureRegistry::Set(name, draw());
+        if (!engine::TextureRegistry::Has(name)) engine::TextureRegistry::SetLazy(name, draw);
     };
     add(kIconMenu, Menu);
     add(kIconRestart, Restart);

@@ -21,8 +21,8 @@ inline const std::string kIconHelp = "ui/icon_help";
 inline const std::string kIconHint = "ui/icon_hint";  // a light bulb
 
 // A white rounded rectangle for a box of `width` × `height` canvas units with corners of
-// `radius`, registered on first use ("ui/panel_<w>x<h>_<r>"), so corners stay round at any
-// proportions.
+// `radius`, registered on first use ("ui/panel_<w>x<h>_<r>") and drawn when first found, so
+// corners stay round at any proportions.
 std::string PanelTexture(int width, int height, int radius);
 
 // The screens' palette, made to sit on the board's background.
@@ -36,7 +36,7 @@ inline constexpr glm::vec4 kUiDanger{0.835f, 0.369f, 0.0f, 1};    // vermillion
 inline constexpr glm::vec4 kUiStar{0.941f, 0.894f, 0.259f, 1};    // yellow
 inline constexpr glm::vec4 kUiDim{0.0f, 0.0f, 0.02f, 0.62f};      // behind a dialog
 
-// Draws and registers the icons (cheap to call again).
+// Registers the icons, each drawn the first time it is found (cheap to call again).
 void RegisterUiArt();
 
 }  // namespace inkworm
