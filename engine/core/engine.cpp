@@ -176,13 +176,7 @@ void EngineState::DestroyMarked() {
             cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return !c->IsAlive(); }), cs.end());
         }
         // Routine frames may hold locals that point into what is freed below.
-        routines.erase(std::remove_if(routines.begin(), routines.end(),
-                                      [](const auto& r) {
-                                          if (!r->finished || r->running) return false;
-                                          if (r->handle) r->handle.destroy();
-                                          return true;
-                                      }),
-                       routines.end());
+        SweepFinishedRoutines();
         objects.erase(std::remove_if(objects.begin(), objects.end(), [](const auto& o) { return !o->IsAlive(); }),
                       objects.end());
     }
@@ -257,6 +251,10 @@ void EngineState::StepRoutines() {
         }
         if (again.handle.done()) again.finished = true;
     }
+    SweepFinishedRoutines();
+}
+
+void EngineState::SweepFinishedRoutines() {
     routines.erase(std::remove_if(routines.begin(), routines.end(),
                                   [](const auto& r) {
                                       if (!r->finished || r->running) return false;

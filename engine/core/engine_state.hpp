@@ -89,6 +89,7 @@ struct EngineState {
     void StopRoutinesOf(const Component* c, int onlyId = 0);
     RoutineHandle StartRoutine(Component& owner, Routine routine);
     void StepRoutines();
+    void SweepFinishedRoutines();  // frees finished routines that are not running
     void StepTweens();
     void ProcessInput(std::vector<InputEvent> events);
     void Quit();
