@@ -34,7 +34,7 @@ async function firstFrames() {
   const { server, url } = await serve(dist);
   const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true,
                                           args: CHROMIUM_ARGS });
-  const times = [];
+  const times = [], phases = [];
   try {
     for (let i = 0; i < runs; ++i) {
       const context = await browser.newContext({ viewport: { width: 390, height: 844 },
@@ -44,12 +44,23 @@ async function firstFrames() {
       await page.waitForFunction(() => typeof window.inkwormFirstFrame === 'number', null,
                                  { timeout: 20000 });
       // performance.now() counts from the navigation's start.
-      times.push(await page.evaluate(() => window.inkwormFirstFrame));
+      const t = await page.evaluate(() => [window.inkwormFirstFrame, Module.startupPhases || []]);
+      times.push(t[0]);
+      phases.push([...t[1], t[0]]);
       await context.close();
     }
   } finally {
     await browser.close();
     server.close();
+  }
+  // Where the time goes: the median of each start-up step (app/web/main.cpp marks them).
+  const steps = ['to main (fetch, compile)', 'canvas, GL, font', 'register game', 'boot scene',
+                 'to first frame'];
+  if (phases.length && phases.every((p) => p.length === steps.length)) {
+    steps.forEach((name, k) => {
+      const d = phases.map((p) => p[k] - (k ? p[k - 1] : 0)).sort((a, b) => a - b);
+      console.log(`  ${name.padEnd(26)} ${d[Math.floor(d.length / 2)].toFixed(1).padStart(7)} ms`);
+    });
   }
   times.sort((a, b) => a - b);
   const median = times[Math.floor(times.length / 2)];

@@ -1,5 +1,7 @@
 // main.cpp: the game in a browser page: the web platform, the game's scenes, the frame loop
 // that the page's animation frames drive.
+#include <emscripten.h>
+
 #include <memory>
 
 #include "app/web/test_query.hpp"
@@ -8,13 +10,28 @@
 #include "engine/core/engine.hpp"
 #include "game/scenes/play_scene.hpp"
 
+namespace {
+
+// Notes when each start-up step ends (performance.now(), from the navigation) in
+// Module.startupPhases, for bench/web_bundle.js: main entered, canvas and GL context with the
+// font, game registered, boot scene built.
+void MarkPhase() {
+    EM_ASM({ (Module['startupPhases'] = Module['startupPhases'] || []).push(performance.now()); });
+}
+
+}  // namespace
+
 int main() {
+    MarkPhase();
     auto platform = std::make_unique<engine::WebPlatform>();
     if (!platform->Open()) return 1;
+    MarkPhase();
     auto engine = std::make_unique<engine::Engine>(*platform);
     inkworm::RegisterGame();
+    MarkPhase();
     engine->LoadSceneNow(inkworm::kBootSceneName);
     inkworm::ExposeTestQuery();
+    MarkPhase();
     engine::RunWebLoop(std::move(platform), std::move(engine));
     return 0;
 }
