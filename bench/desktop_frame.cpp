@@ -11,8 +11,11 @@
 #include "engine/backends/gl/frame_mesh.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/texture_registry.hpp"
+#include "tests/support/draw_items.hpp"
 
 namespace {
+
+using test_support::AddSprite;
 
 // A 12 × 12 board as a level shows it: tiles, cells, walls, a 40-segment snake with its line,
 // and the play screen's texts.
@@ -21,26 +24,16 @@ engine::DrawList LevelFrame() {
     engine::DrawList list;
     list.cameraPosition = {5.5f, 5.5f};
     list.cameraOrthoSize = 11;
-    auto sprite = [&](const std::string& tex, glm::vec2 pos, glm::vec2 size, int order,
-                      float rot = 0) {
-        engine::DrawItem item;
-        item.texture = tex;
-        item.position = pos;
-        item.size = size;
-        item.sortingOrder = order;
-        item.rotation = rot;
-        list.world.push_back(item);
-    };
     for (int x = 0; x < 12; ++x)
         for (int y = 0; y < 12; ++y) {
-            sprite(inkworm::kTileTexture, {x, y}, {1, 1}, 0);
-            sprite(inkworm::CellTexture(1 + (x * 7 + y * 3) % 6), {x, y}, {1, 1}, 1);
+            AddSprite(list, inkworm::kTileTexture, {x, y}, {1, 1}, 0);
+            AddSprite(list, inkworm::CellTexture(1 + (x * 7 + y * 3) % 6), {x, y}, {1, 1}, 1);
         }
     for (int i = 0; i < 12; ++i) {
-        sprite(inkworm::kWallTexture, {i, -0.5f}, inkworm::kWallSize, 5);
-        sprite(inkworm::kWallTexture, {i, 11.5f}, inkworm::kWallSize, 5);
-        sprite(inkworm::kWallTexture, {-0.5f, i}, inkworm::kWallSize, 5, 1.5707963f);
-        sprite(inkworm::kWallTexture, {11.5f, i}, inkworm::kWallSize, 5, 1.5707963f);
+        AddSprite(list, inkworm::kWallTexture, {i, -0.5f}, inkworm::kWallSize, 5);
+        AddSprite(list, inkworm::kWallTexture, {i, 11.5f}, inkworm::kWallSize, 5);
+        AddSprite(list, inkworm::kWallTexture, {-0.5f, i}, inkworm::kWallSize, 5, 1.5707963f);
+        AddSprite(list, inkworm::kWallTexture, {11.5f, i}, inkworm::kWallSize, 5, 1.5707963f);
     }
     engine::DrawItem line;
     line.kind = engine::DrawItem::Kind::Polyline;
@@ -50,7 +43,7 @@ engine::DrawList LevelFrame() {
         glm::vec2 p{i % 10, i / 10};
         if ((i / 10) % 2) p.x = 9 - p.x;
         line.points.push_back(p);
-        sprite(inkworm::SegmentTexture(1 + i % 6, false), p, {1, 1}, 3);
+        AddSprite(list, inkworm::SegmentTexture(1 + i % 6, false), p, {1, 1}, 3);
     }
     list.world.push_back(line);
     for (const char* t : {"Level 12", "Menu", "Restart", "Great!", "Уровень 12"}) {

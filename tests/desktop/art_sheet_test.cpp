@@ -7,9 +7,12 @@
 
 #include "engine/backends/desktop/desktop_platform.hpp"
 #include "game/scenes/art.hpp"
+#include "tests/support/draw_items.hpp"
 
 namespace inkworm {
 namespace {
+
+using test_support::AddSprite;
 
 TEST(ArtSheet, EachColourReadsOnTheBoard) {
     engine::DesktopPlatform platform;
@@ -26,27 +29,17 @@ TEST(ArtSheet, EachColourReadsOnTheBoard) {
     list.screenSize = {540, 960};
     list.cameraPosition = {2.5f, 3.5f};
     list.cameraOrthoSize = 6;
-    auto sprite = [&](const std::string& tex, glm::vec2 pos, glm::vec2 size, int order,
-                      float rotation = 0) {
-        engine::DrawItem item;
-        item.texture = tex;
-        item.position = pos;
-        item.size = size;
-        item.sortingOrder = order;
-        item.rotation = rotation;
-        list.world.push_back(item);
-    };
     // Row y = 0..5: colour 1..6; column 0 a board cell, 1 a painted cell, 2 a resting
     // segment on a cell, 3 a lifted one, 4 the snake's line and marks.
     for (int c = 1; c <= 6; ++c) {
         float y = c - 1.0f;
-        for (int x = 0; x < 5; ++x) sprite(kTileTexture, {x, y}, {1, 1}, 0);
-        sprite(CellTexture(c), {0, y}, {1, 1}, 1);
-        sprite(PaintedCellTexture(c), {1, y}, {1, 1}, 1);
-        sprite(CellTexture(c), {2, y}, {1, 1}, 1);
-        sprite(SegmentTexture(c, false), {2, y}, {1, 1}, 3);
-        sprite(SegmentTexture(c, true), {3, y}, {1.1f, 1.1f}, 3);
-        sprite(SegmentTexture(c, false), {4, y}, {1, 1}, 3);
+        for (int x = 0; x < 5; ++x) AddSprite(list, kTileTexture, {x, y}, {1, 1}, 0);
+        AddSprite(list, CellTexture(c), {0, y}, {1, 1}, 1);
+        AddSprite(list, PaintedCellTexture(c), {1, y}, {1, 1}, 1);
+        AddSprite(list, CellTexture(c), {2, y}, {1, 1}, 1);
+        AddSprite(list, SegmentTexture(c, false), {2, y}, {1, 1}, 3);
+        AddSprite(list, SegmentTexture(c, true), {3, y}, {1.1f, 1.1f}, 3);
+        AddSprite(list, SegmentTexture(c, false), {4, y}, {1, 1}, 3);
     }
     engine::DrawItem line;
     line.kind = engine::DrawItem::Kind::Polyline;
@@ -55,12 +48,12 @@ TEST(ArtSheet, EachColourReadsOnTheBoard) {
     line.color = kSnakeLineColor;
     line.sortingOrder = 2;
     list.world.push_back(line);
-    sprite(kHeadTexture, {4, 5}, {1, 1}, 4);
-    sprite(kTailTexture, {4, 0}, {1, 1}, 4);
-    for (int x = 0; x < 5; ++x) sprite(kWallTexture, {x, 5.5f}, kWallSize, 5);
-    sprite(kWallTexture, {-0.5f, 5}, kWallSize, 5, 1.5707963f);
-    sprite(kRingTexture, {1, 7}, {0.7f, 0.7f}, 6);
-    sprite(kHandTexture, glm::vec2(1, 7) - kHandTip * 1.6f, {1.6f, 1.6f}, 7);
+    AddSprite(list, kHeadTexture, {4, 5}, {1, 1}, 4);
+    AddSprite(list, kTailTexture, {4, 0}, {1, 1}, 4);
+    for (int x = 0; x < 5; ++x) AddSprite(list, kWallTexture, {x, 5.5f}, kWallSize, 5);
+    AddSprite(list, kWallTexture, {-0.5f, 5}, kWallSize, 5, 1.5707963f);
+    AddSprite(list, kRingTexture, {1, 7}, {0.7f, 0.7f}, 6);
+    AddSprite(list, kHandTexture, glm::vec2(1, 7) - kHandTip * 1.6f, {1.6f, 1.6f}, 7);
     engine::DrawItem text;
     text.kind = engine::DrawItem::Kind::Text;
     text.text = "Level 12 · Уровень · Niveau é";

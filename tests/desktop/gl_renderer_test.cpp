@@ -7,9 +7,12 @@
 
 #include "engine/backends/desktop/desktop_platform.hpp"
 #include "engine/render/texture_registry.hpp"
+#include "tests/support/draw_items.hpp"
 
 namespace engine {
 namespace {
+
+using test_support::SpriteItem;
 
 constexpr int kWidth = 200, kHeight = 300;
 
@@ -66,16 +69,6 @@ class RendererTest : public ::testing::Test {
         return At(img, Pixel(world, img));
     }
 
-    static DrawItem Sprite(const std::string& texture, glm::vec2 pos, glm::vec2 size,
-                           int order = 0) {
-        DrawItem item;
-        item.texture = texture;
-        item.position = pos;
-        item.size = size;
-        item.sortingOrder = order;
-        return item;
-    }
-
     static DesktopPlatform* platform_;
     DrawList list_;
 };
@@ -83,9 +76,9 @@ class RendererTest : public ::testing::Test {
 DesktopPlatform* RendererTest::platform_ = nullptr;
 
 TEST_F(RendererTest, SpritesAppearWhereTheCameraPutsThem) {
-    list_.world.push_back(Sprite("test/red", {1, 2}, {1, 1}));
-    list_.world.push_back(Sprite("test/green", {-1.5f, 5.5f}, {0.8f, 0.8f}));
-    DrawItem blue = Sprite("test/blue", {3, -1}, {2, 0.5f});
+    list_.world.push_back(SpriteItem("test/red", {1, 2}, {1, 1}));
+    list_.world.push_back(SpriteItem("test/green", {-1.5f, 5.5f}, {0.8f, 0.8f}));
+    DrawItem blue = SpriteItem("test/blue", {3, -1}, {2, 0.5f});
     blue.rotation = 3.14159265f / 2;  // now 0.5 wide and 2 high
     list_.world.push_back(blue);
     Image img = platform_->Capture(list_);
@@ -106,10 +99,10 @@ TEST_F(RendererTest, SpritesAppearWhereTheCameraPutsThem) {
 }
 
 TEST_F(RendererTest, SortingOrderAndOverlayDecideWhatIsOnTop) {
-    list_.world.push_back(Sprite("test/green", {0, 0}, {2, 2}, 5));
-    list_.world.push_back(Sprite("test/red", {0, 0}, {2, 2}, 1));  // listed later, drawn under
-    list_.world.push_back(Sprite("test/blue", {2, 0}, {2, 2}, 1));
-    list_.world.push_back(Sprite("test/red", {2, 0}, {2, 2}, 1));  // equal order: later on top
+    list_.world.push_back(SpriteItem("test/green", {0, 0}, {2, 2}, 5));
+    list_.world.push_back(SpriteItem("test/red", {0, 0}, {2, 2}, 1));  // listed later, drawn under
+    list_.world.push_back(SpriteItem("test/blue", {2, 0}, {2, 2}, 1));
+    list_.world.push_back(SpriteItem("test/red", {2, 0}, {2, 2}, 1));  // equal order: later on top
     Image world = platform_->Capture(list_);
     EXPECT_EQ(WorldAt(world, {0, 0}), glm::ivec3(0, 255, 0));
     EXPECT_EQ(WorldAt(world, {2, 0}), glm::ivec3(255, 0, 0));
@@ -117,20 +110,20 @@ TEST_F(RendererTest, SortingOrderAndOverlayDecideWhatIsOnTop) {
     // Overlay items are screen pixels from the bottom-left and cover every world item.
     glm::ivec2 p = Pixel({0, 0}, world);
     list_.overlay.push_back(
-        Sprite("test/blue", {float(p.x), float(kHeight - p.y)}, {10, 10}, -100));
+        SpriteItem("test/blue", {float(p.x), float(kHeight - p.y)}, {10, 10}, -100));
     Image over = platform_->Capture(list_);
     EXPECT_EQ(At(over, p), glm::ivec3(0, 0, 255));
 }
 
 TEST_F(RendererTest, ColourTimesOpacityBlendsOverWhatIsBehind) {
-    DrawItem plain = Sprite("", {0, 0}, {2, 2});
+    DrawItem plain = SpriteItem("", {0, 0}, {2, 2});
     plain.color = {1, 1, 1, 0.5f};
     list_.world.push_back(plain);
-    DrawItem tinted = Sprite("test/red", {3, 3}, {2, 2});
+    DrawItem tinted = SpriteItem("test/red", {3, 3}, {2, 2});
     tinted.color = {0.5f, 1, 1, 1};
     list_.world.push_back(tinted);
-    list_.world.push_back(Sprite("test/blue", {-1, -2}, {2, 2}));
-    DrawItem veil = Sprite("test/green", {-1, -2}, {2, 2}, 1);
+    list_.world.push_back(SpriteItem("test/blue", {-1, -2}, {2, 2}));
+    DrawItem veil = SpriteItem("test/green", {-1, -2}, {2, 2}, 1);
     veil.color = {1, 1, 1, 0.25f};
     list_.world.push_back(veil);
     Image img = platform_->Capture(list_);
@@ -202,14 +195,14 @@ TEST_F(RendererTest, TextShowsAroundItsAnchor) {
 
 TEST_F(RendererTest, TextureFollowsItsVersionAndRunsShareDrawCalls) {
     TextureRegistry::Set("test/changing", Solid({255, 0, 0, 255}));
-    list_.world.push_back(Sprite("test/changing", {1, 2}, {1, 1}));
+    list_.world.push_back(SpriteItem("test/changing", {1, 2}, {1, 1}));
     EXPECT_EQ(WorldAt(platform_->Capture(list_), {1, 2}), glm::ivec3(255, 0, 0));
     TextureRegistry::Set("test/changing", Solid({0, 0, 255, 255}));
     EXPECT_EQ(WorldAt(platform_->Capture(list_), {1, 2}), glm::ivec3(0, 0, 255));
 
     list_.world.clear();
     for (int i = 0; i < 10; ++i)
-        list_.world.push_back(Sprite("test/red", {-3.0f + i, 0}, {0.5f, 0.5f}));
+        list_.world.push_back(SpriteItem("test/red", {-3.0f + i, 0}, {0.5f, 0.5f}));
     platform_->Capture(list_);
     EXPECT_EQ(platform_->LastDrawCalls(), 1);
     for (int i = 0; i < 10; i += 2) list_.world[i].texture = "test/green";
@@ -230,7 +223,7 @@ TEST_F(RendererTest, ShrunkTexturesShowTheMeanOfTheirTexels) {
                                 {std::uint8_t(red ? 255 : 0), 0, std::uint8_t(red ? 0 : 255), 255});
         }
     TextureRegistry::Set("test/checker", checker);
-    list_.world.push_back(Sprite("test/checker", {1, 2}, {0.2f, 0.2f}));
+    list_.world.push_back(SpriteItem("test/checker", {1, 2}, {0.2f, 0.2f}));
     glm::ivec3 c = WorldAt(platform_->Capture(list_), {1, 2});
     EXPECT_NEAR(c.r, 128, 12);
     EXPECT_LT(c.g, 8);
@@ -238,7 +231,7 @@ TEST_F(RendererTest, ShrunkTexturesShowTheMeanOfTheirTexels) {
 }
 
 TEST_F(RendererTest, ScreenshotWritesThePresentedFrameAsPng) {
-    list_.world.push_back(Sprite("test/red", {1, 2}, {1, 1}));
+    list_.world.push_back(SpriteItem("test/red", {1, 2}, {1, 1}));
     platform_->Present(list_);
     std::string path = std::string(INKWORM_TEST_OUTPUT_DIR) + "/screenshot_test.png";
     std::remove(path.c_str());
