@@ -135,6 +135,23 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
     return EM_FALSE;
 }
 
+// Installs the canvas's touch and mouse handlers and the window's key handlers for `st`;
+// with nullptr removes the same handlers.
+void SetInputCallbacks(const char* canvas, WebPlatform::State* st) {
+    const auto touch = st ? OnTouch : nullptr;
+    const auto mouse = st ? OnMouse : nullptr;
+    const auto key = st ? OnKey : nullptr;
+    emscripten_set_touchstart_callback(canvas, st, EM_FALSE, touch);
+    emscripten_set_touchmove_callback(canvas, st, EM_FALSE, touch);
+    emscripten_set_touchend_callback(canvas, st, EM_FALSE, touch);
+    emscripten_set_touchcancel_callback(canvas, st, EM_FALSE, touch);
+    emscripten_set_mousedown_callback(canvas, st, EM_FALSE, mouse);
+    emscripten_set_mousemove_callback(canvas, st, EM_FALSE, mouse);
+    emscripten_set_mouseup_callback(canvas, st, EM_FALSE, mouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, st, EM_FALSE, key);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, st, EM_FALSE, key);
+}
+
 }  // namespace
 
 WebPlatform::WebPlatform() = default;
@@ -142,15 +159,7 @@ WebPlatform::WebPlatform() = default;
 WebPlatform::~WebPlatform() {
     if (!state_) return;
     const char* canvas = state_->options.canvas.c_str();
-    emscripten_set_touchstart_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchmove_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchend_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchcancel_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mousedown_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mousemove_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mouseup_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+    SetInputCallbacks(canvas, nullptr);
     emscripten_webgl_make_context_current(state_->context);
     state_->renderer.Shutdown();
     if (state_->audioOpen) Audio::SetOutput(nullptr);
@@ -185,16 +194,7 @@ bool WebPlatform::Open(const WebOptions& options) {
         return false;
     }
 
-    void* user = state_.get();
-    emscripten_set_touchstart_callback(canvas, user, EM_FALSE, OnTouch);
-    emscripten_set_touchmove_callback(canvas, user, EM_FALSE, OnTouch);
-    emscripten_set_touchend_callback(canvas, user, EM_FALSE, OnTouch);
-    emscripten_set_touchcancel_callback(canvas, user, EM_FALSE, OnTouch);
-    emscripten_set_mousedown_callback(canvas, user, EM_FALSE, OnMouse);
-    emscripten_set_mousemove_callback(canvas, user, EM_FALSE, OnMouse);
-    emscripten_set_mouseup_callback(canvas, user, EM_FALSE, OnMouse);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_FALSE, OnKey);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_FALSE, OnKey);
+    SetInputCallbacks(canvas, state_.get());
 
     InstallWebServices(state_->options.storageKey, [st = state_.get()] { return st->activated; });
     WatchBackGesture();
