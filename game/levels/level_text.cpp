@@ -3,16 +3,11 @@
 
 #include <charconv>
 
+#include "game/levels/int_text.hpp"
 #include "game/levels/level_builder.hpp"
 
 namespace inkworm {
 namespace {
-
-void appendInt(std::string& out, std::int64_t value) {
-    char buf[24];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, res.ptr);
-}
 
 std::optional<std::int32_t> parseLevelNumber(std::string_view text) {
     std::int32_t value = 0;

@@ -1,18 +1,9 @@
 // location.cpp: text form of a path square.
 #include "game/levels/location.hpp"
 
-#include <charconv>
+#include "game/levels/int_text.hpp"
 
 namespace inkworm {
-namespace {
-
-void appendInt(std::string& out, std::int32_t value) {
-    char buf[12];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, res.ptr);
-}
-
-}  // namespace
 
 std::string Location::toString() const {
     std::string text;
