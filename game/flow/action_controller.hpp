@@ -6,13 +6,17 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
+
+#include "engine/core/object.hpp"
 
 namespace inkworm {
 
 // A multicast handler list that always starts with a no-op handler. A raise calls the list as
 // it stood when the raise began. Handlers bound to (owner, operation) can be removed again:
-// Remove drops the last entry with the same pair.
+// Remove drops the last entry with the same pair. A component's handler stops running once the
+// component is destroyed, so a subscriber that forgot to let go is skipped instead of called.
 template <class... Args>
 class GameEvent {
 public:
@@ -22,7 +26,15 @@ public:
 
     template <class C>
     void Add(C* owner, void (C::*operation)(Args...)) {
-        Append(owner, KeyOf(operation), [owner, operation](Args... a) { (owner->*operation)(a...); });
+        if constexpr (std::is_base_of_v<engine::Object, C>) {
+            Append(owner, KeyOf(operation),
+                   [life = owner->lifetime(), owner, operation](Args... a) {
+                       if (life->alive) (owner->*operation)(a...);
+                   });
+        } else {
+            Append(owner, KeyOf(operation),
+                   [owner, operation](Args... a) { (owner->*operation)(a...); });
+        }
     }
     template <class C>
     void Remove(C* owner, void (C::*operation)(Args...)) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/backends/headless/headless_platform.hpp"
+#include "engine/core/scene_object.hpp"
+
 namespace inkworm {
 namespace {
 
@@ -106,6 +109,27 @@ TEST_F(HubTest, FreeFunctionsAndKeyedLambdas) {
     ActionController::RestartLevel.Raise(3);
     EXPECT_EQ(g_free, 3);
     EXPECT_EQ(seen, 3);
+}
+
+struct Mover : engine::Component {
+    static inline int moves = 0;
+    void OnMove() { ++moves; }
+};
+
+// A component that never unsubscribed, destroyed with its object: a raise skips it rather than
+// calling into freed memory (loads that bypass the scene controller leave such handlers).
+TEST_F(HubTest, DestroyedComponentsHandlersAreSkipped) {
+    engine::HeadlessEngine h({100, 100});
+    Mover::moves = 0;
+    auto& object = engine::SceneObject::Create("Mover");
+    auto& mover = object.AddComponent<Mover>();
+    ActionController::MoveWasStopped.Add(&mover, &Mover::OnMove);
+    ActionController::MoveWasStopped.Raise();
+    EXPECT_EQ(Mover::moves, 1);
+    engine::Destroy(object);
+    h.Step();
+    ActionController::MoveWasStopped.Raise();
+    EXPECT_EQ(Mover::moves, 1);
 }
 
 }  // namespace
