@@ -36,10 +36,6 @@ glm::vec2 World(Vec2i v) {
     return {static_cast<float>(v.x), static_cast<float>(v.y)};
 }
 
-std::string Text(const Square& s) {
-    return "(" + std::to_string(s[0]) + "," + std::to_string(s[1]) + ")";
-}
-
 }  // namespace
 
 std::shared_ptr<CoilLevel> MakeLevel(int number) {
@@ -108,12 +104,12 @@ std::string Bot::Describe(const std::string& what) const {
     const Grid* grid = engine::FindObjectOfType<Grid>();
     if (!grid || !grid->snakeHead) return out.str() + " (no grid or snake)";
     out << "; entries";
-    for (const SquareRef& e : grid->snakeHead->snakePositions) out << ' ' << Text(*e);
+    for (const SquareRef& e : grid->snakeHead->snakePositions) out << ' ' << SquareText(*e);
     out << "; unpainted";
     for (std::int32_t x = 0; x < grid->Columns; ++x)
         for (std::int32_t y = 0; y < grid->Rows; ++y)
             if (const GridCell* c = grid->CellAt(x, y); c && c->State() != CellState::Full)
-                out << ' ' << Text({x, y});
+                out << ' ' << SquareText({x, y});
     return out.str();
 }
 
@@ -188,7 +184,7 @@ LevelResult Bot::Play(const CoilLevel& level, const Options& options) {
                 if (!c) continue;
                 const bool shouldBeFull = x == h0.x && y == h0.y;
                 if ((c->State() == CellState::Full) != shouldBeFull)
-                    return fail("after the undo square " + Text({x, y}) + " is " +
+                    return fail("after the undo square " + SquareText({x, y}) + " is " +
                                 (shouldBeFull ? "not painted" : "still painted"));
             }
     }
@@ -203,7 +199,7 @@ LevelResult Bot::Play(const CoilLevel& level, const Options& options) {
 
     if (!entryIs(0, walk.back()))
         return fail("head did not reach the end of the walk " +
-                    Text({walk.back().x, walk.back().y}));
+                    SquareText({walk.back().x, walk.back().y}));
     if (!(grid->checkCellsNearSnake(-1) && grid->checkCellsNearSnake(1)))
         return fail("head not boxed in");
     if (!grid->IsFullGrid()) return fail("board not full");

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
+#include <string>
 
 #include "engine/core/component.hpp"
 
@@ -22,6 +23,9 @@ using SquareRef = std::shared_ptr<Square>;
 inline SquareRef NewSquare(std::int32_t x, std::int32_t y) {
     return std::make_shared<Square>(Square{x, y});
 }
+
+// "(x,y)", for diagnostics and failure reports.
+std::string SquareText(const Square& s);
 
 enum class CellState : std::int32_t { Empty = 0, Full = 1 };
 

@@ -51,10 +51,6 @@ inline std::shared_ptr<CoilLevel> Playground() {
     return LevelFromRows({"1111", "1111", "aaaa"}, {{0, 0}, {1, 0}, {2, 0}, {3, 0}});
 }
 
-inline std::string Sq(const Square& s) {
-    return "(" + std::to_string(s[0]) + "," + std::to_string(s[1]) + ")";
-}
-
 class BoardScene {
   public:
     BoardScene() {
@@ -121,7 +117,7 @@ class BoardScene {
         std::ostringstream out;
         out << "level " << (level ? level->number : 0) << " frame " << engine::Time::frameCount()
             << "; entries";
-        for (const SquareRef& e : snake->snakePositions) out << ' ' << Sq(*e);
+        for (const SquareRef& e : snake->snakePositions) out << ' ' << SquareText(*e);
         out << "; head at (" << HeadPos().x << "," << HeadPos().y << "); segments";
         for (const SnakeCells* s : snake->snakeBodyPartList)
             out << " (" << s->gameObject().position().x << "," << s->gameObject().position().y
@@ -130,7 +126,7 @@ class BoardScene {
         for (std::int32_t x = 0; x < grid->Columns; ++x)
             for (std::int32_t y = 0; y < grid->Rows; ++y)
                 if (const GridCell* c = grid->CellAt(x, y); c && c->State() == CellState::Full)
-                    out << ' ' << Sq({x, y});
+                    out << ' ' << SquareText({x, y});
         return out.str();
     }
 

@@ -24,7 +24,7 @@ TEST(Grid, ValidateGridPositionOnlyForCells) {
     } cases[] = {{{-1, 0}, false}, {{2, 0}, false}, {{0, -1}, false}, {{0, 2}, false},
                  {{0, 1}, false},  {{0, 0}, true},  {{1, 1}, true}};
     for (const Case& c : cases)
-        EXPECT_EQ(s.grid->ValidateGridPosition(c.at), c.valid) << testing::Sq(c.at);
+        EXPECT_EQ(s.grid->ValidateGridPosition(c.at), c.valid) << inkworm::SquareText(c.at);
 }
 
 TEST(Grid, PutFigureOutsideOrOnEmptySlotChangesNothingAndRaisesNothing) {

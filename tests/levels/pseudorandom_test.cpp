@@ -61,7 +61,8 @@ std::string referenceText(double c) {
         int i = 14;
         while (i >= 0 && d15[i] == '9') d15[i--] = '0';
         if (i < 0) {
-            d15 = "1" + d15.substr(0, 14);
+            d15.pop_back();  // all nines rounded up: 1 followed by fourteen zeros
+            d15.insert(d15.begin(), '1');
             ++exp10;
         } else {
             ++d15[i];

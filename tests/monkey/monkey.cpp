@@ -49,10 +49,6 @@ class Rng {
     std::uint64_t state_;
 };
 
-std::string Sq(const Square& s) {
-    return "(" + std::to_string(s[0]) + "," + std::to_string(s[1]) + ")";
-}
-
 class Monkey {
   public:
     explicit Monkey(const Config& config)
@@ -122,7 +118,7 @@ class Monkey {
             << ", fading " << Initiate::areWeFading << ", judged " << judged_;
         if (grid && grid->snakeHead) {
             out << "; entries";
-            for (const SquareRef& e : grid->snakeHead->snakePositions) out << ' ' << Sq(*e);
+            for (const SquareRef& e : grid->snakeHead->snakePositions) out << ' ' << SquareText(*e);
         }
         return out.str();
     }
@@ -169,7 +165,7 @@ class Monkey {
             if (cell->State() != CellState::Full || dynamic_cast<SnakeCells*>(cell)) continue;
             const Square& at = *cell->m_gridCoordinates;
             if (grid->CellAt(at[0], at[1]) != cell)
-                return Fail("a painted cell at " + Sq(at) + " is not the board's cell there");
+                return Fail("a painted cell at " + SquareText(at) + " is not the board's cell there");
         }
         if (input->isPause && Dialog::activeDialogs.empty() && !Initiate::areWeFading && !judged_ &&
             !hint_)

@@ -76,7 +76,7 @@ bool FontAtlas::Bake() {
     int w = 512, h = 512;
     for (;;) {
         coverage_.assign(static_cast<size_t>(w) * h, 0);
-        stbtt_pack_context pc;
+        stbtt_pack_context pc{};
         stbtt_PackBegin(&pc, coverage_.data(), w, h, 0, 2, nullptr);
         int ok = stbtt_PackFontRanges(&pc, kEmbeddedFont, 0, ranges, kRangeCount);
         stbtt_PackEnd(&pc);
