@@ -1,12 +1,14 @@
 // ui_widgets_test.cpp: the screen-space interface on the headless engine: layout against the
 // fitted reference resolution, group opacity in the overlay, clicks from scripted pointers,
-// the pointer-over-interface query, text fitting, the text field and animator triggers.
+// the pointer-over-interface query, text fitting, the text field with typing and pasting, and
+// animator triggers.
 #include <gtest/gtest.h>
 
 #include "engine/backends/headless/headless_platform.hpp"
 #include "engine/core/find.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/input/input.hpp"
+#include "engine/input/pasted_text.hpp"
 #include "engine/ui/animator.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/layout_group.hpp"
@@ -268,6 +270,46 @@ TEST_F(UiTest, TextFieldTakesTypingWhileFocused) {
     h.Step();
     EXPECT_EQ(submitted, "Ab\u00e9");
     EXPECT_FALSE(field.focused);
+}
+
+TEST_F(UiTest, PasteGoesInAtTheCaretOfTheFocusedFieldOnly) {
+    SceneObject& o = Element("Field", nullptr, {0.5f, 0.5f}, {600, 100});
+    auto& field = o.AddComponent<TextInput>();
+    field.maxLength = 8;
+    int changes = 0;
+    field.onChanged.Subscribe([&changes](const std::string&) { ++changes; });
+    h.platform.Paste("ignored");
+    h.Step();
+    EXPECT_EQ(field.text, "");
+
+    Tap({270, 480}, {270, 480});
+    h.platform.TypeText(U"ab");
+    h.Step();
+    changes = 0;
+    // A copied line keeps its line break and tab; the field takes neither.
+    h.platform.Paste("c\u00e9\tx\r\n");
+    h.Step();
+    EXPECT_EQ(field.text, "abc\u00e9x");
+    EXPECT_EQ(changes, 1);
+    h.platform.TypeText(U"y");
+    h.Step();
+    EXPECT_EQ(field.text, "abc\u00e9xy");  // typing goes on after the pasted text
+    h.platform.Paste("\u0416\u0416\u0416\u0416");
+    h.Step();
+    EXPECT_EQ(field.text, "abc\u00e9xy\u0416\u0416");  // cut at maxLength characters
+}
+
+TEST(PastedText, OneTextEventPerCharacterWithoutControlsOrBrokenBytes) {
+    std::vector<InputEvent> events;
+    AppendPastedText("A\u00e9\u20ac\U0001F600\x80\xC3(\x1b\x7f\u2028\xED\xA0\x80\xC0\xAFz", events);
+    std::u32string got;
+    for (const InputEvent& e : events) {
+        EXPECT_EQ(e.type, InputEvent::Type::Text);
+        got.push_back(e.codepoint);
+    }
+    // A stray continuation byte, a cut sequence, ESC, DEL, a line separator, an encoded
+    // surrogate and an overlong "/" are dropped; the "(" after the cut lead byte stays.
+    EXPECT_EQ(got, U"A\u00e9\u20ac\U0001F600(z");
 }
 
 TEST_F(UiTest, AnimatorTriggerPlaysItsAction) {

@@ -7,6 +7,7 @@
 #include "engine/backends/gl/gl_renderer.hpp"
 #include "engine/backends/openal/openal_output.hpp"
 #include "engine/core/log.hpp"
+#include "engine/input/pasted_text.hpp"
 
 namespace engine {
 
@@ -144,7 +145,15 @@ bool DesktopPlatform::Open(const DesktopOptions& options) {
         e.position = st.Pointer(x, y);
         st.queue.push_back(e);
     });
-    glfwSetKeyCallback(state->window, [](GLFWwindow* w, int key, int, int action, int) {
+    glfwSetKeyCallback(state->window, [](GLFWwindow* w, int key, int, int action, int mods) {
+        // Ctrl+V and Shift+Insert paste; held down, they repeat like any typed key.
+        bool paste = (key == GLFW_KEY_V && (mods & GLFW_MOD_CONTROL)) ||
+                     (key == GLFW_KEY_INSERT && (mods & GLFW_MOD_SHIFT));
+        if (paste && action != GLFW_RELEASE) {
+            if (const char* clip = glfwGetClipboardString(w))
+                AppendPastedText(clip, StateOf(w)->queue);
+            return;
+        }
         InputEvent e;
         if (action == GLFW_REPEAT || !MapKey(key, e.key)) return;
         e.type = action == GLFW_PRESS ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;

@@ -1,6 +1,8 @@
 // headless_platform.cpp: scripted input and a kept draw list instead of a window.
 #include "engine/backends/headless/headless_platform.hpp"
 
+#include "engine/input/pasted_text.hpp"
+
 namespace engine {
 
 HeadlessPlatform::HeadlessPlatform(glm::ivec2 screenSize) : screen_(screenSize) {}
@@ -37,6 +39,10 @@ void HeadlessPlatform::TypeText(const std::u32string& text) {
         ev.codepoint = c;
         queued_.push_back(ev);
     }
+}
+
+void HeadlessPlatform::Paste(std::string_view utf8) {
+    AppendPastedText(utf8, queued_);
 }
 
 void HeadlessPlatform::CollectInput(std::vector<InputEvent>& events) {

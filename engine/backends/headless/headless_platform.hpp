@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/engine.hpp"
@@ -29,6 +30,8 @@ public:
     void KeyRelease(Key key);
     // Types each character of `text` (a Text event per character).
     void TypeText(const std::u32string& text);
+    // Pastes `utf8` as the desktop's Ctrl+V does with the clipboard's text.
+    void Paste(std::string_view utf8);
 
     void SetScreenSize(glm::ivec2 size) { screen_ = size; }
     void SetFacts(PlatformFacts facts) { facts_ = facts; }
