@@ -187,10 +187,17 @@ void BuildHud(SceneObject& canvas) {
         screen);
     screen.m_Progress->GetComponent<RectBox>()->pivot = {1, 1};
 
-    // Bottom centre, clear of the board's thumb traffic at the sides.
-    SceneObject& hint = WideButton(hud, "Hint", T("ui_hint"), kUiPanelLight, [s] { s->Hint(); },
-                                   screen, kIconHint, {380, 130});
-    hint.GetComponent<RectBox>()->Pin(kBottom, {380, 130}, {0, 60});
+    // Bottom centre, clear of the board's thumb traffic at the sides and, at 440 wide on the
+    // narrowest (1080) layout, of the developer button in the bottom-left corner.
+    constexpr glm::vec2 kHintSize{440, 130};
+    SceneObject& hint = WideButton(
+        hud, "Hint", T("ui_hint"), kUiPanelLight, [s] { s->Hint(); }, screen, kIconHint, kHintSize);
+    hint.GetComponent<RectBox>()->Pin(kBottom, kHintSize, {0, 60});
+    // Centred between two icon rooms, a caption on a button this short gets a sliver and
+    // shrinks to a faint smudge; it takes the room right of the bulb instead.
+    if (SceneObject* caption = hint.FindChild("Caption"))
+        caption->GetComponent<RectBox>()->Pin(
+            {1, 0.5f}, {kHintSize.x - kHintSize.y - 40, kHintSize.y * 0.8f}, {-40, 0});
     screen.m_Hint = &hint;
     if (SceneObject* icon = hint.FindChild("Icon"))
         screen.m_HintImage = icon->GetComponent<UiImage>();
@@ -223,7 +230,12 @@ void BuildScreens() {
     BuildHud(canvasObject);
 
     // The menu: the switches, then the dialogs that live behind it.
-    auto menu = NewDialog<MenuDialog>(canvasObject, "Menu", T("ui_menu_title"), {900, 1320});
+    // The panel ends a side margin below the list, so it is as tall as what it holds.
+    constexpr float kMenuWidth = 900, kListWidth = 720, kListTop = 530;
+    constexpr float kListHeight = 4 * 124 + 3 * 28;
+    constexpr float kMenuHeight = kListTop + kListHeight + (kMenuWidth - kListWidth) / 2;
+    auto menu =
+        NewDialog<MenuDialog>(canvasObject, "Menu", T("ui_menu_title"), {kMenuWidth, kMenuHeight});
     MenuDialog* m = menu.dialog;
     menu.dialog->m_soundsOnOffIcon = &Switch(
         *menu.panel, "Menu_Sound", {-170, -200}, kIconSound, T("ui_sound"),
@@ -231,7 +243,8 @@ void BuildScreens() {
     menu.dialog->m_vibroOnOffIcon = &Switch(
         *menu.panel, "Menu_Vibration", {170, -200}, kIconVibration, T("ui_vibration"),
         [m] { m->ChangeVibro(); }, *m);
-    SceneObject& list = Box("Actions", *menu.panel, kTop, {720, 4 * 124 + 3 * 28}, {0, -530});
+    SceneObject& list =
+        Box("Actions", *menu.panel, kTop, {kListWidth, kListHeight}, {0, -kListTop});
     list.GetComponent<RectBox>()->pivot = {0.5f, 1};
     auto& column = list.AddComponent<engine::LayoutGroup>();
     column.spacing = 28;

@@ -1,6 +1,7 @@
 // screens_test.cpp: the play scene's screens built headless: buttons clicked through scripted
 // pointers, the menu's switches, the progress and rate-us messages, the progress bar, the
-// button names and texts that fit their boxes in every language.
+// button names and texts that fit their boxes in every language, the menu panel's and the hint
+// button's proportions.
 #include <gtest/gtest.h>
 
 #include "engine/core/find.hpp"
@@ -90,6 +91,50 @@ TEST_F(Screens, MenuIconsFollowTheStoredSwitches) {
     PlayerData::SetIsVibrationOn(false);
     Dialog::OpenDialog("Menu");
     EXPECT_TRUE(shown(menu->m_vibroOnOffIcon));
+}
+
+TEST_F(Screens, MenuPanelEndsAsFarBelowItsLastButtonAsBesideIt) {
+    Load();
+    Dialog::OpenDialog("Menu");
+    h.Seconds(0.6);  // the panel has slid into place
+    const engine::UiFrame panel =
+        Find<inkworm::MenuDialog>()->m_Dialog->GetComponent<engine::RectBox>()->frame();
+    const engine::UiFrame last =
+        engine::FindObject("Menu_Exit")->GetComponent<engine::RectBox>()->frame();
+    const float side = last.Min().x - panel.Min().x;
+    EXPECT_GT(side, 0);
+    EXPECT_NEAR(last.Min().y - panel.Min().y, side, 1);
+}
+
+// The hint's caption reads like the other buttons' (it once got a sliver of its button and
+// shrank to a smudge), and in developer builds it keeps clear of the debug button.
+TEST_F(Screens, HintCaptionIsFullSizeAndClearOfTheDebugButton) {
+    // The tallest phone shape: the canvas is then as narrow as it ever gets.
+    h.platform.SetScreenSize({540, 1400});
+    PlayerData::SetLevelNumber(5);  // level 1 has no hint
+    for (const std::string& language : engine::Localization::Languages()) {
+        engine::Localization::SetLanguage(language);
+        Load();
+        inkworm::scene_parts::BuildDebug();
+        h.Step();
+        engine::SceneObject* hint = engine::FindObject("Hint");
+        ASSERT_NE(hint, nullptr);
+        auto* caption = hint->FindChild("Caption")->GetComponent<engine::UiText>();
+        // The menu's buttons are made the same way; the menu is closed, so it is reached
+        // through its dialog.
+        engine::SceneObject* restart =
+            Find<inkworm::MenuDialog>()->m_Dialog->FindChild("Actions")->FindChild("Menu_Restart");
+        auto* menuCaption = restart->FindChild("Caption")->GetComponent<engine::UiText>();
+        const auto fit = caption->Fit(caption->GetComponent<engine::RectBox>()->frame().size);
+        EXPECT_GE(fit.fontSize, 0.9f * menuCaption->fontSize) << language;
+#ifdef INKWORM_DEBUG_BUILD
+        const engine::UiFrame button = hint->GetComponent<engine::RectBox>()->frame();
+        engine::SceneObject* debug = engine::FindObject("DebugOpenButton");
+        ASSERT_NE(debug, nullptr);
+        const engine::UiFrame dbg = debug->GetComponent<engine::RectBox>()->frame();
+        EXPECT_GT(button.Min().x - dbg.Max().x, 20) << language;
+#endif
+    }
 }
 
 TEST_F(Screens, ProgressMessageWorkedCases) {
