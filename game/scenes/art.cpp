@@ -272,7 +272,7 @@ std::string SegmentTexture(int color, bool lifted) {
 void RegisterArt() {
     // Each picture is drawn the first time something finds it: a level uses a few colours,
     // and none of it shows before the boot scene's first frame.
-    auto add = [](const std::string& name, engine::TextureRegistry::Draw draw) {
+    auto add = [](const std::string& name, engine::TextureRegistry::Make draw) {
         if (!engine::TextureRegistry::Has(name))
             engine::TextureRegistry::SetLazy(name, std::move(draw));
     };
