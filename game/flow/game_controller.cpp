@@ -51,12 +51,19 @@ glm::vec2 MainCameraPosition() {
 
 }  // namespace
 
-std::string GameController::LevelCompleteText(int levelNumber) {
-    std::string text = ListExtensions::GetRandomOrDefault(
+std::string GameController::PickLevelCompleteText() {
+    return ListExtensions::GetRandomOrDefault(
         SplitParts(engine::Localization::Get("gameScene_levelComplete")));
+}
+
+std::string GameController::FormatLevelCompleteText(std::string text, int levelNumber) {
     ReplaceAll(text, "\\n", "\n");
     ReplaceAll(text, "{0}", std::to_string(levelNumber));
     return text;
+}
+
+std::string GameController::LevelCompleteText(int levelNumber) {
+    return FormatLevelCompleteText(PickLevelCompleteText(), levelNumber);
 }
 
 std::string GameController::NoFreeSpaceText(bool gridWasFull) {
@@ -138,9 +145,11 @@ void GameController::onMoveWasStopped() {
 void GameController::Win() {
     levelDecided_ = true;
     ActionController::PauseGame.Raise(true);
+    // The text is picked before LevelEnded goes out and formatted after it.
+    const std::string picked = PickLevelCompleteText();
     const std::int32_t won = PlayerData::LevelNumber();
     ActionController::LevelEnded.Raise(won, true);
-    ShowPopUp(LevelCompleteText(won));
+    ShowPopUp(FormatLevelCompleteText(picked, won));
     PlayerData::SetIsHint(false);
     // Stored before the scene changes, so quitting during the fade keeps the progress.
     PlayerData::SetLevelNumber(won + 1);

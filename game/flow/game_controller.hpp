@@ -36,6 +36,9 @@ class GameController : public engine::Component {
 
     // The texts a win or a failure floats up (the parts of the localized terms).
     static std::string LevelCompleteText(int levelNumber);
+    // One part of the level-complete text, as written; then with line breaks and the number.
+    static std::string PickLevelCompleteText();
+    static std::string FormatLevelCompleteText(std::string text, int levelNumber);
     static std::string NoFreeSpaceText(bool gridWasFull);
 
     void Awake() override;

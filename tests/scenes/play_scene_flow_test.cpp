@@ -2,16 +2,20 @@
 // stopped move, and the reloads after a win or a failure, with the hub cleared at every load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <locale>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/core/find.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scenes.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/services/localization.hpp"
 #include "game/board/grid.hpp"
 #include "game/board/grid_cell.hpp"
 #include "game/data/balance.hpp"
@@ -210,6 +214,34 @@ TEST_F(PlaySceneFlowTest, WinTextPartsCarryTheLevelNumber) {
     }
     EXPECT_EQ(GameController::NoFreeSpaceText(true), "The colours don't match! Try again");
     EXPECT_EQ(GameController::NoFreeSpaceText(false), "No free space! Try again");
+}
+
+// A win picks its text before LevelEnded is raised; a failure looks its text up after. A
+// LevelEnded handler that switches the language shows which lookup came first.
+TEST_F(PlaySceneFlowTest, VerdictTextsAreLookedUpBeforeOrAfterLevelEndedAsEachVerdictHasIt) {
+    struct Case {
+        bool win;
+        std::vector<std::string> texts;  // any one of them
+    };
+    const Case cases[] = {
+        {true,
+         {"Level 7 complete!", "Well done!\nLevel 7 solved", "Great job!", "Level 7 is yours!",
+          "Brilliant!\nOn to the next one"}},
+        {false, {"Kein freies Feld mehr! Versuch es noch einmal"}},
+    };
+    for (const Case& c : cases) {
+        engine::Localization::SetLanguage("en");
+        StartLevel(7);
+        ActionController::LevelEnded.Add(this, "german",
+                                         [](int, bool) { engine::Localization::SetLanguage("de"); });
+        Paint(!c.win);
+        if (c.win) RestSegmentsOnTheirColours();
+        ActionController::MoveWasStopped.Raise();
+        EXPECT_EQ(endedWin, c.win);
+        EXPECT_NE(std::find(c.texts.begin(), c.texts.end(), ShownText()), c.texts.end())
+            << ShownText();
+        engine::Localization::SetLanguage("en");
+    }
 }
 
 TEST_F(PlaySceneFlowTest, TwoRestartRequestsMakeOneFadeAndOneReload) {
