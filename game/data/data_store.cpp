@@ -135,8 +135,8 @@ void DataStore::AddToIntArray(const std::string& name, std::int32_t value) {
 }
 
 void DataStore::AddToStringArray(const std::string& name, const std::string& value) {
-    // An unreadable old text is replaced rather than extended, so the entry becomes usable again.
-    std::string s = ContainsKey(name) ? TryGetString(name).value_or(std::string()) : std::string();
+    // A stored text that does not decode is the caller's error, as with every array read.
+    std::string s = ContainsKey(name) ? GetString(name) : std::string();
     Store(name, s.empty() ? value : s + "," + value);
 }
 

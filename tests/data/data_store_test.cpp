@@ -136,6 +136,10 @@ TEST_F(DataStoreTest, AddToArraysAppendsWithASeparator) {
     store.SetIntArray("e", std::vector<int>{});
     store.AddToIntArray("e", -4);
     EXPECT_EQ(PlainText("e"), "-4");
+    // A stored text that is not Base64 is not silently replaced.
+    PutRaw("r", "not base64!");
+    EXPECT_THROW(store.AddToStringArray("r", "x"), std::invalid_argument);
+    EXPECT_THROW(store.AddToIntArray("r", 1), std::invalid_argument);
 }
 
 TEST_F(DataStoreTest, StringArraysSplitAtEveryComma) {
