@@ -9,6 +9,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/widgets.hpp"
+#include "game/data/text_forms.hpp"
 #include "game/debug/panel.hpp"
 #include "game/util/component_extensions.hpp"
 
@@ -54,6 +55,8 @@ class DebugPanel : public engine::Component {
         out << value;
         return out.str();
     }
+    // A float in full, as the preference store writes it: 0.1234567 and 1234567 keep every digit.
+    static std::string ValueText(float value) { return TextForm::FromFloat(value); }
 
   private:
     // The row's object now, under `parent`; `fill` adds its contents one frame later (the

@@ -178,6 +178,21 @@ TEST_F(DebugPanelTest, RowsComeByPositionThenKindWithSpacingLinesWhereReached) {
     EXPECT_EQ(clicks, V{"a"});
 }
 
+TEST(DebugPanelValueText, NumbersShowEveryDigitWithAPoint) {
+    struct Case {
+        std::string shown;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {DebugPanel::ValueText(0.5f), "0.5"},
+        {DebugPanel::ValueText(0.1234567f), "0.1234567"},
+        {DebugPanel::ValueText(1234567.0f), "1234567"},
+        {DebugPanel::ValueText(-2.25f), "-2.25"},
+        {DebugPanel::ValueText(100000), "100000"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.shown, c.expected);
+}
+
 TEST_F(DebugPanelTest, TextAndChoiceRowsHandTheirValuesOn) {
     LoadPlayScene();
     std::string saved;
