@@ -47,7 +47,7 @@ inline std::int32_t remainderOf(std::int32_t r, std::int32_t number) {
         case 6:
             return r % 6;
         default:
-            return number >= 1 ? r % number : 0;
+            return remainderOrZero(r, number);
     }
 }
 

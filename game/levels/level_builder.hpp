@@ -19,8 +19,7 @@ class LevelBuilder {
     }
     // Callers pass number >= 1; a smaller one gives 0 rather than dividing by zero.
     static std::int32_t nextPseudoRandomFor(std::int32_t number, std::int32_t level) {
-        const std::int32_t r = getNextPseudoRandInt(level);
-        return number >= 1 ? r % number : 0;
+        return remainderOrZero(getNextPseudoRandInt(level), number);
     }
 
     // Generates level levelNum from counter 0.

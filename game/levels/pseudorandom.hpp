@@ -41,6 +41,12 @@ inline std::int32_t pseudoRandomDraw(std::int32_t key, std::int32_t counter) {
     return pseudoRandomCut(pseudoRandomValue(key, counter));
 }
 
+// A draw's remainder by number. A number below 1 has no remainder range: it gives 0 (the draw
+// still counts) rather than dividing by zero.
+inline std::int32_t remainderOrZero(std::int32_t draw, std::int32_t number) {
+    return number >= 1 ? draw % number : 0;
+}
+
 // Advances a 32-bit counter by one, wrapping instead of overflowing.
 inline std::int32_t advanceCounter(std::int32_t& counter) {
     counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + 1u);
@@ -54,11 +60,9 @@ class Pseudorandom {
     static std::int32_t getNextPseudoRandInt(std::int32_t key) {
         return pseudoRandomDraw(key, advanceCounter(nextInt));
     }
-    // One draw, then its remainder by number. A number below 1 has no remainder range: it
-    // gives 0 (the draw still counts) rather than dividing by zero.
+    // One draw, then its remainder by number.
     static std::int32_t NextPseudoRandomFor(std::int32_t number, std::int32_t key) {
-        const std::int32_t r = getNextPseudoRandInt(key);
-        return number >= 1 ? r % number : 0;
+        return remainderOrZero(getNextPseudoRandInt(key), number);
     }
     static void ResetCounter() { nextInt = 0; }
 
