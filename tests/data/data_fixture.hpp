@@ -64,9 +64,10 @@ class CommaLocale {
         const std::string dir = std::string(INKWORM_BIN_DIR) + "/test-locales";
         const std::string name = "de_DE.UTF-8";
         if (!std::setlocale(LC_ALL, name.c_str())) {
-            std::string cmd = "mkdir -p '" + dir + "' && { [ -d '" + dir + "/" + name +
-                              "' ] || localedef -i de_DE -f UTF-8 '" + dir + "/" + name +
-                              "' >/dev/null 2>&1; }";
+            // Under a lock: tests running side by side would otherwise see a half-built one.
+            std::string cmd = "mkdir -p '" + dir + "' && flock '" + dir + "/.lock' sh -c \"[ -d '" +
+                              dir + "/" + name + "' ] || localedef -i de_DE -f UTF-8 '" + dir +
+                              "/" + name + "' >/dev/null 2>&1\"";
             if (std::system(cmd.c_str()) == 0) ::setenv("LOCPATH", dir.c_str(), 1);
         }
         active_ = std::setlocale(LC_ALL, name.c_str()) != nullptr;
