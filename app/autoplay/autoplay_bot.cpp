@@ -89,6 +89,11 @@ void Bot::DragThrough(const std::vector<glm::vec2>& points, float step) {
     }
 }
 
+void Bot::PressScreen(glm::vec2 screen) {
+    h_.platform.Press(screen);
+    Step();
+}
+
 void Bot::Release() {
     h_.platform.Release();
     Step();
@@ -189,11 +194,17 @@ LevelResult Bot::Play(const CoilLevel& level, const Options& options) {
             }
     }
 
-    PressAt(headWorld());
-    std::vector<glm::vec2> path;
-    for (Vec2i v : walk) path.push_back(World(v));
-    DragThrough(path, options.step);
-    Release();
+    const auto done = static_cast<std::size_t>(std::max(options.walkDone, 0));
+    if (done > walk.size()) return fail("more walk squares done than the walk has");
+    if (done > 0 && !entryIs(0, walk[done - 1]))
+        return fail("head is not on walk square " + std::to_string(done - 1));
+    if (done < walk.size()) {
+        PressAt(headWorld());
+        std::vector<glm::vec2> path;
+        for (std::size_t j = done; j < walk.size(); ++j) path.push_back(World(walk[j]));
+        DragThrough(path, options.step);
+        Release();
+    }
     Settle();
     if (gone()) return fail("the scene was reloaded during the play");
 

@@ -24,6 +24,9 @@ struct Options {
     bool undo = false;
     // World units the pointer moves per frame (kept well below one unit of the drag anchor).
     float step = 0.2f;
+    // Walk squares the head has been taken through already (by the hint): it stands on walk
+    // square walkDone - 1 and the drag goes on from walk square walkDone.
+    int walkDone = 0;
 };
 
 struct LevelResult {
@@ -31,6 +34,8 @@ struct LevelResult {
     bool won = false;
     int segments = 0;
     int frames = 0;
+    // Walk squares the hint took the head through before the bot played, -1 when none ran.
+    int hintCells = -1;
     // What broke, with the frame and the state, when the level was not won.
     std::string detail;
 };
@@ -64,6 +69,8 @@ class Bot {
     // Moves from the pointer's place through every point in steps of at most `step`.
     void DragThrough(const std::vector<glm::vec2>& points, float step);
     void Release();
+    // A press straight at a screen point (a button's rect), one frame.
+    void PressScreen(glm::vec2 screen);
     void Settle(int frames = 20);
     glm::vec2 pointer() const { return pointer_; }
     // Called after every frame the bot steps (the monkey checks the game's state there).

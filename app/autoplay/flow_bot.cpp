@@ -2,16 +2,22 @@
 // game controller judging each level and the fade carrying the game to the next.
 #include "app/autoplay/flow_bot.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/find.hpp"
+#include "engine/ui/rect_box.hpp"
 #include "engine/services/preferences.hpp"
 #include "game/board/grid.hpp"
+#include "game/board/hint_playback.hpp"
+#include "game/flow/action_controller.hpp"
 #include "game/data/player_data.hpp"
 #include "game/flow/game_controller.hpp"
 #include "game/flow/initiate.hpp"
 #include "game/scenes/play_scene.hpp"
 #include "game/snake/input_controller.hpp"
+#include "game/snake/snake.hpp"
+#include "game/ui/play_screen.hpp"
 #include "game/ui/dialog.hpp"
 
 namespace inkworm::autoplay {
@@ -31,6 +37,63 @@ bool FlowBot::StepUntil(const std::function<bool()>& done, double seconds) {
         bot_.Settle(1);
     }
     return true;
+}
+
+int FlowBot::RunHint(double seconds, std::string& why) {
+    const GameController* gc = GameController::Instance.get();
+    const CustomButton* button = nullptr;
+    for (const CustomButton* b : engine::FindObjectsOfType<CustomButton>())
+        if (b->m_ButtonName == "Hint") button = b;
+    const engine::RectBox* rect = button ? button->GetComponent<engine::RectBox>() : nullptr;
+    if (!rect) {
+        why = "no active hint button with a rect";
+        return -1;
+    }
+    const std::vector<Vec2i> walk = SolutionWalkOf(*gc->grid->allSnakePos);
+    const std::int32_t planned = PlanHint(*gc->grid).numberOfDeletedCells;
+
+    // HintStarted and HintEnded keep their subscribers over scene loads: these go again below.
+    int started = 0, ended = 0;
+    ActionController::HintStarted.Add(&started, "autoplay", [&started] { ++started; });
+    ActionController::HintEnded.Add(&ended, "autoplay", [&ended] { ++ended; });
+    struct Unsubscribe {
+        int* s;
+        int* e;
+        ~Unsubscribe() {
+            ActionController::HintStarted.Remove(s, "autoplay");
+            ActionController::HintEnded.Remove(e, "autoplay");
+        }
+    } unsubscribe{&started, &ended};
+
+    bot_.PressScreen(rect->frame().Center());
+    bot_.Release();
+    const bool resumed = StepUntil(
+        [&] {
+            const InputController* input = engine::FindObjectOfType<InputController>();
+            return ended > 0 && Playable() && input && !input->isHintPlaying;
+        },
+        seconds);
+    if (!resumed) {
+        why = "the hint " + std::string(started ? "started but did not end with input resumed"
+                                                : "never started");
+        return -1;
+    }
+    if (started != 1 || ended != 1) {
+        why = "hint raised " + std::to_string(started) + " starts and " + std::to_string(ended) +
+              " ends";
+        return -1;
+    }
+    // The head's square tells how far along the walk the hint took it.
+    const Square head = *gc->grid->snakeHead->m_gridCoordinates;
+    int k = -1;
+    for (std::size_t j = 0; j < walk.size(); ++j)
+        if (Square{walk[j].x, walk[j].y} == head) k = static_cast<int>(j) + 1;
+    if (k < 1 || k != planned) {
+        why = "after the hint the head is on " + SquareText(head) + ", walk square " +
+              std::to_string(k - 1) + ", not walk square " + std::to_string(planned - 1);
+        return -1;
+    }
+    return k;
 }
 
 bool FlowBot::Boot(int level, std::string& why) {
@@ -63,7 +126,14 @@ LevelResult FlowBot::PlayCurrent(const FlowOptions& options) {
     // The level the game controller built, with the snake list it handed to the board.
     CoilLevel level(number);
     level.snake = gc->grid->allSnakePos;
-    result = bot_.Play(level, Options{false, options.step});
+    int hintCells = -1;
+    if (options.hint && number != 1) {
+        std::string why;
+        hintCells = RunHint(options.levelTimeout, why);
+        if (hintCells < 0) return fail(why);
+    }
+    result = bot_.Play(level, Options{false, options.step, std::max(hintCells, 0)});
+    result.hintCells = hintCells;
     if (!result.won) return result;
 
     if (!StepUntil([&] { return PlayerData::LevelNumber() == number + 1; }, 1))
@@ -91,7 +161,12 @@ int RunFlow(const FlowOptions& options) {
         const LevelResult r = flow.PlayCurrent(options);
         if (r.won) {
             ++won;
-            std::printf("level %d: won (%d segments, %d frames)\n", r.level, r.segments, r.frames);
+            if (r.hintCells >= 0)
+                std::printf("level %d: hint ran (k=%d), won (%d segments, %d frames)\n", r.level,
+                            r.hintCells, r.segments, r.frames);
+            else
+                std::printf("level %d: won (%d segments, %d frames)\n", r.level, r.segments,
+                            r.frames);
         } else {
             std::printf("level %d: LOST: %s\n", level, r.detail.c_str());
             break;  // the game stays on a level it did not win

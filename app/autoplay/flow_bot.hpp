@@ -16,6 +16,9 @@ struct FlowOptions {
     // Game seconds a level may take from its scene load to the next one's before it counts
     // as stuck.
     double levelTimeout = 30;
+    // On every level but the first (whose hint button is hidden), press the hint button
+    // before any move and play on from where the hint left the head.
+    bool hint = false;
 };
 
 class FlowBot {
@@ -31,6 +34,10 @@ class FlowBot {
 
     // True once the play scene's game controller has built a level and nothing holds input.
     static bool Playable();
+    // Presses and releases the hint button at its rect's centre, waits for HintEnded and for
+    // input to resume, and returns how many walk squares the head was taken through; -1 (with
+    // `why`) when the hint did not run as it should.
+    int RunHint(double seconds, std::string& why);
     // Steps until `done` holds or `seconds` of game time pass; true when it held.
     bool StepUntil(const std::function<bool()>& done, double seconds);
 

@@ -1,5 +1,6 @@
 // main.cpp: inkworm-autoplay FROM TO [--undo] plays every level from FROM to TO in the board
-// scene; inkworm-autoplay --flow --from A --to B plays them through the whole game. Both go
+// scene; inkworm-autoplay --flow [--hint] --from A --to B plays them through the whole game
+// (with --hint, each level after the first starts with a press of the hint button). Both go
 // through pointer input only, print one line per level, and exit 0 only when all were won.
 #include <charconv>
 #include <cstdio>
@@ -22,11 +23,13 @@ bool ParseLevel(std::string_view text, int& out) {
 int Usage() {
     std::fputs(
         "usage: inkworm-autoplay FROM TO [--undo]\n"
-        "       inkworm-autoplay --flow --from A --to B [--data-dir DIR]\n"
+        "       inkworm-autoplay --flow [--hint] --from A --to B [--data-dir DIR]\n"
         "  plays levels FROM..TO (1 or more, FROM <= TO) through scripted pointer input\n"
         "  --undo      first backs the snake out by its tail and checks the board is empty again\n"
         "  --flow      boots the whole game with level A stored and lets each win carry it to\n"
         "              the next level, through the fade and the reload, until B is won\n"
+        "  --hint      with --flow: presses the hint button before any move on every level\n"
+        "              after the first and plays on from where the hint left the head\n"
         "  --data-dir  the save folder for --flow (else $INKWORM_DATA_DIR or the default)\n",
         stderr);
     return 2;
@@ -56,7 +59,7 @@ int RunBoardLevels(int from, int to, const inkworm::autoplay::Options& options) 
 int main(int argc, char** argv) {
     int from = 0, to = 0;
     inkworm::autoplay::Options options;
-    bool flow = false, haveFrom = false, haveTo = false;
+    bool flow = false, hint = false, haveFrom = false, haveTo = false;
     std::string dataDir;
     int numbers = 0;
     for (int i = 1; i < argc; ++i) {
@@ -66,6 +69,8 @@ int main(int argc, char** argv) {
             options.undo = true;
         } else if (arg == "--flow") {
             flow = true;
+        } else if (arg == "--hint") {
+            hint = true;
         } else if (arg == "--from" && hasValue && ParseLevel(argv[i + 1], from)) {
             haveFrom = true;
             ++i;
@@ -82,7 +87,8 @@ int main(int argc, char** argv) {
     }
     engine::Log::SetQuiet(true);
     if (!flow) {
-        if (numbers != 2 || haveFrom || haveTo || !dataDir.empty() || from > to) return Usage();
+        if (numbers != 2 || haveFrom || haveTo || !dataDir.empty() || hint || from > to)
+            return Usage();
         return RunBoardLevels(from, to, options);
     }
     if (numbers != 0 || !haveFrom || !haveTo || options.undo || from > to) return Usage();
@@ -92,5 +98,6 @@ int main(int argc, char** argv) {
     flowOptions.from = from;
     flowOptions.to = to;
     flowOptions.step = options.step;
+    flowOptions.hint = hint;
     return inkworm::autoplay::RunFlow(flowOptions);
 }
