@@ -132,13 +132,21 @@ TEST(SnakeModel, UpdatePositionsRoundsSegmentsHalfToEven) {
     }
 }
 
-TEST(SnakeReturn, EmptyListRebuildsEntriesThenResumesInput) {
+// The playground snake with input paused, as a hint hands it to the return routines.
+class SnakeReturn : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        s.Build(testing::Playground());
+        input = engine::FindObjectOfType<InputController>();
+        ASSERT_NE(input, nullptr);
+        ActionController::PauseGame.Raise(true);
+    }
     BoardScene s;
-    s.Build(testing::Playground());
-    auto* input = engine::FindObjectOfType<InputController>();
-    ASSERT_NE(input, nullptr);
     ResumeLog resumed;
-    ActionController::PauseGame.Raise(true);
+    InputController* input = nullptr;
+};
+
+TEST_F(SnakeReturn, EmptyListRebuildsEntriesThenResumesInput) {
     ASSERT_TRUE(input->isPause);
     s.snake->snakeBodyPartList[0]->gameObject().SetPosition({1, 1, 0});
 
@@ -155,13 +163,7 @@ TEST(SnakeReturn, EmptyListRebuildsEntriesThenResumesInput) {
     EXPECT_FALSE(input->isPause);
 }
 
-TEST(SnakeReturn, HeadVisitsPositionsFromTheLastAndThenInputResumes) {
-    BoardScene s;
-    s.Build(testing::Playground());
-    auto* input = engine::FindObjectOfType<InputController>();
-    ASSERT_NE(input, nullptr);
-    ResumeLog resumed;
-    ActionController::PauseGame.Raise(true);
+TEST_F(SnakeReturn, HeadVisitsPositionsFromTheLastAndThenInputResumes) {
 
     const std::vector<glm::vec2> points{{2, 1}, {1, 1}, {0, 1}};
     s.snake->StartRoutine(s.snake->MoveAlongPositions(
