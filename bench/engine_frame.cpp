@@ -28,8 +28,9 @@ void FrameStep(benchmark::State& state) {
     }
     h.Step();
     for (auto _ : state) h.Step();
-    state.counters["ns_per_object"] = benchmark::Counter(
-        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_object"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
 }
 BENCHMARK(FrameStep)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 

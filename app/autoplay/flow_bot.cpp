@@ -6,19 +6,19 @@
 #include <cstdio>
 
 #include "engine/core/find.hpp"
-#include "engine/ui/rect_box.hpp"
 #include "engine/services/preferences.hpp"
+#include "engine/ui/rect_box.hpp"
 #include "game/board/grid.hpp"
 #include "game/board/hint_playback.hpp"
-#include "game/flow/action_controller.hpp"
 #include "game/data/player_data.hpp"
+#include "game/flow/action_controller.hpp"
 #include "game/flow/game_controller.hpp"
 #include "game/flow/initiate.hpp"
 #include "game/scenes/play_scene.hpp"
 #include "game/snake/input_controller.hpp"
 #include "game/snake/snake.hpp"
-#include "game/ui/play_screen.hpp"
 #include "game/ui/dialog.hpp"
+#include "game/ui/play_screen.hpp"
 
 namespace inkworm::autoplay {
 
@@ -74,8 +74,8 @@ int FlowBot::RunHint(double seconds, std::string& why) {
         },
         seconds);
     if (!resumed) {
-        why = "the hint " + std::string(started ? "started but did not end with input resumed"
-                                                : "never started");
+        why = "the hint " +
+              std::string(started ? "started but did not end with input resumed" : "never started");
         return -1;
     }
     if (started != 1 || ended != 1) {

@@ -74,7 +74,8 @@ struct Canvas {
             const float a = rgba[i + 3];
             for (int k = 0; k < 3; ++k) {
                 const float c = a > 0 ? rgba[i + k] / a : 0;
-                bytes[i + k] = static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255));
+                bytes[i + k] =
+                    static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255));
             }
             bytes[i + 3] = static_cast<std::uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255));
         }
@@ -96,8 +97,8 @@ void DrawIcon(Canvas& c) {
     const float cell = c.size * 0.26f;
     const float origin = (c.size - 3 * cell) / 2;
     auto at = [&](int x, int y) { return glm::vec2(origin + x * cell, origin + y * cell); };
-    const int painted[][3] = {{0, 0, 1}, {1, 0, 1}, {2, 0, 2}, {2, 1, 2}, {2, 2, 3}, {1, 2, 3},
-                              {0, 2, 4}, {0, 1, 4}, {1, 1, 5}};
+    const int painted[][3] = {{0, 0, 1}, {1, 0, 1}, {2, 0, 2}, {2, 1, 2}, {2, 2, 3},
+                              {1, 2, 3}, {0, 2, 4}, {0, 1, 4}, {1, 1, 5}};
     for (const auto& p : painted) {
         const glm::vec2 pos = at(p[0], p[1]);
         c.Draw(Texture(inkworm::kTileTexture), pos.x, pos.y, cell);

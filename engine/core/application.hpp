@@ -8,7 +8,7 @@
 namespace engine {
 
 class Application {
-public:
+  public:
     static PlatformFacts Facts();
     static bool IsAndroid() { return Facts().isAndroid; }
     // Ends the game after the current frame: OnApplicationQuit reaches every component, then
@@ -17,7 +17,7 @@ public:
 };
 
 class Screen {
-public:
+  public:
     static int width();
     static int height();
     static glm::ivec2 size();

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-const std::string& Component::name() const { return object_->name(); }
+const std::string& Component::name() const {
+    return object_->name();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -18,7 +20,9 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && object_ && object_->activeInHierarchy();
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return State().StartRoutine(*this, std::move(routine)); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return State().StartRoutine(*this, std::move(routine));
+}
 
 void Component::StopRoutine(RoutineHandle handle) {
     if (handle.id == 0) return;

@@ -17,7 +17,7 @@ void Destroy(SceneObject* object);
 void Destroy(Component* component);
 
 class Component : public Object {
-public:
+  public:
     // What the draw-list walk looks for on every object each frame. The render bases set it
     // in their constructors, so the walk tells renderers and opacity groups apart without a
     // cast per component.
@@ -66,10 +66,10 @@ public:
     // disabled, deactivated or destroyed first.
     void CallLater(double seconds, std::function<void()> action);
 
-protected:
+  protected:
     explicit Component(DrawRole role) : drawRole_(role) {}
 
-private:
+  private:
     friend class SceneObject;
     friend struct EngineState;
     friend class Engine;

@@ -27,7 +27,9 @@ void EraseTweensOnShutdown(EngineState& s);  // tween.cpp
 void StepTweens(EngineState& s);
 }  // namespace detail
 
-EngineState* StateIfRunning() { return g_current ? &g_current->state() : nullptr; }
+EngineState* StateIfRunning() {
+    return g_current ? &g_current->state() : nullptr;
+}
 
 EngineState& State() {
     if (!g_current) throw std::logic_error("no engine is running");
@@ -43,8 +45,9 @@ void LogFailure(const char* what, const Component* c, std::exception_ptr error) 
     } catch (...) {
         message = "unknown exception";
     }
-    std::string who = c && c->IsAlive() ? "'" + c->gameObject().name() + "' (" + TypeName(typeid(*c)) + ")"
-                                        : std::string("a destroyed object");
+    std::string who = c && c->IsAlive()
+                          ? "'" + c->gameObject().name() + "' (" + TypeName(typeid(*c)) + ")"
+                          : std::string("a destroyed object");
     Log::Error(std::string(what) + " of " + who + " failed: " + message);
 }
 
@@ -54,7 +57,9 @@ double detail::CurrentGameTime() {
     EngineState* s = StateIfRunning();
     return s ? s->time : 0.0;
 }
-double Time::timeAsDouble() { return detail::CurrentGameTime(); }
+double Time::timeAsDouble() {
+    return detail::CurrentGameTime();
+}
 float Time::deltaTime() {
     EngineState* s = StateIfRunning();
     return s ? s->delta : 0.0f;
@@ -71,8 +76,12 @@ PlatformFacts Application::Facts() {
 void Application::Quit() {
     if (g_current) g_current->RequestQuit();
 }
-int Screen::width() { return size().x; }
-int Screen::height() { return size().y; }
+int Screen::width() {
+    return size().x;
+}
+int Screen::height() {
+    return size().y;
+}
 glm::ivec2 Screen::size() {
     EngineState* s = StateIfRunning();
     return s ? s->screen : glm::ivec2{540, 960};
@@ -80,7 +89,9 @@ glm::ivec2 Screen::size() {
 
 // ---- finding ---------------------------------------------------------------------------
 
-const std::vector<Component*>& detail::AllComponents() { return State().components; }
+const std::vector<Component*>& detail::AllComponents() {
+    return State().components;
+}
 
 SceneObject* FindObject(std::string_view name) {
     for (auto& o : State().objects)
@@ -154,7 +165,8 @@ void EngineState::DestroyMarked() {
         destroyPending = false;
         std::vector<SceneObject*> marked;
         for (auto& o : objects)
-            if (o->destroying_ && o->IsAlive() && !(o->parent_ && o->parent_->destroying_)) marked.push_back(o.get());
+            if (o->destroying_ && o->IsAlive() && !(o->parent_ && o->parent_->destroying_))
+                marked.push_back(o.get());
         for (SceneObject* o : marked) DestroyNow(*o);
         for (auto& o : objects) {
             if (!o->IsAlive()) continue;
@@ -163,7 +175,7 @@ void EngineState::DestroyMarked() {
         }
         // Unlink and free the dead.
         components.erase(std::remove_if(components.begin(), components.end(),
-                                         [](Component* c) { return !c->IsAlive(); }),
+                                        [](Component* c) { return !c->IsAlive(); }),
                          components.end());
         unstarted.erase(std::remove_if(unstarted.begin(), unstarted.end(),
                                        [](Component* c) { return !c->IsAlive(); }),
@@ -171,13 +183,18 @@ void EngineState::DestroyMarked() {
         for (auto& o : objects) {
             if (!o->IsAlive()) continue;
             auto& ch = o->children_;
-            ch.erase(std::remove_if(ch.begin(), ch.end(), [](SceneObject* x) { return !x->IsAlive(); }), ch.end());
+            ch.erase(
+                std::remove_if(ch.begin(), ch.end(), [](SceneObject* x) { return !x->IsAlive(); }),
+                ch.end());
             auto& cs = o->components_;
-            cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return !c->IsAlive(); }), cs.end());
+            cs.erase(
+                std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return !c->IsAlive(); }),
+                cs.end());
         }
         // Routine frames may hold locals that point into what is freed below.
         SweepFinishedRoutines();
-        objects.erase(std::remove_if(objects.begin(), objects.end(), [](const auto& o) { return !o->IsAlive(); }),
+        objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                     [](const auto& o) { return !o->IsAlive(); }),
                       objects.end());
     }
 }
@@ -187,7 +204,8 @@ void EngineState::DestroyMarked() {
 RoutineHandle EngineState::StartRoutine(Component& owner, Routine routine) {
     if (!routine.valid()) return {};
     if (!owner.isActiveAndEnabled() || owner.destroying_) {
-        Log::Warning("A routine was not started: '" + owner.gameObject().name() + "' is inactive or destroyed");
+        Log::Warning("A routine was not started: '" + owner.gameObject().name() +
+                     "' is inactive or destroyed");
         return {};
     }
     auto entry = std::make_unique<RoutineEntry>();
@@ -227,8 +245,12 @@ void EngineState::StepRoutines() {
         auto& promise = e.handle.promise();
         bool ready = false;
         switch (promise.wait.kind) {
-            case detail::RoutineWait::Kind::Frame: ready = true; break;
-            case detail::RoutineWait::Kind::Seconds: ready = time + kTimeMargin >= promise.wait.until; break;
+            case detail::RoutineWait::Kind::Frame:
+                ready = true;
+                break;
+            case detail::RoutineWait::Kind::Seconds:
+                ready = time + kTimeMargin >= promise.wait.until;
+                break;
             case detail::RoutineWait::Kind::Until:
                 try {
                     ready = !promise.wait.predicate || promise.wait.predicate();
@@ -298,9 +320,10 @@ void EngineState::ProcessInput(std::vector<InputEvent> events) {
     for (std::size_t i = 0; i < all.size(); ++i) {
         const InputEvent& ev = all[i];
         using T = InputEvent::Type;
-        bool isPointerEdge = ev.type == T::PointerDown || ev.type == T::PointerUp ||
-                             ((ev.type == T::TouchBegin || ev.type == T::TouchEnd) &&
-                              (in.pointerFinger == ev.id || (in.pointerFinger < 0 && ev.type == T::TouchBegin)));
+        bool isPointerEdge =
+            ev.type == T::PointerDown || ev.type == T::PointerUp ||
+            ((ev.type == T::TouchBegin || ev.type == T::TouchEnd) &&
+             (in.pointerFinger == ev.id || (in.pointerFinger < 0 && ev.type == T::TouchBegin)));
         // A second edge of the primary pointer in one frame waits for the next frame.
         if (isPointerEdge && (in.pointerDown || in.pointerUp)) {
             in.carried.assign(all.begin() + static_cast<std::ptrdiff_t>(i), all.end());
@@ -320,7 +343,9 @@ void EngineState::ProcessInput(std::vector<InputEvent> events) {
                 in.pointerHeld = true;
                 in.pointerFinger = -1;
                 break;
-            case T::PointerMove: movePointer(ev.position); break;
+            case T::PointerMove:
+                movePointer(ev.position);
+                break;
             case T::PointerUp:
                 movePointer(ev.position);
                 if (in.pointerHeld) in.pointerUp = true;
@@ -374,7 +399,9 @@ void EngineState::ProcessInput(std::vector<InputEvent> events) {
                 in.held[k] = false;
                 break;
             }
-            case T::Text: in.typed.push_back(ev.codepoint); break;
+            case T::Text:
+                in.typed.push_back(ev.codepoint);
+                break;
         }
     }
 }
@@ -434,7 +461,9 @@ Engine::~Engine() {
     g_current = saved == this ? previous_ : saved;
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+    return g_current;
+}
 
 void Engine::Step(double dt) {
     Engine* saved = g_current;
@@ -504,11 +533,23 @@ void Engine::LoadSceneNow(const std::string& name) {
     g_current = saved;
 }
 
-void Engine::RequestQuit() { state_->quitRequested = true; }
-bool Engine::QuitRequested() const { return state_->quitRequested; }
-const DrawList& Engine::drawList() const { return state_->drawList; }
-std::int64_t Engine::frameCount() const { return state_->frame; }
-double Engine::time() const { return state_->time; }
-std::size_t Engine::objectCount() const { return state_->objects.size(); }
+void Engine::RequestQuit() {
+    state_->quitRequested = true;
+}
+bool Engine::QuitRequested() const {
+    return state_->quitRequested;
+}
+const DrawList& Engine::drawList() const {
+    return state_->drawList;
+}
+std::int64_t Engine::frameCount() const {
+    return state_->frame;
+}
+double Engine::time() const {
+    return state_->time;
+}
+std::size_t Engine::objectCount() const {
+    return state_->objects.size();
+}
 
 }  // namespace engine

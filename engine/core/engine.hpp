@@ -14,7 +14,7 @@ struct DrawList;
 struct EngineState;
 
 class Engine {
-public:
+  public:
     explicit Engine(Platform& platform);
     // Destroys every object (OnDestroy runs), every routine and tween.
     ~Engine();
@@ -47,7 +47,7 @@ public:
 
     EngineState& state() { return *state_; }
 
-private:
+  private:
     Platform& platform_;
     std::unique_ptr<EngineState> state_;
     Engine* previous_ = nullptr;

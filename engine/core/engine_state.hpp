@@ -22,7 +22,7 @@ class Engine;
 namespace detail {
 class TweenNode;
 void RunSceneBuilder(const std::string& name);  // scenes.cpp
-}
+}  // namespace detail
 
 struct InputFrame {
     bool pointerHeld = false, pointerDown = false, pointerUp = false;

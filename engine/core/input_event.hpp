@@ -23,7 +23,17 @@ enum class Key {
 // Positions are screen pixels, origin at the bottom-left corner.
 struct InputEvent {
     // Text: one typed character (`codepoint`), as the platform's keyboard layout produced it.
-    enum class Type { PointerDown, PointerMove, PointerUp, TouchBegin, TouchMove, TouchEnd, KeyDown, KeyUp, Text };
+    enum class Type {
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        TouchBegin,
+        TouchMove,
+        TouchEnd,
+        KeyDown,
+        KeyUp,
+        Text
+    };
     Type type = Type::PointerMove;
     int id = 0;  // finger id for touches
     glm::vec2 position{0, 0};

@@ -15,10 +15,14 @@ bool g_quiet = false;
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "log";
 }
@@ -32,20 +36,29 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
 }
 
-void Log::SetPrintLevel(LogLevel level) { g_printLevel = level; }
-void Log::SetQuiet(bool quiet) { g_quiet = quiet; }
+void Log::SetPrintLevel(LogLevel level) {
+    g_printLevel = level;
+}
+void Log::SetQuiet(bool quiet) {
+    g_quiet = quiet;
+}
 
-LogCapture::LogCapture() { Captures().push_back(this); }
-LogCapture::~LogCapture() { std::erase(Captures(), this); }
+LogCapture::LogCapture() {
+    Captures().push_back(this);
+}
+LogCapture::~LogCapture() {
+    std::erase(Captures(), this);
+}
 
 int LogCapture::Count(LogLevel level) const {
-    return static_cast<int>(
-        std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.level == level; }));
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                          [&](const LogLine& l) { return l.level == level; }));
 }
 
 bool LogCapture::Contains(std::string_view fragment) const {
-    return std::any_of(lines_.begin(), lines_.end(),
-                       [&](const LogLine& l) { return l.text.find(fragment) != std::string::npos; });
+    return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) {
+        return l.text.find(fragment) != std::string::npos;
+    });
 }
 
 }  // namespace engine

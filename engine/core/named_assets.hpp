@@ -13,7 +13,7 @@ namespace engine {
 // T has an int `version` member. Storage is per T and process-wide.
 template <class T>
 class NamedAssets {
-public:
+  public:
     using Make = std::function<T()>;
 
     static void Set(const std::string& name, T asset) {
@@ -45,7 +45,7 @@ public:
     // The assets made so far (pending ones are left out).
     static const std::map<std::string, T>& All() { return Map(); }
 
-private:
+  private:
     static std::map<std::string, T>& Map() {
         static std::map<std::string, T> map;
         return map;

@@ -11,7 +11,7 @@ struct Lifetime {
 };
 
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<Lifetime>()) {}
     virtual ~Object() { life_->alive = false; }
     Object(const Object&) = delete;
@@ -21,17 +21,17 @@ public:
     bool IsAlive() const { return life_->alive; }
     const std::shared_ptr<Lifetime>& lifetime() const { return life_; }
 
-protected:
+  protected:
     void MarkDead() { life_->alive = false; }
 
-private:
+  private:
     std::shared_ptr<Lifetime> life_;
 };
 
 // A weak reference to a scene object or component: empty once the object is destroyed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : life_(object ? object->lifetime() : nullptr), ptr_(object) {}
@@ -48,7 +48,7 @@ public:
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
 
-private:
+  private:
     std::shared_ptr<Lifetime> life_;
     T* ptr_ = nullptr;
 };

@@ -20,7 +20,7 @@ struct PlatformFacts {
 };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
     // Appends the input events that arrived since the previous frame, oldest first.
     virtual void CollectInput(std::vector<InputEvent>& events) = 0;

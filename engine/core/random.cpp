@@ -23,6 +23,8 @@ float Random::Value() {
     return v < 1.0f ? v : 0.0f;
 }
 
-void Random::Seed(std::uint32_t seed) { Generator().seed(seed); }
+void Random::Seed(std::uint32_t seed) {
+    Generator().seed(seed);
+}
 
 }  // namespace engine

@@ -33,7 +33,7 @@ double CurrentGameTime();
 // The return type of a routine function: `Routine Blink(...) { ... co_await WaitFrame{}; }`.
 // A routine does nothing until it is handed to Component::StartRoutine.
 class Routine {
-public:
+  public:
     struct promise_type {
         detail::RoutineWait wait;
         std::exception_ptr error;
@@ -81,7 +81,7 @@ public:
     Handle Release() { return std::exchange(handle_, nullptr); }
     bool valid() const { return static_cast<bool>(handle_); }
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -147,7 +147,9 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     State().Attach(*this, std::move(component));
 }
 
-void SceneObject::DontDestroyOnLoad() { root().survive_ = true; }
+void SceneObject::DontDestroyOnLoad() {
+    root().survive_ = true;
+}
 
 bool SceneObject::survivesSceneLoad() const {
     const SceneObject* o = this;
@@ -178,7 +180,9 @@ void Destroy(Component* component) {
     s->destroyPending = true;
 }
 
-BuildScope::BuildScope() { ++State().buildDepth; }
+BuildScope::BuildScope() {
+    ++State().buildDepth;
+}
 
 BuildScope::~BuildScope() {
     EngineState* s = StateIfRunning();

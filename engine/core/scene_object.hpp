@@ -20,7 +20,7 @@ void Destroy(SceneObject* object);
 void Destroy(Component* component);
 
 class SceneObject : public Object {
-public:
+  public:
     // Makes a new, active object in the current scene (under `parent` when given).
     static SceneObject& Create(std::string name = "Object", SceneObject* parent = nullptr);
 
@@ -113,7 +113,7 @@ public:
 
     ~SceneObject() override;
 
-private:
+  private:
     friend struct EngineState;
     friend class Component;
     friend class Engine;
@@ -140,12 +140,18 @@ private:
 // Destroys the object and all its children at the end of the frame (OnDestroy then). Null-safe;
 // destroying twice is harmless.
 void Destroy(SceneObject* object);
-inline void Destroy(SceneObject& object) { Destroy(&object); }
+inline void Destroy(SceneObject& object) {
+    Destroy(&object);
+}
 // Removes one component at the end of the frame.
 void Destroy(Component* component);
-inline void Destroy(Component& component) { Destroy(&component); }
+inline void Destroy(Component& component) {
+    Destroy(&component);
+}
 
-inline void DontDestroyOnLoad(SceneObject& object) { object.DontDestroyOnLoad(); }
+inline void DontDestroyOnLoad(SceneObject& object) {
+    object.DontDestroyOnLoad();
+}
 
 template <class T>
 T* Component::GetComponent() const {
@@ -155,7 +161,7 @@ T* Component::GetComponent() const {
 // While one lives, components added get Awake and OnEnable only when the outermost one ends,
 // so a template or scene builder can set every field first (Templates and Scenes use it).
 class BuildScope {
-public:
+  public:
     BuildScope();
     ~BuildScope();
     BuildScope(const BuildScope&) = delete;

@@ -41,7 +41,9 @@ void Scenes::Register(const std::string& name, Builder build) {
     SceneList().push_back({name, std::move(build)});
 }
 
-bool Scenes::Has(const std::string& name) { return BuildIndexOf(name) >= 0; }
+bool Scenes::Has(const std::string& name) {
+    return BuildIndexOf(name) >= 0;
+}
 
 int Scenes::BuildIndexOf(const std::string& name) {
     auto& list = SceneList();
@@ -50,7 +52,9 @@ int Scenes::BuildIndexOf(const std::string& name) {
     return -1;
 }
 
-int Scenes::Count() { return static_cast<int>(SceneList().size()); }
+int Scenes::Count() {
+    return static_cast<int>(SceneList().size());
+}
 
 void Scenes::Load(const std::string& name) {
     if (!Has(name)) {
@@ -81,13 +85,20 @@ int Scenes::ActiveIndex() {
     return s ? s->activeIndex : -1;
 }
 
-Signal<const std::string&>& Scenes::Loaded() { return State().sceneLoaded; }
+Signal<const std::string&>& Scenes::Loaded() {
+    return State().sceneLoaded;
+}
 
-void Templates::Register(const std::string& name, Builder build) { TemplateMap()[name] = std::move(build); }
+void Templates::Register(const std::string& name, Builder build) {
+    TemplateMap()[name] = std::move(build);
+}
 
-bool Templates::Has(const std::string& name) { return TemplateMap().count(name) > 0; }
+bool Templates::Has(const std::string& name) {
+    return TemplateMap().count(name) > 0;
+}
 
-SceneObject* Templates::Instantiate(const std::string& name, glm::vec3 position, SceneObject* parent) {
+SceneObject* Templates::Instantiate(const std::string& name, glm::vec3 position,
+                                    SceneObject* parent) {
     auto it = TemplateMap().find(name);
     if (it == TemplateMap().end()) {
         Log::Error("Unknown template '" + name + "'");

@@ -13,7 +13,7 @@ namespace engine {
 class SceneObject;
 
 class Scenes {
-public:
+  public:
     using Builder = std::function<void()>;
     // The build index is the order of first registration (0, 1, ...). Registering a name
     // again replaces its builder and keeps its index.
@@ -35,7 +35,7 @@ public:
 };
 
 class Templates {
-public:
+  public:
     using Builder = std::function<void(SceneObject&)>;
     static void Register(const std::string& name, Builder build);
     static bool Has(const std::string& name);

@@ -13,14 +13,14 @@ namespace engine {
 
 template <class... Args>
 class Signal {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     // Returns an id for Unsubscribe. With an owner, the handler goes quiet when it dies.
     int Subscribe(Handler handler, const Object* owner = nullptr) {
         auto next = std::make_shared<std::vector<Entry>>(*list_);
-        next->push_back({++lastId_, owner ? owner->lifetime() : nullptr, owner != nullptr,
-                         std::move(handler)});
+        next->push_back(
+            {++lastId_, owner ? owner->lifetime() : nullptr, owner != nullptr, std::move(handler)});
         list_ = std::move(next);
         return lastId_;
     }
@@ -40,7 +40,7 @@ public:
     void Clear() { list_ = std::make_shared<std::vector<Entry>>(); }
     std::size_t Count() const { return list_->size(); }
 
-private:
+  private:
     struct Entry {
         int id;
         std::shared_ptr<Lifetime> owner;

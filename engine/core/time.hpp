@@ -6,7 +6,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     // Seconds of game time since the engine started (the sum of every frame's delta).
     static float time() { return static_cast<float>(timeAsDouble()); }
     static double timeAsDouble();

@@ -15,19 +15,28 @@ float ApplyEase(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     constexpr float kPi = 3.14159265358979323846f;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
-        case Ease::InCubic: return t * t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+        case Ease::InCubic:
+            return t * t * t;
         case Ease::OutCubic: {
             float u = t - 1;
             return u * u * u + 1;
         }
-        case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 + 4 * (t - 1) * (t - 1) * (t - 1);
-        case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-        case Ease::OutSine: return std::sin(t * kPi / 2);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
+        case Ease::InOutCubic:
+            return t < 0.5f ? 4 * t * t * t : 1 + 4 * (t - 1) * (t - 1) * (t - 1);
+        case Ease::InSine:
+            return 1 - std::cos(t * kPi / 2);
+        case Ease::OutSine:
+            return std::sin(t * kPi / 2);
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1) / 2;
     }
     return t;
 }
@@ -37,7 +46,7 @@ namespace detail {
 void NoteTweenEnd();
 
 class TweenNode {
-public:
+  public:
     virtual ~TweenNode() = default;
 
     Ease ease = kDefaultEase;
@@ -58,7 +67,8 @@ public:
     bool TargetDead() const { return hasTarget && !(target && target->alive); }
     int LoopCount() const { return loops < 0 ? -1 : std::max(loops, 1); }
     double TotalDuration() const {
-        return LoopCount() < 0 ? std::numeric_limits<double>::infinity() : LoopDuration() * LoopCount();
+        return LoopCount() < 0 ? std::numeric_limits<double>::infinity()
+                               : LoopDuration() * LoopCount();
     }
 
     // Plays up to `t` seconds from the start, loops included. Callbacks may kill it midway.
@@ -108,7 +118,7 @@ public:
 
 template <class V>
 class ValueTween : public TweenNode {
-public:
+  public:
     std::function<V()> get;
     std::function<void(V)> set;
     V endArg{};
@@ -142,7 +152,7 @@ public:
 };
 
 class SequenceNode : public TweenNode {
-public:
+  public:
     struct Item {
         double at = 0;
         std::shared_ptr<TweenNode> node;
@@ -172,7 +182,8 @@ public:
     }
 
     void OnStart() override {
-        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.at < b.at; });
+        std::stable_sort(items.begin(), items.end(),
+                         [](const Item& a, const Item& b) { return a.at < b.at; });
         sorted = true;
     }
     void ApplyLocal(double local) override {
@@ -212,7 +223,9 @@ public:
     }
 };
 
-void EraseTweensOnShutdown(EngineState& s) { s.tweens.clear(); }
+void EraseTweensOnShutdown(EngineState& s) {
+    s.tweens.clear();
+}
 
 // Counts a top-level tween leaving play through its handle or a sequence, for the sweep.
 void NoteTweenEnd() {
@@ -243,8 +256,10 @@ void StepTweens(EngineState& s) {
             if (node->completed && !node->killed && node->onComplete) node->onComplete();
             if (node->completed || node->killed) sweep = true;
         } catch (const std::exception& e) {
-            Log::Error("A tween" + (node->targetName.empty() ? std::string() : " of '" + node->targetName + "'") +
-                       " failed: " + e.what());
+            Log::Error(
+                "A tween" +
+                (node->targetName.empty() ? std::string() : " of '" + node->targetName + "'") +
+                " failed: " + e.what());
             node->killed = true;
             sweep = true;
         } catch (...) {
@@ -256,9 +271,10 @@ void StepTweens(EngineState& s) {
     // The sweep is a second pass over every node, skipped when no node was seen finished above
     // and no handle killed, completed or nested one meanwhile.
     if (!sweep && s.tweenEnds == endsBefore) return;
-    s.tweens.erase(std::remove_if(s.tweens.begin(), s.tweens.end(),
-                                  [](const auto& n) { return n->nested || n->killed || n->completed; }),
-                   s.tweens.end());
+    s.tweens.erase(
+        std::remove_if(s.tweens.begin(), s.tweens.end(),
+                       [](const auto& n) { return n->nested || n->killed || n->completed; }),
+        s.tweens.end());
 }
 
 }  // namespace detail
@@ -333,32 +349,43 @@ void Tween::Complete() {
     if (!node_ || node_->killed || node_->completed) return;
     auto node = node_;
     detail::NoteTweenEnd();
-    double end = node->LoopCount() < 0 ? (node->loop + 1) * node->LoopDuration() : node->TotalDuration();
+    double end =
+        node->LoopCount() < 0 ? (node->loop + 1) * node->LoopDuration() : node->TotalDuration();
     node->Goto(end);
     node->completed = true;
     if (!node->killed && node->onComplete) node->onComplete();
 }
 
-bool Tween::IsActive() const { return node_ && !node_->killed && !node_->completed && !node_->TargetDead(); }
-bool Tween::IsComplete() const { return node_ && node_->completed; }
+bool Tween::IsActive() const {
+    return node_ && !node_->killed && !node_->completed && !node_->TargetDead();
+}
+bool Tween::IsComplete() const {
+    return node_ && node_->completed;
+}
 double Tween::Duration(bool includeLoops) const {
     if (!node_) return 0;
     return includeLoops ? node_->TotalDuration() : node_->LoopDuration();
 }
-double Tween::Elapsed() const { return node_ ? node_->elapsed : 0; }
+double Tween::Elapsed() const {
+    return node_ ? node_->elapsed : 0;
+}
 int Tween::CompletedLoops() const {
     if (!node_) return 0;
     return node_->completed ? node_->LoopCount() : node_->loop;
 }
 
 Sequence::Sequence(std::shared_ptr<detail::SequenceNode> node) : Tween(std::move(node)) {}
-detail::SequenceNode* Sequence::seq() const { return static_cast<detail::SequenceNode*>(node_.get()); }
+detail::SequenceNode* Sequence::seq() const {
+    return static_cast<detail::SequenceNode*>(node_.get());
+}
 
 namespace {
-bool CanNest(const std::shared_ptr<detail::TweenNode>& parent, const std::shared_ptr<detail::TweenNode>& child) {
+bool CanNest(const std::shared_ptr<detail::TweenNode>& parent,
+             const std::shared_ptr<detail::TweenNode>& child) {
     if (!parent || !child || parent == child) return false;
     if (child->nested || child->started || parent->started) {
-        Log::Warning("A tween that already plays (or sits in a sequence) cannot be added to a sequence");
+        Log::Warning(
+            "A tween that already plays (or sits in a sequence) cannot be added to a sequence");
         return false;
     }
     return true;
@@ -395,11 +422,11 @@ Sequence& Sequence::InsertCallback(double atSeconds, std::function<void()> callb
 
 // ---- makers -----------------------------------------------------------------------------------
 
-#define INKWORM_TWEEN_TO(V)                                                                         \
-    Tween Tweens::To(std::function<V()> get, std::function<void(V)> set, V end, double seconds) {    \
-        std::shared_ptr<detail::TweenNode> node;                                                    \
-        MakeValueTween<V>(std::move(get), std::move(set), end, seconds, &node);                     \
-        return Tween(node);                                                                         \
+#define INKWORM_TWEEN_TO(V)                                                                       \
+    Tween Tweens::To(std::function<V()> get, std::function<void(V)> set, V end, double seconds) { \
+        std::shared_ptr<detail::TweenNode> node;                                                  \
+        MakeValueTween<V>(std::move(get), std::move(set), end, seconds, &node);                   \
+        return Tween(node);                                                                       \
     }
 INKWORM_TWEEN_TO(float)
 INKWORM_TWEEN_TO(glm::vec2)
@@ -419,19 +446,22 @@ Sequence Tweens::NewSequence() {
 Tween Tweens::Move(SceneObject& object, glm::vec3 worldEnd, double seconds) {
     SceneObject* o = &object;
     return To(std::function<glm::vec3()>([o] { return o->position(); }),
-              std::function<void(glm::vec3)>([o](glm::vec3 v) { o->SetPosition(v); }), worldEnd, seconds)
+              std::function<void(glm::vec3)>([o](glm::vec3 v) { o->SetPosition(v); }), worldEnd,
+              seconds)
         .SetTarget(object);
 }
 Tween Tweens::LocalMove(SceneObject& object, glm::vec3 localEnd, double seconds) {
     SceneObject* o = &object;
     return To(std::function<glm::vec3()>([o] { return o->localPosition(); }),
-              std::function<void(glm::vec3)>([o](glm::vec3 v) { o->SetLocalPosition(v); }), localEnd, seconds)
+              std::function<void(glm::vec3)>([o](glm::vec3 v) { o->SetLocalPosition(v); }),
+              localEnd, seconds)
         .SetTarget(object);
 }
 Tween Tweens::Scale(SceneObject& object, glm::vec3 localScaleEnd, double seconds) {
     SceneObject* o = &object;
     return To(std::function<glm::vec3()>([o] { return o->localScale(); }),
-              std::function<void(glm::vec3)>([o](glm::vec3 v) { o->SetLocalScale(v); }), localScaleEnd, seconds)
+              std::function<void(glm::vec3)>([o](glm::vec3 v) { o->SetLocalScale(v); }),
+              localScaleEnd, seconds)
         .SetTarget(object);
 }
 Tween Tweens::Rotate(SceneObject& object, float degreesEnd, double seconds) {
@@ -447,7 +477,8 @@ int Tweens::KillAll(const Object& target, bool complete) {
     int n = 0;
     auto snapshot = s->tweens;
     for (auto& node : snapshot) {
-        if (node->nested || node->killed || node->completed || node->target != target.lifetime()) continue;
+        if (node->nested || node->killed || node->completed || node->target != target.lifetime())
+            continue;
         Tween(node).Kill(complete);
         ++n;
     }

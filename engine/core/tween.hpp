@@ -12,7 +12,18 @@ namespace engine {
 class Object;
 class SceneObject;
 
-enum class Ease { Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InSine, OutSine, InOutSine };
+enum class Ease {
+    Linear,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InSine,
+    OutSine,
+    InOutSine
+};
 // The ease every tween gets unless told otherwise.
 constexpr Ease kDefaultEase = Ease::OutQuad;
 float ApplyEase(Ease ease, float t);
@@ -31,7 +42,7 @@ class SequenceNode;
 // start value is read in the first tween phase); a tween put into a sequence plays as part of
 // it instead. An empty or finished handle ignores every call.
 class Tween {
-public:
+  public:
     Tween() = default;
 
     Tween& SetEase(Ease ease);
@@ -63,7 +74,7 @@ public:
     int CompletedLoops() const;
     explicit operator bool() const { return static_cast<bool>(node_); }
 
-protected:
+  protected:
     friend class Tweens;
     friend class Sequence;
     explicit Tween(std::shared_ptr<detail::TweenNode> node) : node_(std::move(node)) {}
@@ -73,7 +84,7 @@ protected:
 // A timeline of tweens, pauses and callbacks. Append places a step after everything before
 // it; Join starts a step together with the step placed last; Insert places it at a time.
 class Sequence : public Tween {
-public:
+  public:
     Sequence() = default;
 
     Sequence& Append(const Tween& tween);
@@ -100,18 +111,22 @@ public:
         return *this;
     }
 
-private:
+  private:
     friend class Tweens;
     explicit Sequence(std::shared_ptr<detail::SequenceNode> node);
     detail::SequenceNode* seq() const;
 };
 
 class Tweens {
-public:
-    static Tween To(std::function<float()> get, std::function<void(float)> set, float end, double seconds);
-    static Tween To(std::function<glm::vec2()> get, std::function<void(glm::vec2)> set, glm::vec2 end, double seconds);
-    static Tween To(std::function<glm::vec3()> get, std::function<void(glm::vec3)> set, glm::vec3 end, double seconds);
-    static Tween To(std::function<glm::vec4()> get, std::function<void(glm::vec4)> set, glm::vec4 end, double seconds);
+  public:
+    static Tween To(std::function<float()> get, std::function<void(float)> set, float end,
+                    double seconds);
+    static Tween To(std::function<glm::vec2()> get, std::function<void(glm::vec2)> set,
+                    glm::vec2 end, double seconds);
+    static Tween To(std::function<glm::vec3()> get, std::function<void(glm::vec3)> set,
+                    glm::vec3 end, double seconds);
+    static Tween To(std::function<glm::vec4()> get, std::function<void(glm::vec4)> set,
+                    glm::vec4 end, double seconds);
     static Sequence NewSequence();
 
     // Helpers bound to the object: world position, local position, local scale, rotation.

@@ -16,10 +16,18 @@ bool Bit(const std::bitset<static_cast<int>(Key::Count)>& bits, Key key) {
 }
 }  // namespace
 
-bool Input::PointerDown() { return Frame().pointerDown; }
-bool Input::PointerHeld() { return Frame().pointerHeld; }
-bool Input::PointerUp() { return Frame().pointerUp; }
-glm::vec2 Input::PointerPosition() { return Frame().pointerPosition; }
+bool Input::PointerDown() {
+    return Frame().pointerDown;
+}
+bool Input::PointerHeld() {
+    return Frame().pointerHeld;
+}
+bool Input::PointerUp() {
+    return Frame().pointerUp;
+}
+glm::vec2 Input::PointerPosition() {
+    return Frame().pointerPosition;
+}
 
 float Input::GetAxis(std::string_view name) {
     if (name == "Mouse X") return Frame().pointerDelta.x;
@@ -27,7 +35,9 @@ float Input::GetAxis(std::string_view name) {
     return 0;
 }
 
-int Input::TouchCount() { return static_cast<int>(Frame().touches.size()); }
+int Input::TouchCount() {
+    return static_cast<int>(Frame().touches.size());
+}
 
 Touch Input::GetTouch(int index) {
     const auto& t = Frame().touches;
@@ -35,11 +45,21 @@ Touch Input::GetTouch(int index) {
     return t[static_cast<std::size_t>(index)];
 }
 
-const std::vector<Touch>& Input::Touches() { return Frame().touches; }
+const std::vector<Touch>& Input::Touches() {
+    return Frame().touches;
+}
 
-bool Input::KeyHeld(Key key) { return Bit(Frame().held, key); }
-bool Input::KeyDown(Key key) { return Bit(Frame().down, key); }
-bool Input::KeyUp(Key key) { return Bit(Frame().up, key); }
-const std::u32string& Input::TypedText() { return Frame().typed; }
+bool Input::KeyHeld(Key key) {
+    return Bit(Frame().held, key);
+}
+bool Input::KeyDown(Key key) {
+    return Bit(Frame().down, key);
+}
+bool Input::KeyUp(Key key) {
+    return Bit(Frame().up, key);
+}
+const std::u32string& Input::TypedText() {
+    return Frame().typed;
+}
 
 }  // namespace engine

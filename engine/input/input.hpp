@@ -22,7 +22,7 @@ struct Touch {
 };
 
 class Input {
-public:
+  public:
     // The primary button or first touch went down / is held / went up in this frame. A press
     // and a release that arrive in one frame are spread over two, so every press is seen.
     static bool PointerDown();

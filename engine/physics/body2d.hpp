@@ -8,7 +8,7 @@
 namespace engine {
 
 class Body2D : public Component {
-public:
+  public:
     glm::vec2 velocity{0, 0};  // world units per second
     void Update() override;
 };

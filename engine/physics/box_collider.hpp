@@ -11,7 +11,7 @@ namespace engine {
 // An axis-aligned box of `size` (scaled by the object's world scale) around the object's
 // world position plus `offset`; rotation is ignored.
 class BoxCollider2D : public Component {
-public:
+  public:
     glm::vec2 size{1, 1};
     glm::vec2 offset{0, 0};
 
@@ -25,7 +25,7 @@ public:
 
     static const std::vector<BoxCollider2D*>& All();
 
-private:
+  private:
     bool registered_ = false;
 };
 
@@ -40,7 +40,7 @@ struct RaycastHit2D {
 constexpr int kAllLayers = ~0;
 
 class Physics2D {
-public:
+  public:
     // The nearest enabled collider on an active object whose layer bit is in `layerMask`, hit
     // by the ray from `origin` along `direction` within `distance`. A zero direction tests
     // the point `origin` itself. A ray starting inside a box hits it at distance 0.

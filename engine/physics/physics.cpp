@@ -27,7 +27,9 @@ void BoxCollider2D::OnDestroy() {
 BoxCollider2D::~BoxCollider2D() {
     if (registered_) OnDestroy();
 }
-const std::vector<BoxCollider2D*>& BoxCollider2D::All() { return Colliders(); }
+const std::vector<BoxCollider2D*>& BoxCollider2D::All() {
+    return Colliders();
+}
 
 glm::vec2 BoxCollider2D::WorldCenter() const {
     glm::vec3 s = gameObject().lossyScale();
@@ -43,7 +45,8 @@ bool BoxCollider2D::OverlapPoint(glm::vec2 point) const {
     return d.x <= h.x && d.y <= h.y;
 }
 
-RaycastHit2D Physics2D::Raycast(glm::vec2 origin, glm::vec2 direction, float distance, int layerMask) {
+RaycastHit2D Physics2D::Raycast(glm::vec2 origin, glm::vec2 direction, float distance,
+                                int layerMask) {
     RaycastHit2D best;
     float len = glm::length(direction);
     glm::vec2 dir = len > 0 ? direction / len : glm::vec2(0);
@@ -58,7 +61,8 @@ RaycastHit2D Physics2D::Raycast(glm::vec2 origin, glm::vec2 direction, float dis
             continue;
         } else {
             // Slab test against the box.
-            glm::vec2 lo = c->WorldCenter() - c->WorldHalfSize(), hi = c->WorldCenter() + c->WorldHalfSize();
+            glm::vec2 lo = c->WorldCenter() - c->WorldHalfSize(),
+                      hi = c->WorldCenter() + c->WorldHalfSize();
             float tmin = 0, tmax = distance;
             bool miss = false;
             for (int axis = 0; axis < 2 && !miss; ++axis) {
@@ -66,7 +70,8 @@ RaycastHit2D Physics2D::Raycast(glm::vec2 origin, glm::vec2 direction, float dis
                     if (origin[axis] < lo[axis] || origin[axis] > hi[axis]) miss = true;
                     continue;
                 }
-                float a = (lo[axis] - origin[axis]) / dir[axis], b = (hi[axis] - origin[axis]) / dir[axis];
+                float a = (lo[axis] - origin[axis]) / dir[axis],
+                      b = (hi[axis] - origin[axis]) / dir[axis];
                 if (a > b) std::swap(a, b);
                 tmin = std::max(tmin, a);
                 tmax = std::min(tmax, b);

@@ -36,16 +36,17 @@ glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const {
     glm::ivec2 s = Screen::size();
     float unitsPerPixel = s.y > 0 ? 2 * orthographicSize / static_cast<float>(s.y) : 0;
     glm::vec3 c = gameObject().position();
-    return {c.x + (screen.x - s.x * 0.5f) * unitsPerPixel, c.y + (screen.y - s.y * 0.5f) * unitsPerPixel,
-            c.z + screen.z};
+    return {c.x + (screen.x - s.x * 0.5f) * unitsPerPixel,
+            c.y + (screen.y - s.y * 0.5f) * unitsPerPixel, c.z + screen.z};
 }
 
 glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
     glm::ivec2 s = Screen::size();
-    float pixelsPerUnit = orthographicSize > 0 ? static_cast<float>(s.y) / (2 * orthographicSize) : 0;
+    float pixelsPerUnit =
+        orthographicSize > 0 ? static_cast<float>(s.y) / (2 * orthographicSize) : 0;
     glm::vec3 c = gameObject().position();
-    return {s.x * 0.5f + (world.x - c.x) * pixelsPerUnit, s.y * 0.5f + (world.y - c.y) * pixelsPerUnit,
-            world.z - c.z};
+    return {s.x * 0.5f + (world.x - c.x) * pixelsPerUnit,
+            s.y * 0.5f + (world.y - c.y) * pixelsPerUnit, world.z - c.z};
 }
 
 Camera* Camera::main() {

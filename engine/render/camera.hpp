@@ -10,7 +10,7 @@
 namespace engine {
 
 class Camera : public Component {
-public:
+  public:
     float orthographicSize = 5;  // half the visible height in world units
     glm::vec4 backgroundColor{0.1f, 0.1f, 0.12f, 1};
 
@@ -27,7 +27,7 @@ public:
     // nullptr when there is none.
     static Camera* main();
 
-private:
+  private:
     bool registered_ = false;
 };
 

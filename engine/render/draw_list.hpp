@@ -14,14 +14,14 @@ struct DrawItem {
     enum class Kind { Sprite, Polyline, Text };
     Kind kind = Kind::Sprite;
 
-    int sortingOrder = 0;          // lower draws first (stable within equal orders)
-    glm::vec4 color{1, 1, 1, 1};   // multiplied with the texture; alpha includes group opacity
+    int sortingOrder = 0;         // lower draws first (stable within equal orders)
+    glm::vec4 color{1, 1, 1, 1};  // multiplied with the texture; alpha includes group opacity
 
     // Sprite: a registered texture (see TextureRegistry) on a quad of `size` centred at
     // `position`, scaled and rotated (radians, counter-clockwise about the view axis).
-    std::string texture;           // empty: a plain colour rectangle
+    std::string texture;  // empty: a plain colour rectangle
     glm::vec2 position{0, 0};
-    glm::vec2 size{1, 1};          // after scale
+    glm::vec2 size{1, 1};  // after scale
     float rotation = 0;
 
     // Polyline: a thick line through the points with round joins and caps.
@@ -38,7 +38,7 @@ struct DrawItem {
 struct DrawList {
     glm::vec4 clearColor{0.1f, 0.1f, 0.12f, 1};
     glm::vec2 cameraPosition{0, 0};
-    float cameraOrthoSize = 5;     // half the visible height in world units
+    float cameraOrthoSize = 5;  // half the visible height in world units
     glm::ivec2 screenSize{540, 960};
     std::vector<DrawItem> world;
     std::vector<DrawItem> overlay;

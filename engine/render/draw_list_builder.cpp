@@ -61,9 +61,12 @@ void BuildDrawList(const std::vector<SceneObject*>& roots, glm::ivec2 screenSize
     for (const SceneObject* root : roots) Walk(*root, none, true, out);
     // Most frames come out in order already (scenes rarely mix orders); a sorted list is left
     // as it is, sparing the merge buffer and the moves of every item.
-    auto byOrder = [](const DrawItem& a, const DrawItem& b) { return a.sortingOrder < b.sortingOrder; };
+    auto byOrder = [](const DrawItem& a, const DrawItem& b) {
+        return a.sortingOrder < b.sortingOrder;
+    };
     auto sortStable = [&](std::vector<DrawItem>& items) {
-        if (!std::is_sorted(items.begin(), items.end(), byOrder)) std::stable_sort(items.begin(), items.end(), byOrder);
+        if (!std::is_sorted(items.begin(), items.end(), byOrder))
+            std::stable_sort(items.begin(), items.end(), byOrder);
     };
     sortStable(out.world);
     sortStable(out.overlay);

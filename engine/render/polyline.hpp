@@ -9,7 +9,7 @@
 namespace engine {
 
 class Polyline : public Renderer {
-public:
+  public:
     float width = 0.1f;
     glm::vec4 color{1, 1, 1, 1};
     int sortingOrder = 0;
@@ -26,7 +26,7 @@ public:
 
     void Draw(const DrawContext& context, DrawList& list) const override;
 
-private:
+  private:
     std::vector<glm::vec3> points_;
 };
 

@@ -18,7 +18,7 @@ struct DrawContext {
 };
 
 class Renderer : public Component {
-public:
+  public:
     Renderer() : Component(DrawRole::Renderer) {}
     // Appends to list.world (world units) or list.overlay (screen pixels).
     virtual void Draw(const DrawContext& context, DrawList& list) const = 0;
@@ -27,7 +27,7 @@ public:
 // Multiplies the opacity of every renderer on its object and below (a UI canvas group can
 // derive from it).
 class OpacityGroup : public Component {
-public:
+  public:
     OpacityGroup() : Component(DrawRole::OpacityGroup) {}
     float alpha = 1;
 };

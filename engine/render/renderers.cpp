@@ -27,14 +27,16 @@ void Sprite::Draw(const DrawContext& ctx, DrawList& list) const {
 Tween FadeSprite(Sprite& sprite, float alphaEnd, double seconds) {
     Sprite* s = &sprite;
     return Tweens::To(std::function<float()>([s] { return s->color.a; }),
-                      std::function<void(float)>([s](float a) { s->color.a = a; }), alphaEnd, seconds)
+                      std::function<void(float)>([s](float a) { s->color.a = a; }), alphaEnd,
+                      seconds)
         .SetTarget(sprite);
 }
 
 Tween TintSprite(Sprite& sprite, glm::vec4 colorEnd, double seconds) {
     Sprite* s = &sprite;
     return Tweens::To(std::function<glm::vec4()>([s] { return s->color; }),
-                      std::function<void(glm::vec4)>([s](glm::vec4 c) { s->color = c; }), colorEnd, seconds)
+                      std::function<void(glm::vec4)>([s](glm::vec4 c) { s->color = c; }), colorEnd,
+                      seconds)
         .SetTarget(sprite);
 }
 
@@ -46,9 +48,13 @@ void TileMap::SetTile(glm::ivec2 cell, const std::string& texture) {
     tiles_[{cell.x, cell.y}] = texture;
 }
 
-void TileMap::ClearTile(glm::ivec2 cell) { tiles_.erase({cell.x, cell.y}); }
+void TileMap::ClearTile(glm::ivec2 cell) {
+    tiles_.erase({cell.x, cell.y});
+}
 
-bool TileMap::HasTile(glm::ivec2 cell) const { return tiles_.count({cell.x, cell.y}) > 0; }
+bool TileMap::HasTile(glm::ivec2 cell) const {
+    return tiles_.count({cell.x, cell.y}) > 0;
+}
 
 std::string TileMap::GetTile(glm::ivec2 cell) const {
     auto it = tiles_.find({cell.x, cell.y});
@@ -63,20 +69,24 @@ glm::vec3 TileMap::CellCenterWorld(glm::ivec2 cell) const {
 void TileMap::Draw(const DrawContext& ctx, DrawList& list) const {
     float rot = ctx.rotationDegrees * kDegToRad, c = std::cos(rot), s = std::sin(rot);
     for (const auto& [cell, texture] : tiles_) {
-        glm::vec2 local = (glm::vec2(cell.first, cell.second) + anchor) * cellSize * glm::vec2(ctx.scale);
+        glm::vec2 local =
+            (glm::vec2(cell.first, cell.second) + anchor) * cellSize * glm::vec2(ctx.scale);
         DrawItem item;
         item.kind = DrawItem::Kind::Sprite;
         item.sortingOrder = sortingOrder;
         item.color = {color.r, color.g, color.b, color.a * ctx.opacity};
         item.texture = texture;
-        item.position = glm::vec2(ctx.position) + glm::vec2(c * local.x - s * local.y, s * local.x + c * local.y);
+        item.position = glm::vec2(ctx.position) +
+                        glm::vec2(c * local.x - s * local.y, s * local.x + c * local.y);
         item.size = cellSize * glm::vec2(ctx.scale);
         item.rotation = rot;
         list.world.push_back(std::move(item));
     }
 }
 
-void Polyline::SetPositionCount(int count) { points_.resize(static_cast<std::size_t>(std::max(0, count))); }
+void Polyline::SetPositionCount(int count) {
+    points_.resize(static_cast<std::size_t>(std::max(0, count)));
+}
 
 void Polyline::SetPosition(int index, glm::vec3 point) {
     if (index < 0 || index >= positionCount()) {

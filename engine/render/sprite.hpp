@@ -10,10 +10,10 @@
 namespace engine {
 
 class Sprite : public Renderer {
-public:
-    std::string texture;        // a TextureRegistry name; empty draws a plain rectangle
+  public:
+    std::string texture;  // a TextureRegistry name; empty draws a plain rectangle
     glm::vec4 color{1, 1, 1, 1};
-    glm::vec2 size{1, 1};       // world units before the object's scale
+    glm::vec2 size{1, 1};  // world units before the object's scale
     int sortingOrder = 0;
 
     float alpha() const { return color.a; }

@@ -9,11 +9,11 @@
 namespace engine {
 
 class TextLabel : public Renderer {
-public:
+  public:
     std::string text;
     float fontSize = 0.5f;  // world units, before the object's scale
     glm::vec4 color{1, 1, 1, 1};
-    float align = 0.5f;     // 0 left, 0.5 centre, 1 right
+    float align = 0.5f;  // 0 left, 0.5 centre, 1 right
     int sortingOrder = 0;
 
     void Draw(const DrawContext& context, DrawList& list) const override;

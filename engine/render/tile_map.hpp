@@ -12,7 +12,7 @@
 namespace engine {
 
 class TileMap : public Renderer {
-public:
+  public:
     glm::vec2 cellSize{1, 1};
     glm::vec2 anchor{0, 0};
     glm::vec4 color{1, 1, 1, 1};
@@ -30,7 +30,7 @@ public:
 
     void Draw(const DrawContext& context, DrawList& list) const override;
 
-private:
+  private:
     std::map<std::pair<int, int>, std::string> tiles_;
 };
 

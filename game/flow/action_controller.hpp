@@ -19,7 +19,7 @@ namespace inkworm {
 // component is destroyed, so a subscriber that forgot to let go is skipped instead of called.
 template <class... Args>
 class GameEvent {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     GameEvent() { Reset(); }
@@ -56,12 +56,13 @@ public:
 
     // Back to the no-op handler alone.
     void Reset() {
-        list_ = std::make_shared<const std::vector<Entry>>(std::vector<Entry>{{nullptr, "", [](Args...) {}}});
+        list_ = std::make_shared<const std::vector<Entry>>(
+            std::vector<Entry>{{nullptr, "", [](Args...) {}}});
     }
     // Entries, the no-op handler included.
     int Count() const { return static_cast<int>(list_->size()); }
 
-private:
+  private:
     struct Entry {
         const void* owner;
         std::string key;  // empty for the no-op handler, which is never removed
@@ -95,7 +96,7 @@ private:
 };
 
 class ActionController {
-public:
+  public:
     static inline GameEvent<bool> ChangeSoundsState;
     static inline GameEvent<> TutorialStarted;
     static inline GameEvent<> HintStarted;

@@ -6,7 +6,7 @@
 namespace inkworm {
 
 class CharExtensions {
-public:
+  public:
     // The digit's value; std::out_of_range naming "value" for any other character.
     static std::int32_t ParseInt32(char16_t value);
     // True for '0'..'9'; `result` is the code minus 48 either way.

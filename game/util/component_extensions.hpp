@@ -11,7 +11,7 @@
 namespace inkworm {
 
 class ComponentExtensions {
-public:
+  public:
     // In the next frame, never in the frame of the call.
     static void Invoke(engine::Component& owner, std::function<void()> action) {
         owner.StartRoutine(NextFrame(std::move(action)));
@@ -26,10 +26,11 @@ public:
     }
     template <class T>
     static void Invoke(engine::Component& owner, std::function<void(T)> action, float time, T arg) {
-        Invoke(owner, std::function<void()>([action = std::move(action), arg]() { action(arg); }), time);
+        Invoke(owner, std::function<void()>([action = std::move(action), arg]() { action(arg); }),
+               time);
     }
 
-private:
+  private:
     // An empty action throws when called; the engine logs it and the routine ends.
     static engine::Routine NextFrame(std::function<void()> action) {
         co_await engine::WaitFrame{};

@@ -7,7 +7,7 @@
 namespace inkworm {
 
 class DelegateExtensions {
-public:
+  public:
     template <class... Args, class... Given>
     static void SafeInvoke(const std::function<void(Args...)>& action, Given&&... args) {
         if (action) action(std::forward<Given>(args)...);

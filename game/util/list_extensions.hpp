@@ -19,20 +19,24 @@
 namespace inkworm {
 
 class ListExtensions {
-public:
+  public:
     template <class T>
     static T GetRandomOrDefault(const std::vector<T>* list) {
         if (!list || list->empty()) return T{};
-        return (*list)[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(list->size())))];
+        return (*list)[static_cast<std::size_t>(
+            engine::Random::Range(0, static_cast<int>(list->size())))];
     }
     template <class T>
-    static T GetRandomOrDefault(const std::vector<T>& list) { return GetRandomOrDefault(&list); }
+    static T GetRandomOrDefault(const std::vector<T>& list) {
+        return GetRandomOrDefault(&list);
+    }
 
     // Advances the pseudo-random counter by one per pick.
     template <class T>
     static T GetPseudorandomOrDefault(const std::vector<T>* list, std::int32_t key) {
         if (!list || list->empty()) return T{};
-        auto index = Pseudorandom::NextPseudoRandomFor(static_cast<std::int32_t>(list->size()), key);
+        auto index =
+            Pseudorandom::NextPseudoRandomFor(static_cast<std::int32_t>(list->size()), key);
         if (index < 0 || static_cast<std::size_t>(index) >= list->size()) return T{};
         return (*list)[static_cast<std::size_t>(index)];
     }
@@ -44,7 +48,8 @@ public:
     // Elements are shared pointers whose Clone() returns a shared pointer to a base; a clone
     // that is not a T is a std::bad_cast. A null element clones to null.
     template <class T>
-    static std::optional<std::vector<std::shared_ptr<T>>> Clone(const std::vector<std::shared_ptr<T>>* list) {
+    static std::optional<std::vector<std::shared_ptr<T>>> Clone(
+        const std::vector<std::shared_ptr<T>>* list) {
         if (!list) return std::nullopt;
         std::vector<std::shared_ptr<T>> out;
         out.reserve(list->size());

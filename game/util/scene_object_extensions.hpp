@@ -6,7 +6,7 @@
 namespace inkworm {
 
 class SceneObjectExtensions {
-public:
+  public:
     static void SetX(engine::SceneObject& object, float x);
     static void SetY(engine::SceneObject& object, float y);
     static void SetZ(engine::SceneObject& object, float z);

@@ -12,7 +12,7 @@ namespace inkworm {
 
 template <class T>
 class SingletonSceneObject : public engine::Component {
-public:
+  public:
     bool m_isDataInited = false;
 
     // Never searches the scene: a T placed by hand is not the instance.
@@ -28,7 +28,7 @@ public:
         return *s_instance;
     }
 
-protected:
+  protected:
     static inline engine::Ref<T> s_instance;
 };
 

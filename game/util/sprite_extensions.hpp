@@ -6,7 +6,7 @@
 namespace inkworm {
 
 class SpriteExtensions {
-public:
+  public:
     static void SetAlpha(engine::Sprite& sprite, float alpha) { sprite.color.a = alpha; }
     static void SetAlpha(engine::Sprite* sprite, float alpha) {
         if (sprite) SetAlpha(*sprite, alpha);

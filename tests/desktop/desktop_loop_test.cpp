@@ -1,10 +1,11 @@
 // desktop_loop_test.cpp: the engine runs in the real window: its scene's sprite, moved by a
 // tween in game time, is where the engine's camera says when the loop takes its screenshot.
+#include "engine/backends/desktop/desktop_loop.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-#include "engine/backends/desktop/desktop_loop.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/scenes.hpp"

@@ -31,7 +31,7 @@ struct Recorder : Component {
 };
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_calls.clear(); }
     HeadlessEngine h;
 };
@@ -45,12 +45,12 @@ TEST_F(LifecycleTest, HooksRunInOrderAcrossAFramesLife) {
     o.SetActive(false);
     h.Step();  // inactive: no Update
     o.SetActive(true);
-    Destroy(o);  // a destroyed component is not updated again
+    Destroy(o);                // a destroyed component is not updated again
     EXPECT_TRUE(o.IsAlive());  // still there until the end of the frame
     h.Step();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.Update",
-                                                 "r.OnDisable", "r.OnEnable", "r.OnDisable",
-                                                 "r.OnDestroy"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update",
+                                                 "r.Update", "r.OnDisable", "r.OnEnable",
+                                                 "r.OnDisable", "r.OnDestroy"}));
     EXPECT_EQ(FindObject("A"), nullptr);
 }
 

@@ -204,10 +204,16 @@ TEST(Tweens, ATweenWhoseTargetIsDestroyedStopsWriting) {
 TEST(Tweens, RelativeLoopsAndCallbacksInSequences) {
     HeadlessEngine h;
     auto& o = SceneObject::Create("O");
-    Tweens::Move(o, {1, 0, 0}, 0.5).SetRelative().SetEase(Ease::Linear).SetLoops(2, LoopMode::Incremental);
+    Tweens::Move(o, {1, 0, 0}, 0.5)
+        .SetRelative()
+        .SetEase(Ease::Linear)
+        .SetLoops(2, LoopMode::Incremental);
     int calls = 0;
     auto seq = Tweens::NewSequence();
-    seq.AppendInterval(0.2).AppendCallback([&] { ++calls; }).InsertCallback(0, [&] { ++calls; }).SetLoops(3);
+    seq.AppendInterval(0.2)
+        .AppendCallback([&] { ++calls; })
+        .InsertCallback(0, [&] { ++calls; })
+        .SetLoops(3);
     h.Seconds(1.5);
     ExpectNear(o.position(), {2, 0, 0});
     EXPECT_EQ(calls, 6);

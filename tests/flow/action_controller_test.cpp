@@ -16,7 +16,8 @@ struct Listener {
     Listener* addOnRaise = nullptr;
     void OnMove() {
         ++moves;
-        if (removeOnRaise) ActionController::MoveWasStopped.Remove(removeOnRaise, &Listener::OnMove);
+        if (removeOnRaise)
+            ActionController::MoveWasStopped.Remove(removeOnRaise, &Listener::OnMove);
         if (addOnRaise) ActionController::MoveWasStopped.Add(addOnRaise, &Listener::OnMove);
         removeOnRaise = addOnRaise = nullptr;
     }
@@ -25,7 +26,7 @@ struct Listener {
 };
 
 class HubTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ActionController::Clear();
         ActionController::HintStarted.Reset();
@@ -97,7 +98,9 @@ TEST_F(HubTest, RemoveTakesTheLastMatchingEntryOnly) {
 }
 
 int g_free = 0;
-void FreeHandler(int level) { g_free += level; }
+void FreeHandler(int level) {
+    g_free += level;
+}
 
 TEST_F(HubTest, FreeFunctionsAndKeyedLambdas) {
     ActionController::RestartLevel.Add(&FreeHandler);

@@ -165,7 +165,8 @@ class Monkey {
             if (cell->State() != CellState::Full || dynamic_cast<SnakeCells*>(cell)) continue;
             const Square& at = *cell->m_gridCoordinates;
             if (grid->CellAt(at[0], at[1]) != cell)
-                return Fail("a painted cell at " + SquareText(at) + " is not the board's cell there");
+                return Fail("a painted cell at " + SquareText(at) +
+                            " is not the board's cell there");
         }
         if (input->isPause && Dialog::activeDialogs.empty() && !Initiate::areWeFading && !judged_ &&
             !hint_)

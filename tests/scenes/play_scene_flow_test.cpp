@@ -232,8 +232,8 @@ TEST_F(PlaySceneFlowTest, VerdictTextsAreLookedUpBeforeOrAfterLevelEndedAsEachVe
     for (const Case& c : cases) {
         engine::Localization::SetLanguage("en");
         StartLevel(7);
-        ActionController::LevelEnded.Add(this, "german",
-                                         [](int, bool) { engine::Localization::SetLanguage("de"); });
+        ActionController::LevelEnded.Add(
+            this, "german", [](int, bool) { engine::Localization::SetLanguage("de"); });
         Paint(!c.win);
         if (c.win) RestSegmentsOnTheirColours();
         ActionController::MoveWasStopped.Raise();

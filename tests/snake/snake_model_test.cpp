@@ -38,8 +38,8 @@ TEST(SnakeModel, BuilderSetUpSharesEntriesWithTheSegments) {
     } cases[] = {
         {"single head", testing::LevelFromRows({"1", "c"}, {{0, 0}})},
         {"straight four", testing::Playground()},
-        {"bent five",
-         testing::LevelFromRows({"1111", "a111", "aaaa"}, {{0, 1}, {0, 0}, {1, 0}, {2, 0}, {3, 0}})},
+        {"bent five", testing::LevelFromRows({"1111", "a111", "aaaa"},
+                                             {{0, 1}, {0, 0}, {1, 0}, {2, 0}, {3, 0}})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -49,7 +49,8 @@ TEST(SnakeModel, BuilderSetUpSharesEntriesWithTheSegments) {
         const std::size_t n = c.level->snake->size();
         ASSERT_EQ(snake.snakePositions.size(), n) << s.State();
         ASSERT_EQ(snake.snakeBodyPartList.size(), n - 1) << s.State();
-        EXPECT_EQ(snake.snakePositions[0], snake.m_gridCoordinates) << "entry 0 is the head's array";
+        EXPECT_EQ(snake.snakePositions[0], snake.m_gridCoordinates)
+            << "entry 0 is the head's array";
         ASSERT_NE(snake.lineRenderer, nullptr);
         ASSERT_EQ(snake.lineRenderer->positionCount(), static_cast<int>(n));
         EXPECT_EQ(snake.lineRenderer->GetPosition(0), snake.gameObject().position());
@@ -164,10 +165,9 @@ TEST_F(SnakeReturn, EmptyListRebuildsEntriesThenResumesInput) {
 }
 
 TEST_F(SnakeReturn, HeadVisitsPositionsFromTheLastAndThenInputResumes) {
-
     const std::vector<glm::vec2> points{{2, 1}, {1, 1}, {0, 1}};
-    s.snake->StartRoutine(s.snake->MoveAlongPositions(
-        Positions({{points[0], 0}, {points[1], 0}, {points[2], 0}})));
+    s.snake->StartRoutine(
+        s.snake->MoveAlongPositions(Positions({{points[0], 0}, {points[1], 0}, {points[2], 0}})));
     std::vector<std::size_t> visited;  // indexes into points, each run of frames once
     std::size_t framesAfterLast = 0;
     for (int frame = 0; frame < 600 && resumed.times.empty(); ++frame) {

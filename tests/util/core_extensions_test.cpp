@@ -129,10 +129,13 @@ TEST(ComponentExtensions, DelayedCallsByFrameAndByTime) {
     auto& owner = engine::SceneObject::Create("O").AddComponent<Owner>();
     std::vector<std::string> ran;
     ComponentExtensions::Invoke(owner, [&] { ran.push_back("frame"); });
-    ComponentExtensions::Invoke(owner, std::function<void(int)>([&](int n) { ran.push_back(std::to_string(n)); }), 0.5f, 42);
+    ComponentExtensions::Invoke(
+        owner, std::function<void(int)>([&](int n) { ran.push_back(std::to_string(n)); }), 0.5f,
+        42);
     double t0 = engine::Time::timeAsDouble();
     double at = -1;
-    ComponentExtensions::Invoke(owner, [&] { at = engine::Time::timeAsDouble(); }, 2.5f);
+    ComponentExtensions::Invoke(
+        owner, [&] { at = engine::Time::timeAsDouble(); }, 2.5f);
     EXPECT_TRUE(ran.empty());
     h.Step();
     EXPECT_EQ(ran, std::vector<std::string>{"frame"});
@@ -142,7 +145,8 @@ TEST(ComponentExtensions, DelayedCallsByFrameAndByTime) {
     EXPECT_LT(at, t0 + 2.5 + 1.0 / 60);
 
     int late = 0;
-    ComponentExtensions::Invoke(owner, [&] { ++late; }, 2.5f);
+    ComponentExtensions::Invoke(
+        owner, [&] { ++late; }, 2.5f);
     h.Seconds(1);
     engine::Destroy(owner.gameObject());
     h.Seconds(3);

@@ -15,7 +15,9 @@ void HeadlessPlatform::MoveTo(glm::vec2 p) {
     pointer_ = p;
     queued_.push_back({InputEvent::Type::PointerMove, 0, p, Key::Escape});
 }
-void HeadlessPlatform::Release() { Release(pointer_); }
+void HeadlessPlatform::Release() {
+    Release(pointer_);
+}
 void HeadlessPlatform::Release(glm::vec2 p) {
     pointer_ = p;
     queued_.push_back({InputEvent::Type::PointerUp, 0, p, Key::Escape});
@@ -29,8 +31,12 @@ void HeadlessPlatform::TouchMove(int id, glm::vec2 p) {
 void HeadlessPlatform::TouchEnd(int id, glm::vec2 p) {
     queued_.push_back({InputEvent::Type::TouchEnd, id, p, Key::Escape});
 }
-void HeadlessPlatform::KeyPress(Key key) { queued_.push_back({InputEvent::Type::KeyDown, 0, {0, 0}, key}); }
-void HeadlessPlatform::KeyRelease(Key key) { queued_.push_back({InputEvent::Type::KeyUp, 0, {0, 0}, key}); }
+void HeadlessPlatform::KeyPress(Key key) {
+    queued_.push_back({InputEvent::Type::KeyDown, 0, {0, 0}, key});
+}
+void HeadlessPlatform::KeyRelease(Key key) {
+    queued_.push_back({InputEvent::Type::KeyUp, 0, {0, 0}, key});
+}
 
 void HeadlessPlatform::TypeText(const std::u32string& text) {
     for (char32_t c : text) {

@@ -14,7 +14,7 @@
 namespace engine {
 
 class HeadlessPlatform : public Platform {
-public:
+  public:
     explicit HeadlessPlatform(glm::ivec2 screenSize = {540, 960});
 
     // Scripted input, delivered with the next frame, in the order given. Pixels from the
@@ -47,7 +47,7 @@ public:
     void Quit() override { quit_ = true; }
     PlatformFacts Facts() const override { return facts_; }
 
-private:
+  private:
     glm::ivec2 screen_;
     glm::vec2 pointer_{0, 0};
     PlatformFacts facts_;
@@ -60,8 +60,9 @@ private:
 
 // A headless platform and an engine on it, for tests and bots.
 class HeadlessEngine {
-public:
-    explicit HeadlessEngine(glm::ivec2 screenSize = {540, 960}) : platform(screenSize), engine(platform) {}
+  public:
+    explicit HeadlessEngine(glm::ivec2 screenSize = {540, 960})
+        : platform(screenSize), engine(platform) {}
     HeadlessPlatform platform;
     Engine engine;
 

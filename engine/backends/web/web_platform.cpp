@@ -53,7 +53,7 @@ bool MapKey(const char* code, Key& key) {
         Key key;
     };
     static const Entry kKeys[] = {
-        {"Escape", Key::Escape}, {"F1", Key::F1},         {"Space", Key::Space},
+        {"Escape", Key::Escape}, {"F1", Key::F1},          {"Space", Key::Space},
         {"Enter", Key::Enter},   {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right},
         {"ArrowUp", Key::Up},    {"ArrowDown", Key::Down}, {"Backspace", Key::Backspace},
     };
@@ -118,8 +118,8 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
     if (type == EMSCRIPTEN_EVENT_KEYDOWN) st.Activate();
     InputEvent ev;
     if (MapKey(e->code, ev.key)) {
-        ev.type = type == EMSCRIPTEN_EVENT_KEYDOWN ? InputEvent::Type::KeyDown
-                                                   : InputEvent::Type::KeyUp;
+        ev.type =
+            type == EMSCRIPTEN_EVENT_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
         st.queue.push_back(ev);
         return EM_TRUE;
     }

@@ -12,11 +12,12 @@
 namespace engine {
 namespace {
 
-EM_JS(int, js_has_share, (), { return typeof navigator !== 'undefined' && !!navigator.share ? 1 : 0; });
+EM_JS(int, js_has_share, (),
+      { return typeof navigator != = 'undefined' && !!navigator.share ? 1 : 0; });
 
 // navigator.share answers later; a refusal (the sheet dismissed) is normal and only logged.
 EM_JS(int, js_share, (const char* title, const char* text), {
-    if (typeof navigator === 'undefined' || !navigator.share) return 0;
+    if (typeof navigator == = 'undefined' || !navigator.share) return 0;
     try {
         var data = {text : UTF8ToString(text)};
         var t = UTF8ToString(title);
@@ -30,9 +31,8 @@ EM_JS(int, js_share, (const char* title, const char* text), {
 });
 
 EM_JS(int, js_user_agent_has, (const char* word), {
-    return typeof navigator !== 'undefined' && navigator.userAgent.indexOf(UTF8ToString(word)) >= 0
-               ? 1
-               : 0;
+    return typeof navigator !=
+           = 'undefined' && navigator.userAgent.indexOf(UTF8ToString(word)) >= 0 ? 1 : 0;
 });
 
 EM_JS(void, js_watch_back, (), {
@@ -40,10 +40,11 @@ EM_JS(void, js_watch_back, (), {
     Module['inkwormBack'] = {presses : 0};
     // Our own entry on top: going back pops it, we count the press and put it back.
     history.pushState({inkworm : true}, "");
-    window.addEventListener('popstate', function() {
-        Module['inkwormBack'].presses++;
-        history.pushState({inkworm : true}, "");
-    });
+    window.addEventListener(
+        'popstate', function() {
+            Module['inkwormBack'].presses++;
+            history.pushState({inkworm : true}, "");
+        });
 });
 
 EM_JS(int, js_take_back, (), {
@@ -55,10 +56,10 @@ EM_JS(int, js_take_back, (), {
 });
 
 EM_JS(void, js_resume_audio, (), {
-    if (typeof AL === 'undefined' || !AL.contexts) return;
+    if (typeof AL == = 'undefined' || !AL.contexts) return;
     for (var id in AL.contexts) {
         var c = AL.contexts[id];
-        if (c && c.audioCtx && c.audioCtx.state === 'suspended') c.audioCtx.resume();
+        if (c&& c.audioCtx&& c.audioCtx.state == = 'suspended') c.audioCtx.resume();
     }
 });
 
