@@ -16,7 +16,9 @@ namespace {
 // Module.startupPhases, for bench/web_bundle.js: main entered, canvas and GL context with the
 // font, game registered, boot scene built.
 void MarkPhase() {
+    // clang-format off
     EM_ASM({ (Module['startupPhases'] = Module['startupPhases'] || []).push(performance.now()); });
+    // clang-format on
 }
 
 }  // namespace

@@ -84,6 +84,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* inkworm_query(const char* what) {
 }
 
 void ExposeTestQuery() {
+    // clang-format off
     EM_ASM({
         Module['inkwormQuery'] = function(what) {
             var n = lengthBytesUTF8(what) + 1;
@@ -94,6 +95,7 @@ void ExposeTestQuery() {
             return JSON.parse(r);
         };
     });
+    // clang-format on
 }
 
 }  // namespace inkworm

@@ -35,9 +35,11 @@ void Frame() {
     loop.engine->Step(dt);
     if (++loop.frames == 1) {
         // The page hides its loading note and the benchmarks time the first frame by this.
+        // clang-format off
         EM_ASM({
             if (Module['onFirstFrame']) Module['onFirstFrame']();
         });
+        // clang-format on
     }
 }
 

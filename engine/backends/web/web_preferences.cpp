@@ -11,10 +11,11 @@ namespace engine {
 namespace {
 
 // The item's text (malloc'ed, the caller frees), or null when there is none or no storage.
+// clang-format off
 EM_JS(char*, js_storage_get, (const char* key), {
     try {
         var v = window.localStorage.getItem(UTF8ToString(key));
-        if (v == = null) return 0;
+        if (v === null) return 0;
         var n = lengthBytesUTF8(v) + 1;
         var p = _malloc(n);
         stringToUTF8(v, p, n);
@@ -23,7 +24,9 @@ EM_JS(char*, js_storage_get, (const char* key), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, js_storage_set, (const char* key, const char* value), {
     try {
         window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
@@ -32,6 +35,7 @@ EM_JS(int, js_storage_set, (const char* key, const char* value), {
         return 0;
     }
 });
+// clang-format on
 
 }  // namespace
 

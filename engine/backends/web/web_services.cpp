@@ -12,12 +12,14 @@
 namespace engine {
 namespace {
 
-EM_JS(int, js_has_share, (),
-      { return typeof navigator != = 'undefined' && !!navigator.share ? 1 : 0; });
+// clang-format off
+EM_JS(int, js_has_share, (), { return typeof navigator !== 'undefined' && !!navigator.share ? 1 : 0; });
+// clang-format on
 
 // navigator.share answers later; a refusal (the sheet dismissed) is normal and only logged.
+// clang-format off
 EM_JS(int, js_share, (const char* title, const char* text), {
-    if (typeof navigator == = 'undefined' || !navigator.share) return 0;
+    if (typeof navigator === 'undefined' || !navigator.share) return 0;
     try {
         var data = {text : UTF8ToString(text)};
         var t = UTF8ToString(title);
@@ -29,24 +31,30 @@ EM_JS(int, js_share, (const char* title, const char* text), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, js_user_agent_has, (const char* word), {
-    return typeof navigator !=
-           = 'undefined' && navigator.userAgent.indexOf(UTF8ToString(word)) >= 0 ? 1 : 0;
+    return typeof navigator !== 'undefined' && navigator.userAgent.indexOf(UTF8ToString(word)) >= 0
+               ? 1
+               : 0;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, js_watch_back, (), {
     if (Module['inkwormBack']) return;
     Module['inkwormBack'] = {presses : 0};
     // Our own entry on top: going back pops it, we count the press and put it back.
     history.pushState({inkworm : true}, "");
-    window.addEventListener(
-        'popstate', function() {
-            Module['inkwormBack'].presses++;
-            history.pushState({inkworm : true}, "");
-        });
+    window.addEventListener('popstate', function() {
+        Module['inkwormBack'].presses++;
+        history.pushState({inkworm : true}, "");
+    });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, js_take_back, (), {
     var b = Module['inkwormBack'];
     if (!b) return 0;
@@ -54,14 +62,17 @@ EM_JS(int, js_take_back, (), {
     b.presses = 0;
     return n;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, js_resume_audio, (), {
-    if (typeof AL == = 'undefined' || !AL.contexts) return;
+    if (typeof AL === 'undefined' || !AL.contexts) return;
     for (var id in AL.contexts) {
         var c = AL.contexts[id];
-        if (c&& c.audioCtx&& c.audioCtx.state == = 'suspended') c.audioCtx.resume();
+        if (c && c.audioCtx && c.audioCtx.state === 'suspended') c.audioCtx.resume();
     }
 });
+// clang-format on
 
 }  // namespace
 
