@@ -30,6 +30,9 @@ void Dialog::OnDestroy() {
 }
 
 void Dialog::OpenDialog() {
+    // A second entry for a dialog already up would outlive its closing and keep play paused
+    // with nothing on screen (the back key, held, asks for its dialog on every frame).
+    if (IsOpened) return;
     IsOpened = true;
     activeDialogs.push_back(this);
     openDialogAnimation();

@@ -26,7 +26,7 @@ class Dialog : public engine::Component {
     static inline std::vector<Dialog*> dialogs;
     static inline std::vector<Dialog*> activeDialogs;
 
-    // Appends one more stack entry even when the dialog is open already.
+    // Does nothing for a dialog that is open already: each open dialog has one stack entry.
     virtual void OpenDialog();
     virtual void openDialogAnimation();
     // Runs in full for a dialog that is not open, too.

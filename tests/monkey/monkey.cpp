@@ -2,6 +2,7 @@
 // solve so that many levels are played) and the per-frame invariant checks.
 #include "tests/monkey/monkey.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -168,6 +169,14 @@ class Monkey {
                 return Fail("a painted cell at " + SquareText(at) +
                             " is not the board's cell there");
         }
+        // A stack entry with nothing on screen keeps play paused for good: every entry must
+        // stand for a dialog that is shown (or still fading out).
+        const bool dialogShown =
+            std::any_of(Dialog::dialogs.begin(), Dialog::dialogs.end(),
+                        [](Dialog* d) { return d->gameObject().activeSelf(); });
+        if (!dialogShown && !Initiate::areWeFading && !Dialog::activeDialogs.empty())
+            return Fail("the dialog stack holds " + std::to_string(Dialog::activeDialogs.size()) +
+                        " entries with no dialog on screen");
         if (input->isPause && Dialog::activeDialogs.empty() && !Initiate::areWeFading && !judged_ &&
             !hint_)
             return Fail("input is paused with no dialog, verdict, fade or hint under way");

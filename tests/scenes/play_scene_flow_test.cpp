@@ -281,6 +281,31 @@ TEST_F(PlaySceneFlowTest, DialogsPauseInputUntilTheLastOneCloses) {
     EXPECT_EQ(pauses.str(), "TTF");
 }
 
+// The phone's back key held for a few frames: the play screen opens the menu on the press and
+// the controller asks for "BackToMenu" on every frame. Each dialog is stacked once, so closing
+// the two on screen hands play back.
+TEST_F(PlaySceneFlowTest, HeldBackKeyOpensBackToMenuOnceAndClosingWhatIsShownResumes) {
+    h.platform.SetFacts({"android", true, true, false});
+    StartLevel(3);
+    std::vector<std::string> opened;
+    inkworm::Dialog::Action_WasOpened.Add(this, "opened",
+                                          [&opened](const std::string& n) { opened.push_back(n); });
+    h.platform.KeyPress(engine::Key::Back);
+    h.Frames(3);
+    h.platform.KeyRelease(engine::Key::Back);
+    h.Step();
+    inkworm::Dialog::Action_WasOpened.Remove(this, "opened");
+    std::vector<std::string> stack;
+    for (const inkworm::Dialog* d : inkworm::Dialog::activeDialogs)
+        stack.push_back(d->m_DialogName);
+    EXPECT_EQ(stack, (std::vector<std::string>{"BackToMenu", "Menu"}));
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), "BackToMenu"), 1);
+    pauses.str("");
+    for (const char* name : {"Menu", "BackToMenu"}) inkworm::Dialog::CloseDialog(name);
+    EXPECT_TRUE(inkworm::Dialog::activeDialogs.empty());
+    EXPECT_EQ(pauses.str(), "F");
+}
+
 TEST_F(PlaySceneFlowTest, DecidedLevelStaysPausedUnderDialogsAndTakesNoSecondVerdict) {
     for (bool win : {true, false}) {
         StartLevel(7);

@@ -48,13 +48,21 @@ TEST_F(DialogStack, TopDialogIsNotOpenedTwiceAndUnknownNamesDoNothing) {
     EXPECT_TRUE(menu->gameObject().activeSelf());
 }
 
-// The top-of-stack test compares object names, so a dialog named apart from its object stacks
-// again.
-TEST_F(DialogStack, ObjectNameDecidesTheTopOfStackTest) {
-    Make<Dialog>("Odd", "OddObject");
+// An open dialog asked for again, from under another one or under an object name of its own
+// that the top-of-stack test does not match, keeps its single entry: closing every dialog on
+// screen empties the stack.
+TEST_F(DialogStack, AnOpenDialogIsNeverStackedTwice) {
+    Dialog* odd = &Make<Dialog>("Odd", "OddObject");
+    Dialog::OpenDialog("Menu");
+    Dialog::OpenDialog("ProgressInfo");
+    Dialog::OpenDialog("Menu");
     Dialog::OpenDialog("Odd");
     Dialog::OpenDialog("Odd");
-    EXPECT_EQ(Dialog::activeDialogs.size(), 2u);
+    EXPECT_EQ(Dialog::activeDialogs, (std::vector<Dialog*>{menu, progress, odd}));
+    EXPECT_EQ(log, (Log{"opened Menu", "opened ProgressInfo", "opened Odd"}));
+    for (Dialog* d : {odd, menu, progress}) d->CloseDialog();
+    EXPECT_TRUE(Dialog::activeDialogs.empty());
+    EXPECT_EQ(log.back(), "all closed");
 }
 
 TEST_F(DialogStack, ClosingTheUpperDialogKeepsTheLowerOpen) {
