@@ -55,7 +55,14 @@ void MenuDialog::Exit() {
     engine::Application::Quit();
 }
 
-void RateUsDialog::OnEnable() {
+// The message is written on every opening rather than when the panel becomes active: a dialog
+// reopened during its 0.5 s close fade is still active and would keep its old message.
+void RateUsDialog::OpenDialog() {
+    if (!IsOpened) WriteMessage();
+    PopUpDialog::OpenDialog();
+}
+
+void RateUsDialog::WriteMessage() {
     if (!m_Info) return;
     m_Info->text =
         ListExtensions::GetRandomOrDefault(Split(engine::Localization::Get("rateUsInfo"), ';'));
@@ -72,7 +79,12 @@ void RateUsDialog::Later() {
     CloseDialog();
 }
 
-void ProgressInfoDialog::OnEnable() {
+void ProgressInfoDialog::OpenDialog() {
+    if (!IsOpened) WriteMessage();
+    PopUpDialog::OpenDialog();
+}
+
+void ProgressInfoDialog::WriteMessage() {
     if (m_Info)
         m_Info->text = ProgressMessage(PlayerData::AllPlayers(), PlayerData::PlayersAhead());
 }

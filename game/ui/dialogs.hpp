@@ -27,7 +27,10 @@ class RateUsDialog : public PopUpDialog {
   public:
     engine::UiText* m_Info = nullptr;
 
-    void OnEnable() override;
+    // Writes a fresh message, also when reopened while its close still fades.
+    void OpenDialog() override;
+    // A message picked at random from the "rateUsInfo" texts.
+    void WriteMessage();
     void Rate();
     void Later();
 };
@@ -36,7 +39,9 @@ class ProgressInfoDialog : public PopUpDialog {
   public:
     engine::UiText* m_Info = nullptr;
 
-    void OnEnable() override;
+    // Writes the message for the stored counts, also when reopened while its close still fades.
+    void OpenDialog() override;
+    void WriteMessage();
     // The message for `allPlayers` players of whom `playersAhead` are ahead.
     static std::string ProgressMessage(int allPlayers, int playersAhead);
 };

@@ -160,17 +160,36 @@ TEST_F(Screens, ProgressMessageWorkedCases) {
             << c.all << "/" << c.ahead;
 }
 
-TEST_F(Screens, ProgressDialogWritesItsMessageEachTimeItOpens) {
+// Opened again after its fade, or during it (the panel is still up and never becomes active
+// anew), each dialog writes its message for the data of that moment.
+TEST_F(Screens, MessageDialogsWriteTheirMessageEachTimeTheyOpen) {
     Load();
-    auto* dialog = Find<inkworm::ProgressInfoDialog>();
+    auto* progress = Find<inkworm::ProgressInfoDialog>();
     Click("ProgressInfo");
-    EXPECT_EQ(dialog->m_Info->text, engine::Localization::Get("progressInfo2"));
-    dialog->CloseDialog();
+    EXPECT_EQ(progress->m_Info->text, engine::Localization::Get("progressInfo2"));
+    for (double fade : {0.6, 0.2}) {
+        progress->CloseDialog();
+        h.Seconds(fade);
+        PlayerData::SetAllPlayers(200);
+        PlayerData::SetPlayersAhead(fade > 0.5 ? 51 : 101);
+        Click("ProgressInfo");
+        EXPECT_EQ(progress->m_Info->text,
+                  inkworm::ProgressInfoDialog::ProgressMessage(200, fade > 0.5 ? 51 : 101))
+            << "reopened " << fade << " s after closing";
+        h.Seconds(0.6);
+    }
+
+    auto* rate = Find<inkworm::RateUsDialog>();
+    const std::string all = engine::Localization::Get("rateUsInfo");
+    rate->OpenDialog();
     h.Seconds(0.6);
-    PlayerData::SetAllPlayers(200);
-    PlayerData::SetPlayersAhead(51);
-    Click("ProgressInfo");
-    EXPECT_NE(dialog->m_Info->text.find("25%"), std::string::npos);
+    rate->CloseDialog();
+    h.Seconds(0.2);
+    ASSERT_TRUE(rate->gameObject().activeSelf()) << "still fading out";
+    rate->m_Info->text = "stale";
+    rate->OpenDialog();
+    EXPECT_NE(rate->m_Info->text, "stale");
+    EXPECT_NE(all.find(rate->m_Info->text), std::string::npos) << rate->m_Info->text;
 }
 
 TEST_F(Screens, RateStoresTheChoiceAndLaterDoesNot) {
@@ -260,7 +279,8 @@ TEST_F(Screens, EveryTextFitsItsBoxInEveryLanguage) {
         inkworm::PlayerData::SetPlayersAhead(3);
         for (auto* screen : engine::FindObjectsOfType<inkworm::PlayScreen>())
             screen->m_TutorialText->SetActive(true);
-        for (auto* d : engine::FindObjectsOfType<inkworm::ProgressInfoDialog>()) d->OnEnable();
+        for (auto* d : engine::FindObjectsOfType<inkworm::ProgressInfoDialog>()) d->WriteMessage();
+        for (auto* d : engine::FindObjectsOfType<inkworm::RateUsDialog>()) d->WriteMessage();
         h.Step();
         for (auto* label : engine::FindObjectsOfType<engine::UiText>()) {
             glm::vec2 box = label->GetComponent<engine::RectBox>()->frame().size;
