@@ -49,6 +49,33 @@ TEST(LocalizationTables, EveryLanguageHasEveryTermInTheShapeTheGameUses) {
     }
 }
 
+// The progress dialog's share is of the players ahead of the player ((H - 1) / A), and its
+// count after the text is of them too, so the sentence that carries the share must say "ahead
+// of you". The other text is shown both with no data and to the leading player: it may only
+// say that nobody is known to be ahead.
+TEST(LocalizationTables, ProgressTextsSayWhatTheirNumbersAre) {
+    struct Case {
+        const char* language;
+        const char* aheadOfYou;  // in the sentence with the share
+        const char* inverse;     // the player ahead of the others: the opposite meaning
+        const char* nobody;      // in the text for the leader or for no data
+    } cases[] = {
+        {"en", "are ahead of you", "You are ahead", "No player"},
+        {"de", "liegen vor dir", "besser als", "niemand"},
+        {"ru", "опережают вас", "Вы опережаете", "никто"},
+    };
+    for (const Case& c : cases) {
+        const auto table = nlohmann::json::parse(
+            *engine::Resources::LoadText(std::string("localization/") + c.language));
+        const std::string info = table["progressInfo"].get<std::string>();
+        const std::string withShare = info.substr(0, info.find('.', info.find("{0}")));
+        EXPECT_NE(withShare.find(c.aheadOfYou), std::string::npos) << c.language << ": " << info;
+        EXPECT_EQ(info.find(c.inverse), std::string::npos) << c.language << ": " << info;
+        EXPECT_NE(table["progressInfo2"].get<std::string>().find(c.nobody), std::string::npos)
+            << c.language << ": " << table["progressInfo2"];
+    }
+}
+
 TEST(LocalizationTables, GermanAndRussianTextsAreServedAsUtf8) {
     engine::Localization::SetLanguage("de");
     EXPECT_NE(engine::Localization::Get("gameScene_levelComplete").find("gelöst"),
