@@ -1,7 +1,9 @@
-// board_drag.cpp: the cost of one head-drag frame on the largest snake of levels 3..3000, and
-// of a whole solve of that level by the autoplay bot's pointer script.
+// board_drag.cpp: the cost of one head-drag frame on the longest snake of levels 3..3000 (the
+// drag walks every segment, so the snake's length is what costs), of frames in which the head
+// or the tail steps one square, and of a whole solve of that level by the bot's pointer script.
 #include <benchmark/benchmark.h>
 
+#include "bench/fixed_iterations.hpp"
 #include "engine/backends/headless/headless_platform.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
@@ -67,7 +69,24 @@ struct Rig {
     }
 };
 
-// One OnDrag with the whole snake inside the board and the pointer 0.4 ahead of the head.
+// The squares the snake's head passes through from its start to the solution: the corridor
+// squares from tail to head as the level starts, then the walk.
+std::vector<glm::vec2> Path(const inkworm::Snake& snake, const std::vector<glm::vec2>& walk) {
+    std::vector<glm::vec2> path;
+    for (auto it = snake.snakePositions.rbegin(); it != snake.snakePositions.rend(); ++it)
+        path.emplace_back(static_cast<float>((**it)[0]), static_cast<float>((**it)[1]));
+    path.insert(path.end(), walk.begin(), walk.end());
+    return path;
+}
+
+// Where to hold the pointer so that the dragged end at `from` steps onto `to` in this frame:
+// past the middle between the squares (the step's threshold), short of the next square.
+glm::vec2 StepPoint(glm::vec2 from, glm::vec2 to) {
+    return from + (to - from) * 0.6f;
+}
+
+// One OnDrag with the whole snake inside the board and the pointer 0.4 ahead of the head: the
+// pointer stands still, so the head never steps (the cheapest frame of a drag).
 void BM_OnDragFrame(benchmark::State& state) {
     Rig rig;
     rig.Load();
@@ -80,7 +99,68 @@ void BM_OnDragFrame(benchmark::State& state) {
     state.counters["segments"] = static_cast<double>(rig.level->snake->size());
     state.counters["level"] = rig.level->number;
 }
-BENCHMARK(BM_OnDragFrame);
+INKWORM_BENCHMARK(BM_OnDragFrame);
+
+// A whole frame in which the head steps one square along the walk and paints the square it
+// leaves. When the walk is used up the level is loaded again, outside the timing.
+void BM_HeadStepFrame(benchmark::State& state) {
+    Rig rig;
+    const std::vector<glm::vec2> walk = Walk(*rig.level);
+    std::size_t next = walk.size();
+    glm::vec2 head{0, 0};
+    for (auto _ : state) {
+        if (next == walk.size()) {
+            state.PauseTiming();
+            rig.h.platform.Release();
+            rig.h.Step();
+            rig.Load();
+            head = glm::vec2(rig.grid->snakeHead->GridСoordinates());
+            rig.Press(head);
+            next = 0;
+            state.ResumeTiming();
+        }
+        rig.Move(StepPoint(head, walk[next]));
+        head = walk[next++];
+    }
+    if (rig.grid->snakeHead->GridСoordinates() != head)
+        state.SkipWithError("the head missed a step");
+    state.counters["level"] = rig.level->number;
+}
+INKWORM_BENCHMARK(BM_HeadStepFrame);
+
+// A whole frame in which the tail backs out one square along its trail (the head gives up and
+// clears a square). The head first walks the whole level and lets go, outside the timing.
+void BM_TailStepFrame(benchmark::State& state) {
+    Rig rig;
+    const std::vector<glm::vec2> walk = Walk(*rig.level);
+    std::vector<glm::vec2> path;
+    std::size_t tail = 0;  // index in path of the tail's square
+    for (auto _ : state) {
+        if (tail == 0) {
+            state.PauseTiming();
+            rig.h.platform.Release();
+            rig.h.Step();
+            rig.Load();
+            path = Path(*rig.grid->snakeHead, walk);
+            rig.Press(glm::vec2(rig.grid->snakeHead->GridСoordinates()));
+            rig.Through(std::vector<glm::vec2>(walk.begin(), walk.end() - 1));
+            rig.h.platform.Release();
+            rig.h.Frames(20);
+            tail = walk.size() - 1;
+            rig.Press(path[tail]);
+            state.ResumeTiming();
+        }
+        rig.Move(StepPoint(path[tail], path[tail - 1]));
+        if (rig.grid->snakeHead->snakePositions.back()->at(0) != path[tail - 1].x ||
+            rig.grid->snakeHead->snakePositions.back()->at(1) != path[tail - 1].y) {
+            state.SkipWithError("the tail missed a step");
+            break;
+        }
+        --tail;
+    }
+    state.counters["level"] = rig.level->number;
+}
+INKWORM_BENCHMARK(BM_TailStepFrame);
 
 // A whole solve: load, press, drag along the walk, release, settle.
 void BM_BotSolve(benchmark::State& state) {
@@ -102,7 +182,7 @@ void BM_BotSolve(benchmark::State& state) {
         static_cast<double>(frames),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_BotSolve)->Unit(benchmark::kMillisecond);
+INKWORM_BENCHMARK(BM_BotSolve)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // drawing it with GL (when a display is there), and the start-up work of art, font and sounds.
 #include <benchmark/benchmark.h>
 
+#include "bench/fixed_iterations.hpp"
 #include "game/scenes/art.hpp"
 #include "game/scenes/sounds.hpp"
 
@@ -69,7 +70,7 @@ void BuildFrameMesh(benchmark::State& state) {
     state.counters["vertices"] = double(mesh.Vertices().size());
     state.counters["batches"] = double(mesh.Batches().size());
 }
-BENCHMARK(BuildFrameMesh);
+INKWORM_BENCHMARK(BuildFrameMesh);
 
 void RenderFrameWithGl(benchmark::State& state) {
     engine::Log::SetQuiet(true);
@@ -89,7 +90,7 @@ void RenderFrameWithGl(benchmark::State& state) {
     }
     state.counters["draw_calls"] = platform.LastDrawCalls();
 }
-BENCHMARK(RenderFrameWithGl)->Unit(benchmark::kMillisecond);
+INKWORM_BENCHMARK(RenderFrameWithGl)->Unit(benchmark::kMillisecond);
 
 void BakeFont(benchmark::State& state) {
     for (auto _ : state) {
@@ -97,7 +98,7 @@ void BakeFont(benchmark::State& state) {
         benchmark::DoNotOptimize(font.Bake());
     }
 }
-BENCHMARK(BakeFont)->Unit(benchmark::kMillisecond);
+INKWORM_BENCHMARK(BakeFont)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 #endif
@@ -112,7 +113,7 @@ void SynthesizeAllSounds(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(SynthesizeAllSounds)->Unit(benchmark::kMillisecond);
+INKWORM_BENCHMARK(SynthesizeAllSounds)->Unit(benchmark::kMillisecond);
 
 void ShapeMarks(benchmark::State& state) {
     // The inner loop of the art: one distance per pixel per shape.
@@ -125,7 +126,7 @@ void ShapeMarks(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(ShapeMarks)->Unit(benchmark::kMillisecond);
+INKWORM_BENCHMARK(ShapeMarks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,12 +1,14 @@
 // game_frame.cpp: the CPU side of one frame of the real game on its largest board among levels
-// 3..3000 while the snake is dragged: the engine's step (input, components, tweens, draw
-// list) headless, and the vertex build that the GL renderer submits. Goal: under 2% of a
-// 60 Hz frame (0.33 ms) together. Also the resident memory after 1000 such frames.
+// 3..3000 (most squares: the draw walk and the vertex build grow with the cells) while the
+// snake is dragged: the engine's step (input, components, tweens, draw list) headless, and the
+// vertex build that the GL renderer submits. Goal: under 2% of a 60 Hz frame (0.33 ms)
+// together. Also the resident memory after 1000 such frames, and a frame that paints.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
 
+#include "bench/fixed_iterations.hpp"
 #include "engine/backends/headless/headless_platform.hpp"
 #include "engine/core/find.hpp"
 #include "engine/core/log.hpp"
@@ -75,7 +77,21 @@ struct DraggedGame {
         h.platform.MoveTo(head + glm::vec2((frame++ % 8) * 4.0f, 0));
         h.Step();
     }
+    glm::vec2 Screen(glm::vec2 world) const {
+        return glm::vec2(engine::Camera::main()->WorldToScreenPoint({world.x, world.y, 0}));
+    }
 };
+
+// The head's way through the level: the squares its segments end on, from the tail's to the
+// head's.
+std::vector<glm::vec2> Walk(int levelNumber) {
+    const auto level = inkworm::LevelBuilder::buildLevel(levelNumber);
+    std::vector<glm::vec2> walk;
+    for (auto it = level->snake->rbegin(); it != level->snake->rend(); ++it)
+        walk.emplace_back(static_cast<float>((*it)->Destination.x),
+                          static_cast<float>((*it)->Destination.y));
+    return walk;
+}
 
 void GameFrameDuringDrag(benchmark::State& state) {
     DraggedGame game;
@@ -91,7 +107,54 @@ void GameFrameDuringDrag(benchmark::State& state) {
     state.counters["world_items"] = double(game.h.engine.drawList().world.size());
     state.counters["overlay_items"] = double(game.h.engine.drawList().overlay.size());
 }
-BENCHMARK(GameFrameDuringDrag)->Unit(benchmark::kMicrosecond);
+INKWORM_BENCHMARK(GameFrameDuringDrag)->Unit(benchmark::kMicrosecond);
+
+// A frame in which the head steps one square and paints the square it leaves: the pointer is
+// held past the middle toward the next square of the walk. The walk stops one square short of
+// the win; then the tail backs the snake out again, outside the timing, and the head is taken
+// up anew.
+void GameFrameWhilePainting(benchmark::State& state) {
+    DraggedGame game;
+    const std::vector<glm::vec2> walk = Walk(LargestLevel());
+    inkworm::Snake& snake = *inkworm::GameController::Instance->grid->snakeHead;
+    // Every square the snake's end passes through: its start from tail to head, then the walk.
+    std::vector<glm::vec2> path;
+    for (auto it = snake.snakePositions.rbegin(); it != snake.snakePositions.rend(); ++it)
+        path.emplace_back(float((**it)[0]), float((**it)[1]));
+    path.insert(path.end(), walk.begin(), walk.end());
+    std::size_t next = 0;
+    glm::vec2 square = snake.GridСoordinates();
+    int painted = 0;
+    for (auto _ : state) {
+        if (next + 1 == walk.size()) {
+            state.PauseTiming();
+            game.h.platform.Release();
+            game.h.Seconds(1);
+            // After `next` head steps the tail stands on path[next]; back it out to path[0].
+            game.h.platform.Press(game.Screen(path[next]));
+            game.h.Step();
+            for (std::size_t t = next; t > 0; --t) {
+                game.h.platform.MoveTo(game.Screen(path[t] + (path[t - 1] - path[t]) * 0.6f));
+                game.h.Step();
+            }
+            game.h.platform.Release();
+            game.h.Seconds(1);
+            square = snake.GridСoordinates();
+            game.h.platform.Press(game.Screen(square));
+            game.h.Step();
+            next = 0;
+            state.ResumeTiming();
+        }
+        game.h.platform.MoveTo(game.Screen(square + (walk[next] - square) * 0.6f));
+        game.h.Step();
+        square = walk[next++];
+        ++painted;
+    }
+    if (snake.GridСoordinates() != square) state.SkipWithError("the head missed a step");
+    state.counters["level"] = LargestLevel();
+    state.counters["squares_painted"] = painted;
+}
+INKWORM_BENCHMARK(GameFrameWhilePainting)->Unit(benchmark::kMicrosecond);
 
 #ifdef INKWORM_HAS_GL
 void GameFrameVertices(benchmark::State& state) {
@@ -108,7 +171,7 @@ void GameFrameVertices(benchmark::State& state) {
     state.counters["vertices"] = double(mesh.Vertices().size());
     state.counters["batches"] = double(mesh.Batches().size());
 }
-BENCHMARK(GameFrameVertices)->Unit(benchmark::kMicrosecond);
+INKWORM_BENCHMARK(GameFrameVertices)->Unit(benchmark::kMicrosecond);
 #endif
 
 }  // namespace

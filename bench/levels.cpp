@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/fixed_iterations.hpp"
 #include "game/levels/level_builder.hpp"
 #include "game/levels/pseudorandom.hpp"
 
@@ -68,9 +69,9 @@ void BM_GenerateLevels3To3000(benchmark::State& state) {
     state.counters["draws_per_level"] = static_cast<double>(draws) / 2998.0;
 }
 
-BENCHMARK(BM_NaiveDraw);
-BENCHMARK(BM_ProjectDraw);
-BENCHMARK(BM_GenerateLevels3To3000)->Unit(benchmark::kMillisecond);
+INKWORM_BENCHMARK(BM_NaiveDraw);
+INKWORM_BENCHMARK(BM_ProjectDraw);
+INKWORM_BENCHMARK(BM_GenerateLevels3To3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -18,7 +18,12 @@ const kFirstFrameGoal = 500;
 function sizes() {
   let raw = 0, gz = 0;
   console.log('file                    raw KB   gzip KB');
-  for (const f of ['inkworm.wasm', 'inkworm.js', 'index.html', 'sw.js', 'manifest.webmanifest']) {
+  // Everything the page downloads and the service worker keeps: the worker itself and every
+  // file of its cache list (icons included), './' being index.html again.
+  const sw = fs.readFileSync(path.join(dist, 'sw.js'), 'utf8');
+  const listed = JSON.parse(sw.match(/const FILES = (\[[^\]]*\])/)[1].replace(/'/g, '"'));
+  const files = ['sw.js', ...new Set(listed.filter((f) => f !== './').map((f) => f.replace(/^\.\//, '')))];
+  for (const f of files) {
     const data = fs.readFileSync(path.join(dist, f));
     const z = zlib.gzipSync(data, { level: 9 }).length;
     raw += data.length;
