@@ -8,9 +8,9 @@
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
 #include "game/board/grid.hpp"
-#include "game/board/level_setup.hpp"
-#include "game/flow/action_controller.hpp"
+#include "game/events/action_controller.hpp"
 #include "game/levels/level_builder.hpp"
+#include "game/scenes/level_setup.hpp"
 #include "game/scenes/play_scene.hpp"
 #include "game/snake/snake.hpp"
 

@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/fixed_iterations.hpp"
-#include "game/scenes/art.hpp"
-#include "game/scenes/sounds.hpp"
+#include "game/art/art.hpp"
+#include "game/art/sounds.hpp"
 
 #ifdef INKWORM_HAS_DESKTOP
 #include "engine/backends/desktop/desktop_platform.hpp"

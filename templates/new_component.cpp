@@ -1,7 +1,7 @@
 // new_component.cpp: the skeleton's behaviour: a hub handler and a routine on game time.
 #include "templates/new_component.hpp"
 
-#include "game/flow/action_controller.hpp"
+#include "game/events/action_controller.hpp"
 
 namespace inkworm {
 

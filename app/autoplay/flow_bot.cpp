@@ -11,7 +11,7 @@
 #include "game/board/grid.hpp"
 #include "game/board/hint_playback.hpp"
 #include "game/data/player_data.hpp"
-#include "game/flow/action_controller.hpp"
+#include "game/events/action_controller.hpp"
 #include "game/flow/game_controller.hpp"
 #include "game/flow/initiate.hpp"
 #include "game/scenes/play_scene.hpp"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/render/texture_registry.hpp"
-#include "game/scenes/art.hpp"
+#include "game/art/art.hpp"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"

@@ -2,7 +2,7 @@
 #include "game/audio/audio_controller.hpp"
 
 #include "game/data/player_data.hpp"
-#include "game/flow/action_controller.hpp"
+#include "game/events/action_controller.hpp"
 
 namespace inkworm {
 

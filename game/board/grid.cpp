@@ -7,7 +7,7 @@
 #include "engine/core/log.hpp"
 #include "engine/render/tile_map.hpp"
 #include "game/board/hint_playback.hpp"
-#include "game/flow/action_controller.hpp"
+#include "game/events/action_controller.hpp"
 #include "game/snake/snake.hpp"
 #include "game/snake/snake_cells.hpp"
 

@@ -3,7 +3,7 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/render/sprite.hpp"
-#include "game/scenes/art.hpp"
+#include "game/art/art.hpp"
 
 namespace inkworm {
 

@@ -12,7 +12,7 @@
 #include "engine/core/time.hpp"
 #include "engine/render/polyline.hpp"
 #include "game/board/grid.hpp"
-#include "game/flow/action_controller.hpp"
+#include "game/events/action_controller.hpp"
 #include "game/snake/snake.hpp"
 #include "game/snake/snake_cells.hpp"
 

@@ -11,7 +11,7 @@
 #include "game/board/grid.hpp"
 #include "game/board/grid_builder.hpp"
 #include "game/data/player_data.hpp"
-#include "game/flow/action_controller.hpp"
+#include "game/events/action_controller.hpp"
 #include "game/flow/camera_controller.hpp"
 #include "game/flow/initiate.hpp"
 #include "game/flow/scene_controller.hpp"

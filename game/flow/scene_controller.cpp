@@ -2,7 +2,7 @@
 #include "game/flow/scene_controller.hpp"
 
 #include "engine/core/scenes.hpp"
-#include "game/flow/action_controller.hpp"
+#include "game/events/action_controller.hpp"
 
 namespace inkworm {
 

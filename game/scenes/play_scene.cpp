@@ -3,10 +3,10 @@
 #include "game/scenes/play_scene.hpp"
 
 #include "engine/core/scenes.hpp"
-#include "game/scenes/art.hpp"
+#include "game/art/art.hpp"
+#include "game/art/sounds.hpp"
 #include "game/scenes/boot_scene.hpp"
 #include "game/scenes/play_scene_parts.hpp"
-#include "game/scenes/sounds.hpp"
 #include "game/scenes/templates.hpp"
 
 namespace inkworm {

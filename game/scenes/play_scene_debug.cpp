@@ -10,9 +10,9 @@
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_box.hpp"
 #include "engine/ui/widgets.hpp"
+#include "game/art/art.hpp"
 #include "game/debug/debug.hpp"
 #include "game/debug/debug_panel.hpp"
-#include "game/scenes/art.hpp"
 #endif
 
 namespace inkworm::scene_parts {

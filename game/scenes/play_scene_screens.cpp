@@ -10,8 +10,8 @@
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_box.hpp"
 #include "engine/ui/widgets.hpp"
+#include "game/art/ui_art.hpp"
 #include "game/scenes/play_scene_parts.hpp"
-#include "game/scenes/ui_art.hpp"
 #include "game/ui/dialogs.hpp"
 #include "game/ui/play_screen.hpp"
 

@@ -2,7 +2,7 @@
 // tutorial runs), drawn above the board, and the controller that runs the first level's lesson.
 #include "engine/core/scene_object.hpp"
 #include "engine/render/sprite.hpp"
-#include "game/scenes/art.hpp"
+#include "game/art/art.hpp"
 #include "game/scenes/play_scene_parts.hpp"
 #include "game/tutorial/hand.hpp"
 #include "game/tutorial/tutorial_controller.hpp"

@@ -8,8 +8,8 @@
 #include "engine/core/scenes.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/sprite.hpp"
+#include "game/art/art.hpp"
 #include "game/board/grid_cell.hpp"
-#include "game/scenes/art.hpp"
 #include "game/snake/snake_cells.hpp"
 
 namespace inkworm {

@@ -9,7 +9,7 @@
 #include "engine/ui/ui_input.hpp"
 #include "game/board/grid.hpp"
 #include "game/data/player_data.hpp"
-#include "game/flow/action_controller.hpp"
+#include "game/events/action_controller.hpp"
 #include "game/snake/snake_cells.hpp"
 
 namespace inkworm {

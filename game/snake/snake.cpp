@@ -11,7 +11,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/polyline.hpp"
 #include "game/board/grid.hpp"
-#include "game/flow/action_controller.hpp"
+#include "game/events/action_controller.hpp"
 #include "game/snake/snake_cells.hpp"
 
 namespace inkworm {

@@ -10,7 +10,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/render/polyline.hpp"
 #include "game/board/grid.hpp"
-#include "game/flow/action_controller.hpp"
+#include "game/events/action_controller.hpp"
 #include "game/snake/snake.hpp"
 #include "game/snake/snake_cells.hpp"
 

@@ -8,7 +8,7 @@
 #include "engine/core/log.hpp"
 #include "game/board/grid.hpp"
 #include "game/data/player_data.hpp"
-#include "game/flow/action_controller.hpp"
+#include "game/events/action_controller.hpp"
 #include "game/snake/snake.hpp"
 #include "game/tutorial/hand.hpp"
 

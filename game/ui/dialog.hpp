@@ -9,7 +9,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/core/tween.hpp"
 #include "engine/ui/rect_box.hpp"
-#include "game/flow/action_controller.hpp"
+#include "game/events/action_controller.hpp"
 
 namespace inkworm {
 

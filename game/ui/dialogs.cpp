@@ -9,7 +9,7 @@
 #include "engine/core/application.hpp"
 #include "engine/services/localization.hpp"
 #include "game/data/player_data.hpp"
-#include "game/flow/action_controller.hpp"
+#include "game/events/action_controller.hpp"
 #include "game/flow/game_controller.hpp"
 #include "game/util/list_extensions.hpp"
 

@@ -10,7 +10,7 @@
 #include "game/board/grid.hpp"
 #include "game/board/hint_starter.hpp"
 #include "game/data/player_data.hpp"
-#include "game/flow/action_controller.hpp"
+#include "game/events/action_controller.hpp"
 #include "game/flow/initiate.hpp"
 #include "game/snake/input_controller.hpp"
 #include "game/ui/dialog.hpp"

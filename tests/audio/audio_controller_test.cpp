@@ -8,7 +8,7 @@
 #include "engine/core/find.hpp"
 #include "engine/core/scenes.hpp"
 #include "game/data/player_data.hpp"
-#include "game/flow/action_controller.hpp"
+#include "game/events/action_controller.hpp"
 #include "game/flow/scene_controller.hpp"
 #include "tests/flow/flow_fixture.hpp"
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "engine/render/sprite.hpp"
+#include "game/art/art.hpp"
 #include "game/levels/level_builder.hpp"
-#include "game/scenes/art.hpp"
 #include "tests/board/board_scene.hpp"
 
 namespace inkworm {

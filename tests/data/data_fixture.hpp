@@ -13,7 +13,7 @@
 #include "engine/services/preferences.hpp"
 #include "game/data/data_store.hpp"
 #include "game/data/encryptor.hpp"
-#include "tests/engine/services_temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace data_test {
 

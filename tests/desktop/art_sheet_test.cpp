@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/backends/desktop/desktop_platform.hpp"
-#include "game/scenes/art.hpp"
+#include "game/art/art.hpp"
 #include "tests/support/draw_items.hpp"
 
 namespace inkworm {

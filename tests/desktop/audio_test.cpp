@@ -17,7 +17,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/backends/openal/openal_output.hpp"
 #include "engine/core/log.hpp"
-#include "game/scenes/sounds.hpp"
+#include "game/art/sounds.hpp"
 
 namespace engine {
 namespace {

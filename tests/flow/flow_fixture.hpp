@@ -12,10 +12,10 @@
 #include "engine/services/data_folder.hpp"
 #include "engine/services/localization.hpp"
 #include "engine/services/preferences.hpp"
-#include "game/flow/action_controller.hpp"
+#include "game/events/action_controller.hpp"
 #include "game/flow/initiate.hpp"
 #include "game/scenes/play_scene.hpp"
-#include "tests/engine/services_temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace flow_test {
 

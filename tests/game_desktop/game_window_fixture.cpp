@@ -17,7 +17,7 @@
 #include "engine/services/preferences.hpp"
 #include "engine/ui/rect_box.hpp"
 #include "game/data/player_data.hpp"
-#include "game/flow/action_controller.hpp"
+#include "game/events/action_controller.hpp"
 #include "game/flow/game_controller.hpp"
 #include "game/scenes/play_scene.hpp"
 

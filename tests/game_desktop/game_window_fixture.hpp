@@ -13,7 +13,7 @@
 #include "engine/backends/desktop/desktop_platform.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/render/texture_registry.hpp"
-#include "tests/engine/services_temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace game_window {
 

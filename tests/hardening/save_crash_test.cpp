@@ -22,7 +22,7 @@
 #include "engine/services/data_folder.hpp"
 #include "engine/services/preferences.hpp"
 #include "game/data/player_data.hpp"
-#include "tests/engine/services_temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 extern char** environ;
 

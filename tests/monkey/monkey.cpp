@@ -21,7 +21,7 @@
 #include "game/board/hint_starter.hpp"
 #include "game/data/player_data.hpp"
 #include "game/debug/debug.hpp"
-#include "game/flow/action_controller.hpp"
+#include "game/events/action_controller.hpp"
 #include "game/flow/game_controller.hpp"
 #include "game/flow/initiate.hpp"
 #include "game/snake/input_controller.hpp"

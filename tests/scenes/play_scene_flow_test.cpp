@@ -20,7 +20,7 @@
 #include "game/board/grid_cell.hpp"
 #include "game/data/balance.hpp"
 #include "game/data/player_data.hpp"
-#include "game/flow/action_controller.hpp"
+#include "game/events/action_controller.hpp"
 #include "game/flow/camera_controller.hpp"
 #include "game/flow/game_controller.hpp"
 #include "game/flow/initiate.hpp"

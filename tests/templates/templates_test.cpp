@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/backends/headless/headless_platform.hpp"
-#include "game/flow/action_controller.hpp"
+#include "game/events/action_controller.hpp"
 #include "templates/new_component.hpp"
 #include "templates/new_dialog.hpp"
 

@@ -13,10 +13,10 @@
 #include "engine/services/data_folder.hpp"
 #include "engine/services/localization.hpp"
 #include "engine/services/preferences.hpp"
-#include "game/flow/action_controller.hpp"
+#include "game/events/action_controller.hpp"
 #include "game/scenes/play_scene_parts.hpp"
 #include "game/ui/dialog.hpp"
-#include "tests/engine/services_temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace ui_test {
 

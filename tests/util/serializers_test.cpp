@@ -10,7 +10,7 @@
 #include "engine/services/resources.hpp"
 #include "game/util/json_serializer.hpp"
 #include "game/util/object_serializer.hpp"
-#include "tests/engine/services_temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 using inkworm::JsonSerializer;
 using inkworm::ObjectSerializer;

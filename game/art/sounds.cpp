@@ -1,6 +1,6 @@
 // sounds.cpp: additive synthesis with smooth envelopes: every clip rises from and falls back
 // to silence, so nothing clicks at its ends.
-#include "game/scenes/sounds.hpp"
+#include "game/art/sounds.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 // art.cpp: the cells, snake segments, walls, marks, hand and ring, painted with art_canvas.
-#include "game/scenes/art.hpp"
+#include "game/art/art.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/render/texture_registry.hpp"
-#include "game/scenes/art_canvas.hpp"
+#include "game/art/art_canvas.hpp"
 
 namespace inkworm {
 

@@ -1,10 +1,11 @@
 // input_render_test.cpp: scripted input as game code sees it, the camera mapping, ray casts
 // and the draw list built from the scene.
+#include "engine/input/input.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine/backends/headless/headless_platform.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/input/input.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/polyline.hpp"

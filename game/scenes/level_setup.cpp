@@ -1,5 +1,5 @@
 // level_setup.cpp: a level built into the scene, with a plain camera fit.
-#include "game/board/level_setup.hpp"
+#include "game/scenes/level_setup.hpp"
 
 #include <algorithm>
 

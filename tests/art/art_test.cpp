@@ -1,6 +1,6 @@
 // art_test.cpp: the procedural art: every documented texture exists with sane pixels, the six
 // level colours stay apart for the common colour blindnesses, and their marks differ in shape.
-#include "game/scenes/art.hpp"
+#include "game/art/art.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // action_controller.cpp: clearing the hub before a scene load.
-#include "game/flow/action_controller.hpp"
+#include "game/events/action_controller.hpp"
 
 namespace inkworm {
 

@@ -1,9 +1,10 @@
 // services_data_folder_test.cpp: where the data folder is, and reading files in it.
+#include "engine/services/data_folder.hpp"
+
 #include <gtest/gtest.h>
 
-#include "engine/services/data_folder.hpp"
 #include "engine/services/preferences.hpp"
-#include "services_temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 using engine::DataFolder;
 using services_test::ScopedEnv;

@@ -1,12 +1,12 @@
 // ui_art.cpp: the screens' icons and panels, painted with art_canvas as white shapes.
-#include "game/scenes/ui_art.hpp"
+#include "game/art/ui_art.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "engine/render/texture_registry.hpp"
-#include "game/scenes/art_canvas.hpp"
+#include "game/art/art_canvas.hpp"
 
 namespace inkworm {
 namespace {

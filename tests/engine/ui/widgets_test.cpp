@@ -2,6 +2,8 @@
 // fitted reference resolution, group opacity in the overlay, clicks from scripted pointers,
 // the pointer-over-interface query, text fitting, the text field with typing and pasting, and
 // animator triggers.
+#include "engine/ui/widgets.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine/backends/headless/headless_platform.hpp"
@@ -13,7 +15,6 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/ui_input.hpp"
-#include "engine/ui/widgets.hpp"
 
 namespace {
 

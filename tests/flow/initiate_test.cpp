@@ -1,11 +1,12 @@
 // fade_test.cpp: the scene fade on its own: one fade at a time, the reload asked for once at
 // full cover, the overlay kept across the load and removed once clear.
+#include "game/flow/initiate.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/find.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scenes.hpp"
-#include "game/flow/initiate.hpp"
 #include "tests/flow/flow_fixture.hpp"
 
 namespace {

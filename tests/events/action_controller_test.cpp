@@ -1,5 +1,5 @@
 // action_controller_test.cpp: the hub's raise, add/remove and clear rules.
-#include "game/flow/action_controller.hpp"
+#include "game/events/action_controller.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,14 @@
 // services_resources_localization_test.cpp: built-in resources by name and the language
 // tables on top of them, with their English fallback.
+#include "engine/services/resources.hpp"
+
 #include <gtest/gtest.h>
 
 #include <deque>
 
 #include "engine/core/log.hpp"
 #include "engine/services/localization.hpp"
-#include "engine/services/resources.hpp"
-#include "services_temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 using engine::Localization;
 using engine::Resources;

@@ -1,5 +1,5 @@
 // art_canvas.cpp: coverage from distance, premultiplied "over" compositing.
-#include "game/scenes/art_canvas.hpp"
+#include "game/art/art_canvas.hpp"
 
 #include <algorithm>
 #include <cmath>

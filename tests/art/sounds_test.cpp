@@ -1,6 +1,6 @@
 // sounds_test.cpp: the five synthesized clips are short, audible, free of clicks at their ends,
 // and distinct where it matters: "Magic" rises, "Fail" falls and sits lowest.
-#include "game/scenes/sounds.hpp"
+#include "game/art/sounds.hpp"
 
 #include <gtest/gtest.h>
 

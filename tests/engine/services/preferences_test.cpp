@@ -1,12 +1,13 @@
 // services_preferences_test.cpp: the preference store's file: round trips, damage detection
 // (moved aside, never deleted) and crash-safe saving.
+#include "engine/services/preferences.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "engine/core/log.hpp"
 #include "engine/services/file_io.hpp"
-#include "engine/services/preferences.hpp"
-#include "services_temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 using engine::Preferences;
 using services_test::Slurp;

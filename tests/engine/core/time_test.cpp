@@ -1,5 +1,7 @@
 // timing_test.cpp: delayed calls and routines against game time, and the tween timeline:
 // the hand's tap demonstration as a fixture for append, join, loops and kill.
+#include "engine/core/time.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include "engine/backends/headless/headless_platform.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/core/time.hpp"
 #include "engine/core/tween.hpp"
 #include "engine/render/sprite.hpp"
 
