@@ -1,4 +1,4 @@
-// hint_button_test.cpp: the hint in the whole game: the play screen's button hints an unmoved
+// hint_starter_test.cpp: the hint in the whole game: the play screen's button hints an unmoved
 // snake at once and otherwise restarts the level, the reloaded level plays the hint by itself
 // while the player data asks for it, and winning the level ends that.
 #include <gtest/gtest.h>

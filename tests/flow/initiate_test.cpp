@@ -1,4 +1,4 @@
-// fade_test.cpp: the scene fade on its own: one fade at a time, the reload asked for once at
+// initiate_test.cpp: the scene fade on its own: one fade at a time, the reload asked for once at
 // full cover, the overlay kept across the load and removed once clear.
 #include "game/flow/initiate.hpp"
 

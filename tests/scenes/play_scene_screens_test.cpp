@@ -1,5 +1,5 @@
-// screens_test.cpp: the play scene's screens built headless: buttons clicked through scripted
-// pointers, the menu's switches, the progress and rate-us messages, the progress bar, the
+// play_scene_screens_test.cpp: the play scene's screens built headless: buttons clicked through
+// scripted pointers, the menu's switches, the progress and rate-us messages, the progress bar, the
 // button names and texts that fit their boxes in every language, the menu panel's and the hint
 // button's proportions.
 #include <gtest/gtest.h>

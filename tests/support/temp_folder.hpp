@@ -1,4 +1,4 @@
-// services_temp_folder.hpp: a fresh temporary folder per test, removed afterwards, and
+// temp_folder.hpp: a fresh temporary folder per test, removed afterwards, and
 // small file helpers for the engine service tests.
 #pragma once
 

@@ -1,4 +1,4 @@
-// lifecycle_test.cpp: the order of component hooks, destruction inside a frame, scene loads
+// engine_test.cpp: the order of component hooks, destruction inside a frame, scene loads
 // with survivors, and failures that must not stop the frame.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// lazy_registries_test.cpp: textures and clips registered as functions are made once, on the
+// named_assets_test.cpp: textures and clips registered as functions are made once, on the
 // first Find, and never when only asked whether they exist; Set wins over a pending one.
 #include <gtest/gtest.h>
 

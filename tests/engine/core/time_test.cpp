@@ -1,4 +1,4 @@
-// timing_test.cpp: delayed calls and routines against game time, and the tween timeline:
+// time_test.cpp: delayed calls and routines against game time, and the tween timeline:
 // the hand's tap demonstration as a fixture for append, join, loops and kill.
 #include "engine/core/time.hpp"
 

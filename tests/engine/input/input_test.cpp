@@ -1,4 +1,4 @@
-// input_render_test.cpp: scripted input as game code sees it, the camera mapping, ray casts
+// input_test.cpp: scripted input as game code sees it, the camera mapping, ray casts
 // and the draw list built from the scene.
 #include "engine/input/input.hpp"
 

@@ -1,4 +1,4 @@
-// services_data_folder_test.cpp: where the data folder is, and reading files in it.
+// data_folder_test.cpp: where the data folder is, and reading files in it.
 #include "engine/services/data_folder.hpp"
 
 #include <gtest/gtest.h>

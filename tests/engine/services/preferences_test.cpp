@@ -1,4 +1,4 @@
-// services_preferences_test.cpp: the preference store's file: round trips, damage detection
+// preferences_test.cpp: the preference store's file: round trips, damage detection
 // (moved aside, never deleted) and crash-safe saving.
 #include "engine/services/preferences.hpp"
 

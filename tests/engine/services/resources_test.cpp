@@ -1,4 +1,4 @@
-// services_resources_localization_test.cpp: built-in resources by name and the language
+// resources_test.cpp: built-in resources by name and the language
 // tables on top of them, with their English fallback.
 #include "engine/services/resources.hpp"
 

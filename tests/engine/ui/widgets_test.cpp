@@ -1,4 +1,4 @@
-// ui_widgets_test.cpp: the screen-space interface on the headless engine: layout against the
+// widgets_test.cpp: the screen-space interface on the headless engine: layout against the
 // fitted reference resolution, group opacity in the overlay, clicks from scripted pointers,
 // the pointer-over-interface query, text fitting, the text field with typing and pasting, and
 // animator triggers.
