@@ -11,8 +11,9 @@ class Application {
   public:
     static PlatformFacts Facts();
     static bool IsAndroid() { return Facts().isAndroid; }
+    static bool CanQuit() { return Facts().canQuit; }
     // Ends the game after the current frame: OnApplicationQuit reaches every component, then
-    // the backend is told to quit.
+    // the backend is told to quit. Where the platform cannot quit it logs and plays on.
     static void Quit();
 };
 

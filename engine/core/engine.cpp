@@ -74,6 +74,10 @@ PlatformFacts Application::Facts() {
     return s && s->platform ? s->platform->Facts() : PlatformFacts{};
 }
 void Application::Quit() {
+    if (!CanQuit()) {
+        Log::Info("This platform cannot close the game; it plays on");
+        return;
+    }
     if (g_current) g_current->RequestQuit();
 }
 int Screen::width() {

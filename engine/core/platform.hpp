@@ -17,6 +17,8 @@ struct PlatformFacts {
     bool isAndroid = false;
     bool isMobile = false;
     bool isWeb = false;
+    // False where the game cannot close itself (a browser page): nothing offers to quit there.
+    bool canQuit = true;
 };
 
 class Platform {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/application.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/services/localization.hpp"
 #include "engine/ui/canvas.hpp"
@@ -229,11 +230,14 @@ void BuildScreens() {
 
     BuildHud(canvasObject);
 
-    // The menu: the switches, then the dialogs that live behind it.
+    // The menu: the switches, then the dialogs that live behind it. Quitting is offered only
+    // where the game can close itself (a browser page cannot).
     // The panel ends a side margin below the list, so it is as tall as what it holds.
+    const bool canQuit = engine::Application::CanQuit();
+    const float rows = canQuit ? 4 : 3;
     constexpr float kMenuWidth = 900, kListWidth = 720, kListTop = 530;
-    constexpr float kListHeight = 4 * 124 + 3 * 28;
-    constexpr float kMenuHeight = kListTop + kListHeight + (kMenuWidth - kListWidth) / 2;
+    const float kListHeight = rows * 124 + (rows - 1) * 28;
+    const float kMenuHeight = kListTop + kListHeight + (kMenuWidth - kListWidth) / 2;
     auto menu =
         NewDialog<MenuDialog>(canvasObject, "Menu", T("ui_menu_title"), {kMenuWidth, kMenuHeight});
     MenuDialog* m = menu.dialog;
@@ -318,9 +322,10 @@ void BuildScreens() {
     WideButton(
         list, "Menu_Restart", T("ui_restart_level"), kUiPanelLight,
         [d = restart.dialog] { d->OpenDialog(); }, *m, kIconRestart);
-    WideButton(
-        list, "Menu_Exit", T("ui_quit_game"), kUiDanger, [d = exit.dialog] { d->OpenDialog(); }, *m,
-        kIconExit);
+    if (canQuit)
+        WideButton(
+            list, "Menu_Exit", T("ui_quit_game"), kUiDanger, [d = exit.dialog] { d->OpenDialog(); },
+            *m, kIconExit);
 
     // Opened by the game controller on the back key; both buttons only close it.
     auto back =

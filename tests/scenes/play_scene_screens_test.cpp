@@ -93,17 +93,32 @@ TEST_F(Screens, MenuIconsFollowTheStoredSwitches) {
     EXPECT_TRUE(shown(menu->m_vibroOnOffIcon));
 }
 
-TEST_F(Screens, MenuPanelEndsAsFarBelowItsLastButtonAsBesideIt) {
-    Load();
-    Dialog::OpenDialog("Menu");
-    h.Seconds(0.6);  // the panel has slid into place
-    const engine::UiFrame panel =
-        Find<inkworm::MenuDialog>()->m_Dialog->GetComponent<engine::RectBox>()->frame();
-    const engine::UiFrame last =
-        engine::FindObject("Menu_Exit")->GetComponent<engine::RectBox>()->frame();
-    const float side = last.Min().x - panel.Min().x;
-    EXPECT_GT(side, 0);
-    EXPECT_NEAR(last.Min().y - panel.Min().y, side, 1);
+// Quitting is offered only where the game can close itself; either way the panel ends as far
+// below its last row as beside it, and a quit where the platform cannot close does nothing.
+TEST_F(Screens, MenuOffersQuitOnlyWhereThePlatformCanQuitAndFitsItsRows) {
+    for (bool canQuit : {false, true}) {  // a quit once asked for stays asked for
+        SCOPED_TRACE(canQuit ? "can quit" : "cannot quit");
+        engine::PlatformFacts facts;
+        facts.canQuit = canQuit;
+        h.platform.SetFacts(facts);
+        Load();
+        Dialog::OpenDialog("Menu");
+        h.Seconds(0.6);  // the panel has slid into place
+        EXPECT_EQ(engine::FindObject("Menu_Exit") != nullptr, canQuit);
+        const engine::UiFrame panel =
+            Find<inkworm::MenuDialog>()->m_Dialog->GetComponent<engine::RectBox>()->frame();
+        const engine::UiFrame last = engine::FindObject(canQuit ? "Menu_Exit" : "Menu_Restart")
+                                         ->GetComponent<engine::RectBox>()
+                                         ->frame();
+        const float side = last.Min().x - panel.Min().x;
+        EXPECT_GT(side, 0);
+        EXPECT_NEAR(last.Min().y - panel.Min().y, side, 1);
+        Find<inkworm::MenuDialog>()->Exit();
+        h.Step();
+        EXPECT_EQ(h.engine.QuitRequested(), canQuit);
+        EXPECT_EQ(h.platform.quitCalled(), canQuit);
+        Dialog::CloseAllDialogs();
+    }
 }
 
 // The hint's caption reads like the other buttons' (it once got a sliver of its button and

@@ -23,10 +23,6 @@ Loop* theLoop = nullptr;
 
 void Frame() {
     Loop& loop = *theLoop;
-    if (loop.engine->QuitRequested() || loop.platform->QuitRequested()) {
-        emscripten_cancel_main_loop();
-        return;
-    }
     const double now = WebClockSeconds();
     const double dt = loop.first ? 1.0 / 60.0 : std::clamp(now - loop.last, 0.0, loop.maxStep);
     loop.first = false;

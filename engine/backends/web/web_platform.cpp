@@ -26,7 +26,6 @@ struct WebPlatform::State {
     glm::ivec2 css{1, 1};
     glm::ivec2 framebuffer{1, 1};
     bool activated = false;
-    bool quit = false;
     bool audioOpen = false;
     // Filled by the page's event callbacks between frames.
     std::vector<InputEvent> queue;
@@ -246,12 +245,9 @@ void WebPlatform::Present(const DrawList& list) {
 }
 
 void WebPlatform::Quit() {
-    // A page cannot close itself; the loop stops and the last frame stays.
-    if (state_) state_->quit = true;
-}
-
-bool WebPlatform::QuitRequested() const {
-    return state_ && state_->quit;
+    // A page cannot close itself, and a stopped loop would leave a frozen picture: the game
+    // goes on and the player leaves with the browser's own controls.
+    Log::Info("web: a page cannot close itself; the game goes on");
 }
 
 bool WebPlatform::UserActivated() const {
@@ -264,6 +260,7 @@ PlatformFacts WebPlatform::Facts() const {
     facts.isWeb = true;
     facts.isAndroid = UserAgentSaysAndroid();
     facts.isMobile = facts.isAndroid || UserAgentSaysMobile();
+    facts.canQuit = false;
     return facts;
 }
 

@@ -34,8 +34,8 @@ class WebPlatform : public Platform {
     glm::ivec2 ScreenSize() const override;
     glm::ivec2 FramebufferSize() const;
     void Present(const DrawList& list) override;
+    // Logs only: the page cannot close, and the frame loop never stops.
     void Quit() override;
-    bool QuitRequested() const;
     PlatformFacts Facts() const override;
 
     // Follows the canvas's CSS size and the pixel ratio; called before every frame.
