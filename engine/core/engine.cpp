@@ -290,6 +290,22 @@ void EngineState::SweepFinishedRoutines() {
                    routines.end());
 }
 
+// Start walks only the components not started yet: the same ones, in the same order, as
+// a walk over all of them would start.
+void EngineState::StartWaiting() {
+    if (unstarted.empty()) return;
+    std::size_t waiting = unstarted.size();
+    for (std::size_t i = 0; i < waiting && i < unstarted.size(); ++i) {
+        Component* c = unstarted[i];
+        if (c->started_ || c->destroying_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        Guarded("Start", c, [&] { c->Start(); });
+    }
+    unstarted.erase(std::remove_if(unstarted.begin(), unstarted.end(),
+                                   [](Component* c) { return c->started_; }),
+                    unstarted.end());
+}
+
 // ---- input -------------------------------------------------------------------------------
 
 void EngineState::ProcessInput(std::vector<InputEvent> events) {
@@ -485,21 +501,8 @@ void Engine::Step(double dt) {
 
     // Components added during the frame start next frame; the index walk is never invalidated
     // because destruction waits for the end of the frame.
-    // Start walks only the components not started yet: the same ones, in the same order, as
-    // a walk over all of them would start.
     std::size_t count = s.components.size();
-    if (!s.unstarted.empty()) {
-        std::size_t waiting = s.unstarted.size();
-        for (std::size_t i = 0; i < waiting && i < s.unstarted.size(); ++i) {
-            Component* c = s.unstarted[i];
-            if (c->started_ || c->destroying_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
-            c->started_ = true;
-            Guarded("Start", c, [&] { c->Start(); });
-        }
-        s.unstarted.erase(std::remove_if(s.unstarted.begin(), s.unstarted.end(),
-                                         [](Component* c) { return c->started_; }),
-                          s.unstarted.end());
-    }
+    s.StartWaiting();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = s.components[i];
         if (!c->started_ || c->destroying_ || !c->isActiveAndEnabled()) continue;
@@ -513,6 +516,9 @@ void Engine::Step(double dt) {
     if (s.loadRequested) {
         s.loadRequested = false;
         s.LoadScene(s.requestedScene);
+        // The new scene starts before its first picture is drawn: what its components build
+        // when they start (the board, say) is in the very first frame the player sees.
+        s.StartWaiting();
     }
     if (s.quitRequested) s.Quit();
 

@@ -88,6 +88,7 @@ struct EngineState {
     void LoadScene(const std::string& name);
     void StopRoutinesOf(const Component* c, int onlyId = 0);
     RoutineHandle StartRoutine(Component& owner, Routine routine);
+    void StartWaiting();  // Start for the awake, active components that have not started
     void StepRoutines();
     void SweepFinishedRoutines();  // frees finished routines that are not running
     void StepTweens();

@@ -45,8 +45,8 @@ class PlaySceneFlowTest : public flow_test::FlowTest {
         PlayerData::SetLevelNumber(level);
         // The game's own way: the hub is cleared, the load lands at the end of the frame.
         inkworm::SceneController::LoadScene(inkworm::kPlaySceneName);
-        h.Step();
         Listen();
+        h.Step();
         h.Step();
         GameController* gc = GameController::Instance.get();
         EXPECT_NE(gc, nullptr);
@@ -125,6 +125,30 @@ TEST_F(PlaySceneFlowTest, BootFixesNumbersLoadsBalanceAndHandsOverToThePlayScene
     EXPECT_EQ(engine::Scenes::ActiveName(), inkworm::kPlaySceneName);
     EXPECT_EQ(inkworm::LoadingController::Instance.get(), boot);
     EXPECT_NE(GameController::Instance.get(), nullptr);
+}
+
+// The first picture the player sees already has the board, the snake and the fitted camera
+// as well as the buttons: the play scene's components start before its first frame is drawn.
+TEST_F(PlaySceneFlowTest, FirstPresentedFrameShowsTheWholePlayScreen) {
+    PlayerData::SetLevelNumber(5);
+    h.engine.LoadSceneNow(inkworm::kBootSceneName);
+    h.Step();
+    ASSERT_EQ(h.platform.presentedFrames(), 1);
+    ASSERT_NE(GameController::Instance.get(), nullptr);
+    const engine::DrawList& frame = h.drawList();
+    int cells = 0, boardCells = 0, segments = 0;
+    for (const engine::DrawItem& item : frame.world) {
+        cells += item.texture.rfind("art/cell_", 0) == 0;
+        segments += item.texture.rfind("art/segment_", 0) == 0;
+    }
+    ForEachCell([&](inkworm::GridCell& c, int, int) {
+        boardCells += dynamic_cast<inkworm::SnakeCells*>(&c) == nullptr;
+    });
+    EXPECT_GT(boardCells, 0);
+    EXPECT_EQ(cells, boardCells);
+    EXPECT_EQ(segments, static_cast<int>(grid().snakeHead->snakeBodyPartList.size()) + 1);
+    EXPECT_EQ(frame.cameraOrthoSize, engine::Camera::main()->orthographicSize);
+    EXPECT_FALSE(frame.overlay.empty());
 }
 
 TEST_F(PlaySceneFlowTest, LevelStartBuildsTheStoredLevelFitsTheCameraAndTutorsOnlyLevelOne) {
