@@ -11,6 +11,7 @@
 #include "game/data/player_data.hpp"
 #include "game/events/action_controller.hpp"
 #include "game/flow/game_controller.hpp"
+#include "game/flow/initiate.hpp"
 #include "game/util/list_extensions.hpp"
 
 namespace inkworm {
@@ -112,7 +113,12 @@ void ExitDialog::Exit() {
 
 void RestartDialog::Restart() {
     if (GameController* controller = GameController::Instance.get()) controller->LoadLevel();
+    // The menu behind goes too, so it does not show again before the reload; the screen
+    // darkens as the restart button's does, covered within a quarter second, well before the
+    // reload half a second on. The fade's own reload request dies with this level's controller.
     CloseDialog();
+    CloseAllDialogs();
+    Initiate::Fade("PlayScene", glm::vec4(0, 0, 0, 1), 4);
 }
 
 }  // namespace inkworm

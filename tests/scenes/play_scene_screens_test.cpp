@@ -7,6 +7,7 @@
 #include "engine/core/find.hpp"
 #include "engine/ui/widgets.hpp"
 #include "game/data/player_data.hpp"
+#include "game/flow/initiate.hpp"
 #include "game/scenes/play_scene.hpp"
 #include "game/ui/dialogs.hpp"
 #include "game/ui/play_screen.hpp"
@@ -349,21 +350,42 @@ TEST_F(UiTest, UnnamedCustomButtonSendsNoName) {
 namespace ui_test {
 namespace {
 
-TEST_F(UiTest, RestartDialogClosesAtOnceAndTheLevelReloadsHalfASecondLater) {
+using inkworm::Dialog;
+
+// Confirmed from the menu: every dialog closes at once (the menu does not come back), the
+// screen is covered as the restart button covers it, and the level reloads once, half a
+// second on, under the cover, which then clears in the new scene.
+TEST_F(UiTest, MenuRestartClosesEveryDialogCoversTheScreenAndReloadsOnceHalfASecondLater) {
     inkworm::RegisterGame();
     h.engine.LoadSceneNow("PlayScene");
     h.Frames(2);
     int loads = 0;
-    engine::Scenes::Loaded().Subscribe([&loads](const std::string&) { ++loads; });
+    float alphaAtLoad = -1;
+    engine::Scenes::Loaded().Subscribe([&](const std::string&) {
+        ++loads;
+        alphaAtLoad = inkworm::Initiate::Current() ? inkworm::Initiate::Current()->alpha : -1;
+    });
+    Dialog::OpenDialog("Menu");
     auto* restart = engine::FindObjectOfType<inkworm::RestartDialog>(true);
     ASSERT_NE(restart, nullptr);
     restart->OpenDialog();
+    log.clear();
     restart->Restart();
     EXPECT_FALSE(restart->IsOpened);
+    EXPECT_TRUE(Dialog::activeDialogs.empty());
+    EXPECT_EQ(log, (std::vector<std::string>{"closed RestartLevel", "closed Menu", "all closed"}));
+    ASSERT_NE(inkworm::Initiate::Current(), nullptr);
     h.Seconds(0.4);
     EXPECT_EQ(loads, 0);
+    EXPECT_FLOAT_EQ(inkworm::Initiate::Current()->alpha, 1);
     h.Seconds(0.3);
     EXPECT_EQ(loads, 1);
+    EXPECT_FLOAT_EQ(alphaAtLoad, 1);
+    h.Seconds(2);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(inkworm::Initiate::Current(), nullptr);
+    EXPECT_FALSE(inkworm::Initiate::areWeFading);
+    EXPECT_TRUE(Dialog::activeDialogs.empty());
     engine::Scenes::Loaded().Clear();
 }
 
