@@ -17,6 +17,14 @@ void CameraController::Awake() {
     if (PlayerData::LevelNumber() <= 2) m_minCameraSize = 4.5f;
 }
 
+void CameraController::Update() {
+    if (fittedScreen_ == glm::ivec2(0, 0) || engine::Screen::size() == fittedScreen_) return;
+    engine::Camera* main = engine::Camera::main();
+    if (!main) return;
+    const glm::vec3 at = main->gameObject().position();
+    CalculateCamera({at.x, at.y}, m_horizontalSize, m_vericalSize);
+}
+
 void CameraController::CalculateCamera(glm::vec2 startPosition, std::int32_t x, std::int32_t y) {
     engine::Camera* main = engine::Camera::main();
     const float z = main ? main->gameObject().position().z : m_startPosition.z;
@@ -32,6 +40,7 @@ void CameraController::CalculateCamera() {
     const float W = static_cast<float>(engine::Screen::width());
     const float H = static_cast<float>(engine::Screen::height());
     if (W <= 0 || H <= 0) return;
+    fittedScreen_ = engine::Screen::size();
     const float columns = static_cast<float>(m_horizontalSize);
     const float rows = static_cast<float>(m_vericalSize);
 

@@ -33,9 +33,13 @@ class CameraController : public engine::Component {
     void CalculateCamera();
 
     void Awake() override;
+    // Fits again, from where the camera stands, whenever the screen changes size (a window
+    // resized, a phone turned), so the board is never cut off until the next level.
+    void Update() override;
 
   private:
     engine::Camera* camera_ = nullptr;
+    glm::ivec2 fittedScreen_{0, 0};  // the screen size of the last fit; 0 before the first
 };
 
 }  // namespace inkworm

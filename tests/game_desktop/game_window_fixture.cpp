@@ -43,7 +43,7 @@ bool GameWindow::Boot(int level, bool audio, const services_test::TempFolder& fo
     engine::DesktopOptions o;
     o.width = kWidth;
     o.height = kHeight;
-    o.resizable = false;
+    o.resizable = resizable;
     o.vsync = false;
     o.audio = audio;
     // A title of its own, so xdotool finds this window and no other.
@@ -127,6 +127,24 @@ void GameWindow::MouseTo(glm::vec2 screen) {
                   static_cast<int>(std::lround(kHeight - screen.y)));
     Xdo(args);
     Run(2 / 60.0);
+}
+
+bool GameWindow::ResizeTo(glm::ivec2 size) {
+    if (windowId.empty()) {
+        ADD_FAILURE() << "xdotool did not find the window";
+        return false;
+    }
+    Xdo("windowsize " + windowId + " " + std::to_string(size.x) + " " + std::to_string(size.y));
+    // The X server answers when it answers: wait for the size, not for a time.
+    const double end = WallTime() + 30;
+    while (WallTime() < end) {
+        engine->Step(1.0 / 60.0);
+        if (platform->ScreenSize() == size && platform->FramebufferSize() == size) {
+            engine->Step(1.0 / 60.0);  // one whole frame at the new size
+            return true;
+        }
+    }
+    return false;
 }
 
 void GameWindow::MouseDown() {

@@ -72,12 +72,17 @@ class GameWindow : public ::testing::Test {
     void MouseUp();
     void ClickAt(glm::vec2 screen);
 
+    // Resizes the window through the X server and steps frames until the game sees the new
+    // size (false when it never does within a generous wall-clock limit).
+    bool ResizeTo(glm::ivec2 size);
+
     // Seconds since the window (and sound device) opened.
     double WallTime() const { return platform->Time(); }
 
     std::unique_ptr<engine::DesktopPlatform> platform;
     std::unique_ptr<engine::Engine> engine;
     std::string windowId;
+    bool resizable = false;  // set before Boot for a window the test resizes
 };
 
 }  // namespace game_window

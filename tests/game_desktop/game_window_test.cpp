@@ -267,5 +267,43 @@ TEST_F(GameWindow, MenuClickIsHeardItsSoundSwitchSilencesTheGameAndStaysStored) 
     EXPECT_EQ(Peak(rec), 0);
 }
 
+// Narrowed and then widened through the X server, the window shows the whole board each
+// time: every cell's colour at all four of its corners, inside the window.
+TEST_F(GameWindow, ResizingTheWindowRefitsTheWholeBoard) {
+    services_test::TempFolder folder;
+    resizable = true;
+    // Level 40's board is seven squares wide.
+    if (!Boot(40, false, folder)) GTEST_SKIP() << "no display with OpenGL: run under xvfb-run";
+    for (glm::ivec2 size : {glm::ivec2(300, 900), glm::ivec2(900, 400)}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        ASSERT_TRUE(ResizeTo(size));
+        const engine::Image img = Shot();
+        Save(img, "resized_" + std::to_string(size.x) + ".png");
+        ASSERT_EQ(img.width, size.x);
+        inkworm::Grid& grid = TheGrid();
+        int cells = 0;
+        for (int x = 0; x < grid.Width(); ++x) {
+            for (int y = 0; y < grid.Height(); ++y) {
+                inkworm::GridCell* cell = grid.CellAt(x, y);
+                if (!cell || dynamic_cast<inkworm::SnakeCells*>(cell)) continue;
+                ++cells;
+                for (glm::vec2 corner : {glm::vec2(-0.3f, -0.3f), glm::vec2(0.3f, 0.3f)}) {
+                    const glm::vec2 at = ScreenOf(glm::vec2(x, y) + corner);
+                    EXPECT_TRUE(at.x >= 0 && at.y >= 0 && at.x < size.x && at.y < size.y)
+                        << "cell " << x << "," << y << " is off the window";
+                    EXPECT_EQ(ColourOf(PixelAt(img, at)), cell->typeNumber)
+                        << "cell " << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(cells, 4);
+        for (inkworm::SnakeCells* segment : grid.snakeHead->snakeBodyPartList) {
+            const glm::vec2 at = ScreenOf(segment->GridСoordinates());
+            EXPECT_TRUE(at.x >= 0 && at.y >= 0 && at.x < size.x && at.y < size.y)
+                << "a segment is off the window";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace game_window

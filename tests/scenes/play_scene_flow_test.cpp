@@ -151,6 +151,41 @@ TEST_F(PlaySceneFlowTest, FirstPresentedFrameShowsTheWholePlayScreen) {
     EXPECT_FALSE(frame.overlay.empty());
 }
 
+// A window narrowed or a phone turned mid-level: the camera fits the board again at once,
+// every square whole on the screen, just as a level started at that size has it.
+TEST_F(PlaySceneFlowTest, ScreenSizeChangesRefitTheBoardMidLevel) {
+    for (glm::ivec2 screen : {glm::ivec2(300, 900), glm::ivec2(1600, 700)}) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        h.platform.SetScreenSize({1080, 1920});
+        StartLevel(9);
+        h.platform.SetScreenSize(screen);
+        h.Step();
+        engine::Camera* cam = engine::Camera::main();
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        ForEachCell([&](inkworm::GridCell&, int x, int y) {
+            for (float dx : {-0.5f, 0.5f})
+                for (float dy : {-0.5f, 0.5f}) {
+                    const glm::vec2 p(cam->WorldToScreenPoint(
+                        {static_cast<float>(x) + dx, static_cast<float>(y) + dy, 0}));
+                    lo = glm::min(lo, p);
+                    hi = glm::max(hi, p);
+                }
+        });
+        EXPECT_GE(lo.x, -0.5f);
+        EXPECT_GE(lo.y, -0.5f);
+        EXPECT_LE(hi.x, screen.x + 0.5f);
+        EXPECT_LE(hi.y, screen.y + 0.5f);
+        const glm::vec3 refitAt = cam->gameObject().position();
+        const float refitSize = cam->orthographicSize;
+
+        StartLevel(9);
+        cam = engine::Camera::main();
+        EXPECT_FLOAT_EQ(refitSize, cam->orthographicSize);
+        EXPECT_NEAR(refitAt.x, cam->gameObject().position().x, 1e-4f);
+        EXPECT_NEAR(refitAt.y, cam->gameObject().position().y, 1e-4f);
+    }
+}
+
 TEST_F(PlaySceneFlowTest, LevelStartBuildsTheStoredLevelFitsTheCameraAndTutorsOnlyLevelOne) {
     for (int level : {1, 2, 9}) {
         tutorials = 0;
