@@ -32,6 +32,8 @@ class NamedAssets {
     static bool Has(const std::string& name) {
         return Map().count(name) != 0 || Pending().count(name) != 0;
     }
+    // Whether `name` is made already (a pending one is not).
+    static bool IsMade(const std::string& name) { return Map().count(name) != 0; }
     static const T* Find(const std::string& name) {
         auto it = Map().find(name);
         if (it != Map().end()) return &it->second;

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/routine.hpp"
+#include "game/audio/audio_controller.hpp"
+
 namespace inkworm {
 
 namespace {
@@ -151,9 +154,66 @@ engine::AudioClip Fail() {
     return s.Finish(0.6f);
 }
 
+engine::AudioClip Grab() {
+    Synth s(0.08f);
+    // A lift: a quick upward glide from G5 to C6, soft and round.
+    s.Add({.frequency = 784,
+           .endFrequency = 1046.5f,
+           .length = 0.08f,
+           .attack = 0.006f,
+           .decay = 28,
+           .partials = {{1, 1}, {2, 0.15f}}});
+    return s.Finish(0.45f);
+}
+
+// C major pentatonic from C5: C D E G A C D E.
+constexpr float kLadder[AudioController::kStepNotes] = {523.25f, 587.33f, 659.25f, 783.99f,
+                                                        880.0f,  1046.5f, 1174.7f, 1318.5f};
+
+engine::AudioClip Step(int note) {
+    Synth s(0.07f);
+    // A marimba-like tap: the fundamental with the bar's high fourth partial, dying fast.
+    s.Add({.frequency = kLadder[note],
+           .length = 0.07f,
+           .attack = 0.002f,
+           .decay = 48,
+           .partials = {{1, 1}, {3.93f, 0.18f}}});
+    return s.Finish(0.38f);
+}
+
+engine::AudioClip TailStep() {
+    Synth s(0.07f);
+    // The step's tap a fifth lower, falling a little: backing out sounds like undoing.
+    s.Add({.frequency = 392,
+           .endFrequency = 349.2f,
+           .length = 0.07f,
+           .attack = 0.002f,
+           .decay = 50,
+           .partials = {{1, 1}, {3.93f, 0.12f}}});
+    return s.Finish(0.34f);
+}
+
+engine::AudioClip Refused() {
+    Synth s(0.07f);
+    // A knock on wood: low, short, its inharmonic partial dying first.
+    s.Add({.frequency = 196,
+           .endFrequency = 165,
+           .length = 0.07f,
+           .attack = 0.002f,
+           .decay = 60,
+           .partials = {{1, 1}, {2.76f, 0.35f}, {5.4f, 0.1f}}});
+    return s.Finish(0.42f);
+}
+
 }  // namespace
 
 engine::AudioClip SynthesizeSound(std::string_view name) {
+    if (name.size() == 5 && name.substr(0, 4) == "Step" && name[4] >= '1' &&
+        name[4] < '1' + AudioController::kStepNotes)
+        return Step(name[4] - '1');
+    if (name == "Grab") return Grab();
+    if (name == "TailStep") return TailStep();
+    if (name == "Refused") return Refused();
     if (name == "Click1") return Click1();
     if (name == "Click2") return Click2();
     if (name == "Magic") return Magic();
@@ -168,6 +228,30 @@ void RegisterSounds() {
         if (!engine::AudioClips::Has(key))
             engine::AudioClips::SetLazy(key, [name] { return SynthesizeSound(name); });
     }
+}
+
+bool MakeNextSound() {
+    for (std::string_view name : kSoundNames) {
+        const std::string key(name);
+        if (engine::AudioClips::IsMade(key) || !engine::AudioClips::Has(key)) continue;
+        engine::AudioClips::Find(key);
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+engine::Routine MakeAhead() {
+    // The level's first frame is drawn before any clip is made.
+    co_await engine::WaitFrame{};
+    while (MakeNextSound()) co_await engine::WaitFrame{};
+}
+
+}  // namespace
+
+void SoundMaker::Start() {
+    StartRoutine(MakeAhead());
 }
 
 }  // namespace inkworm

@@ -1,6 +1,10 @@
-// audio_controller.cpp: sound lookups by name, the hub handlers and the mixer switch.
+// audio_controller.cpp: sound lookups by name, the hub handlers (sounds and the refused-move
+// tick felt in the hand) and the mixer switch.
 #include "game/audio/audio_controller.hpp"
 
+#include <algorithm>
+
+#include "engine/services/vibration.hpp"
 #include "game/data/player_data.hpp"
 #include "game/events/action_controller.hpp"
 
@@ -12,10 +16,18 @@ void AudioController::Start() {
     m_soundsSources.emplace("Magic", m_Magic);
     m_soundsSources.emplace("Good1", m_Good1);
     m_soundsSources.emplace("Fail", m_Fail);
+    m_soundsSources.emplace("Grab", m_Grab);
+    m_soundsSources.emplace("Step", m_Step);
+    m_soundsSources.emplace("TailStep", m_TailStep);
+    m_soundsSources.emplace("Refused", m_Refused);
 
     ActionController::Action_ButtonClick.Add(this, &AudioController::OnButtonClick);
     ActionController::LevelEnded.Add(this, &AudioController::OnLevelEnded);
     ActionController::ChangeSoundsState.Add(this, &AudioController::OnSoundsStateChanged);
+    ActionController::SnakeWasGrabbed.Add(this, &AudioController::OnSnakeWasGrabbed);
+    ActionController::FigureWasPuttedDown.Add(this, &AudioController::OnFigureWasPuttedDown);
+    ActionController::TailWasMoved.Add(this, &AudioController::OnTailWasMoved);
+    ActionController::MoveWasRefused.Add(this, &AudioController::OnMoveWasRefused);
 
     SetSoundsState(PlayerData::IsMusicOn());
 }
@@ -24,6 +36,10 @@ void AudioController::OnDestroy() {
     ActionController::Action_ButtonClick.Remove(this, &AudioController::OnButtonClick);
     ActionController::LevelEnded.Remove(this, &AudioController::OnLevelEnded);
     ActionController::ChangeSoundsState.Remove(this, &AudioController::OnSoundsStateChanged);
+    ActionController::SnakeWasGrabbed.Remove(this, &AudioController::OnSnakeWasGrabbed);
+    ActionController::FigureWasPuttedDown.Remove(this, &AudioController::OnFigureWasPuttedDown);
+    ActionController::TailWasMoved.Remove(this, &AudioController::OnTailWasMoved);
+    ActionController::MoveWasRefused.Remove(this, &AudioController::OnMoveWasRefused);
 }
 
 void AudioController::PlaySound(const std::string& key) {
@@ -62,6 +78,31 @@ void AudioController::OnLevelEnded(int, bool isWin) {
     PlaySound(isWin ? "Magic" : "Fail");
 }
 
+std::string AudioController::StepSoundName(int index) {
+    const int note = std::clamp(index / 2, 0, kStepNotes - 1);
+    return "Step" + std::to_string(note + 1);
+}
+
+void AudioController::OnSnakeWasGrabbed(bool) {
+    stepsThisGrab_ = 0;
+    PlaySound("Grab");
+}
+
+void AudioController::OnFigureWasPuttedDown() {
+    if (m_Step) m_Step->SetClip(StepSoundName(stepsThisGrab_));
+    ++stepsThisGrab_;
+    PlaySound("Step");
+}
+
+void AudioController::OnTailWasMoved() {
+    PlaySound("TailStep");
+}
+
+void AudioController::OnMoveWasRefused(bool, int, int) {
+    PlaySound("Refused");
+    if (PlayerData::IsVibrationOn()) engine::Vibration::Vibrate(kRefusedVibrationMs);
+}
+
 AudioRig::AudioRig() : mixer_(std::make_unique<engine::AudioMixer>()) {
     mixer_->AddGroup(kSoundsGroup, AudioController::kVolumeParameter, AudioController::kOnDecibels);
 }
@@ -85,6 +126,10 @@ void AudioRig::Wire(AudioController& controller) {
     controller.m_Magic = &AddSource("Magic");
     controller.m_Good1 = &AddSource("Good1");
     controller.m_Fail = &AddSource("Fail");
+    controller.m_Grab = &AddSource("Grab");
+    controller.m_Step = &AddSource(AudioController::StepSoundName(0));
+    controller.m_TailStep = &AddSource("TailStep");
+    controller.m_Refused = &AddSource("Refused");
 }
 
 }  // namespace inkworm

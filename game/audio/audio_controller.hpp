@@ -1,5 +1,5 @@
-// audio_controller.hpp: the game's short sounds, played in answer to hub events, and the mute
-// switch, which sets the main mixer's "soundsVol" to full volume or silence.
+// audio_controller.hpp: the game's short sounds and light haptics, played in answer to hub
+// events, and the mute switch, which sets the main mixer's "soundsVol" to full volume or silence.
 #pragma once
 
 #include <map>
@@ -18,6 +18,10 @@ class AudioController : public engine::Component {
     static constexpr const char* kVolumeParameter = "soundsVol";
     static constexpr float kOnDecibels = 0;
     static constexpr float kOffDecibels = -80;
+    // The drag's steps climb this many notes ("Step1" up to "Step8").
+    static constexpr int kStepNotes = 8;
+    // The tick felt when a move is refused: far lighter than the grab's 100 ms.
+    static constexpr int kRefusedVibrationMs = 12;
 
     engine::AudioMixer* m_MainMixer = nullptr;
     engine::AudioSource* m_Click1 = nullptr;
@@ -25,6 +29,12 @@ class AudioController : public engine::Component {
     engine::AudioSource* m_Magic = nullptr;
     engine::AudioSource* m_Good1 = nullptr;
     engine::AudioSource* m_Fail = nullptr;
+    // The touch sounds: a grab, a head step (its clip picked from the ladder), a tail step and
+    // a refused move.
+    engine::AudioSource* m_Grab = nullptr;
+    engine::AudioSource* m_Step = nullptr;
+    engine::AudioSource* m_TailStep = nullptr;
+    engine::AudioSource* m_Refused = nullptr;
 
     std::map<std::string, engine::AudioSource*> m_soundsSources;
     std::map<std::string, engine::AudioSource*> m_musicSources;
@@ -35,6 +45,9 @@ class AudioController : public engine::Component {
     void StopMusic(const std::string& key);
     void SetSoundsState(bool isOn);
     void OnSoundsStateChanged(bool isOn);
+    // The step clip for the `index`-th head step since the grab (0 first): one note higher
+    // every second step, held at the top of the ladder, so a long drag climbs.
+    static std::string StepSoundName(int index);
 
     void Start() override;
     // The hub is cleared at every scene load; this covers a controller removed on its own.
@@ -43,6 +56,12 @@ class AudioController : public engine::Component {
   private:
     void OnButtonClick(const std::string& name);
     void OnLevelEnded(int levelNumber, bool isWin);
+    void OnSnakeWasGrabbed(bool isHead);
+    void OnFigureWasPuttedDown();
+    void OnTailWasMoved();
+    void OnMoveWasRefused(bool isHead, int x, int y);
+
+    int stepsThisGrab_ = 0;
 };
 
 // Owns what the scene wires into an AudioController: the main mixer with its "soundsVol" group
@@ -56,7 +75,7 @@ class AudioRig : public engine::Component {
     engine::AudioMixer& Mixer() { return *mixer_; }
     // A new source for `clip`, routed through the sounds group.
     engine::AudioSource& AddSource(const std::string& clip);
-    // Fills the controller's mixer and five source fields.
+    // Fills the controller's mixer and source fields.
     void Wire(AudioController& controller);
 
   private:

@@ -27,6 +27,9 @@ void ActionController::Clear() {
     PauseGame.Reset();
     RemoveDraggedFigure.Reset();
     FigureWasPuttedDown.Reset();
+    MoveWasRefused.Reset();
+    SnakeWasGrabbed.Reset();
+    TailWasMoved.Reset();
 }
 
 }  // namespace inkworm

@@ -122,8 +122,16 @@ class ActionController {
     static inline GameEvent<int> RestartClick;
     static inline GameEvent<bool> ButtonUp;
     static inline GameEvent<const std::vector<int>&> CellsToGrid;
+    // A drag pushed the snake's head (isHead) or tail toward square (x, y), which it may not
+    // enter: a wall, the board's edge, the body, or off the tail's trail. Raised at most once
+    // per square per grab, so a pointer held against a wall does not repeat it.
+    static inline GameEvent<bool, int, int> MoveWasRefused;
+    // The player took hold of the snake by its head (true) or its tail.
+    static inline GameEvent<bool> SnakeWasGrabbed;
+    // A tail drag backed the snake out by one square.
+    static inline GameEvent<> TailWasMoved;
 
-    // Drops every subscriber of 23 events; HintStarted and HintEnded keep theirs.
+    // Drops every subscriber of 26 events; HintStarted and HintEnded keep theirs.
     static void Clear();
 };
 

@@ -8,6 +8,7 @@
 #include "game/flow/camera_controller.hpp"
 #include "game/flow/game_controller.hpp"
 #include "game/scenes/play_scene_parts.hpp"
+#include "game/scenes/sounds.hpp"
 #include "game/ui/pop_up_text.hpp"
 #include "game/ui/pop_up_text_animator.hpp"
 
@@ -53,6 +54,7 @@ void BuildFlow() {
     auto& rig = audio.AddComponent<AudioRig>();
     auto& sounds = audio.AddComponent<AudioController>();
     rig.Wire(sounds);
+    audio.AddComponent<SoundMaker>();
 
     engine::SceneObject::Create("GameController").AddComponent<GameController>();
 }

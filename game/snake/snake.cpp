@@ -84,6 +84,8 @@ void Snake::onTap(bool isHead) {
         const glm::vec2 pointer = PointerWorldPosition();
         moveXStart = pointer.x;
         moveYStart = pointer.y;
+        refusedThisGrab_.clear();
+        ActionController::SnakeWasGrabbed.Raise(isHead);
     }
     engine::Log::Debug("snake grab, entries " + std::to_string(snakePositions.size()));
 }

@@ -6,10 +6,12 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "engine/core/component.hpp"
 #include "engine/core/routine.hpp"
+#include "engine/core/tween.hpp"
 #include "game/board/grid_cell.hpp"
 
 namespace engine {
@@ -64,7 +66,23 @@ class Snake : public engine::Component {
     engine::Routine MoveAlongPositions(PositionList positions);
     void MoveToStartPos(PositionList positions);
 
+    // How far the dragged end leans toward a refused square, and how long the lean and the
+    // return take together.
+    static constexpr float kNudgeDistance = 0.15f;
+    static constexpr double kNudgeSeconds = 0.12;
+    // A refusal counts once the pointer pushes at least this far toward the square, so the
+    // jitter of a resting finger is not read as a push.
+    static constexpr float kRefusalPush = 0.2f;
+
   private:
+    // A drag asked the dragged end (standing for entry `entry`) to enter `target`, which it may
+    // not: raises MoveWasRefused and nudges the end toward it and back, once per square a grab.
+    void RefuseMove(bool isHead, std::size_t entry, const Square& target, float push);
+    void StopNudge();
+
+    // Squares refused since the grab.
+    std::set<Square> refusedThisGrab_;
+    engine::Tween nudge_;
     // The scene object standing for entry k: the head's for 0, body segment k - 1's after.
     engine::SceneObject* EntryObject(std::size_t k) const;
     void SetLinePoint(int index, glm::vec3 point);

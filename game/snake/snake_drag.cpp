@@ -74,6 +74,11 @@ void Snake::OnDrag() {
                    Grid->ValidateGridPosition(target);
     for (std::size_t k = 0; allowed && k < snakePositions.size(); ++k)
         if (ContainsInSnakePosition(snakePositions[k], target)) allowed = false;
+    if (!allowed) {
+        RefuseMove(true, 0, target, aim.horizontal ? aim.dx : aim.dy);
+    } else {
+        StopNudge();
+    }
     const float g = allowed && aim.horizontal ? aim.dx : 0;
     const float h = allowed && !aim.horizontal ? aim.dy : 0;
     const float length = std::fabs(g + h);
@@ -84,8 +89,11 @@ void Snake::OnDrag() {
     // The neck trails by exactly the head's advance: coming nearer than one unit would mean
     // pulling the head back into the body.
     if (!snakeBodyPartList.empty() && snakeBodyPartList[0] &&
-        Manhattan(next, snakeBodyPartList[0]->gameObject().position()) < 1)
+        Manhattan(next, snakeBodyPartList[0]->gameObject().position()) < 1) {
+        // Pushed straight back at the neck: as refused as any other part of the body.
+        if (backward) RefuseMove(true, 0, target, aim.horizontal ? aim.dx : aim.dy);
         return;
+    }
 
     const glm::vec2 headSquare{static_cast<float>(head[0]), static_cast<float>(head[1])};
     if (std::find(movePositions.begin(), movePositions.end(), headSquare) == movePositions.end())
@@ -155,6 +163,11 @@ void Snake::OnTailDrag() {
                                                 static_cast<std::int32_t>(v.y) == target[1];
                                      });
     const bool allowed = !AtArrayEdge(tail, aim.dir, Grid->Width(), Grid->Height()) && onTrail;
+    if (!allowed) {
+        RefuseMove(false, n - 1, target, aim.horizontal ? aim.dx : aim.dy);
+    } else {
+        StopNudge();
+    }
     const float g = allowed && aim.horizontal ? aim.dx : 0;
     const float h = allowed && !aim.horizontal ? aim.dy : 0;
     const float length = std::fabs(g + h);
@@ -194,6 +207,7 @@ void Snake::OnTailDrag() {
         lastPosTiles[snakePositions[k]] = entry;
         entry = before[k + 1];
     }
+    ActionController::TailWasMoved.Raise();
     // The square the head has just given up is no longer painted.
     const auto headGaveUp = lastPosTiles.find(snakePositions[0]);
     if (std::fabs(g) > 0.5f) {

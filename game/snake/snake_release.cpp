@@ -15,6 +15,7 @@
 namespace inkworm {
 
 void Snake::ButtonUp(bool isHead) {
+    StopNudge();
     if (snakeCell) snakeCell->changeImage(false);
     for (SnakeCells* segment : snakeBodyPartList)
         if (segment) segment->changeImage(false);

@@ -8,6 +8,9 @@
 #include <string>
 
 #include "engine/audio/audio_clip.hpp"
+#include "game/audio/audio_controller.hpp"
+#include "game/flow/scene_controller.hpp"
+#include "tests/flow/flow_fixture.hpp"
 
 namespace inkworm {
 namespace {
@@ -78,6 +81,51 @@ TEST(Sounds, RegisteringMakesAllFiveByNameOnce) {
     EXPECT_EQ(engine::AudioClips::Find("Click1")->version, version);
     for (std::string_view name : kSoundNames)
         EXPECT_NE(engine::AudioClips::Find(std::string(name)), nullptr) << name;
+}
+
+class SoundsAheadTest : public flow_test::FlowTest {
+  protected:
+    static int Made() {
+        int made = 0;
+        for (std::string_view name : kSoundNames)
+            made += engine::AudioClips::IsMade(std::string(name));
+        return made;
+    }
+};
+
+// Every clip is made before the level can need it, one a frame, and none in the level's first
+// frame; so the win frame only plays "Magic". (Clips live for the process: in a binary that
+// made them already the per-frame bound holds trivially, and the end state still counts.)
+TEST_F(SoundsAheadTest, ThePlaySceneMakesEveryClipAheadOneAFrameAfterItsFirst) {
+    const int before = Made();
+    SceneController::LoadScene(kPlaySceneName);
+    h.Step();  // the load lands at the end of this frame
+    h.Step();  // the level's first frame
+    EXPECT_EQ(Made(), before);
+    int last = Made();
+    for (int frame = 0; frame < 40; ++frame) {
+        h.Step();
+        EXPECT_LE(Made(), last + 1) << "frame " << frame;
+        last = Made();
+    }
+    EXPECT_EQ(Made(), static_cast<int>(std::size(kSoundNames)));
+}
+
+TEST(Sounds, TouchSoundsArePitchedAsAPalette) {
+    auto pitch = [](const char* name) {
+        const engine::AudioClip clip = SynthesizeSound(name);
+        return CrossingRate(clip, 0, clip.Duration() * 0.5);
+    };
+    for (int note = 1; note < AudioController::kStepNotes; ++note) {
+        const std::string low = "Step" + std::to_string(note),
+                          high = "Step" + std::to_string(note + 1);
+        EXPECT_GT(pitch(high.c_str()), pitch(low.c_str()) * 1.04f) << high;
+    }
+    EXPECT_LT(pitch("TailStep"), pitch("Step1"));
+    EXPECT_LT(pitch("Refused"), pitch("TailStep"));
+    EXPECT_GT(pitch("Grab"), pitch("Step4"));
+    for (const char* name : {"Grab", "Step1", "Step8", "TailStep", "Refused"})
+        EXPECT_LT(SynthesizeSound(name).Duration(), 0.1) << name;
 }
 
 }  // namespace

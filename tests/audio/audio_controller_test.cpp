@@ -7,6 +7,7 @@
 #include "engine/audio/audio_output.hpp"
 #include "engine/core/find.hpp"
 #include "engine/core/scenes.hpp"
+#include "engine/services/vibration.hpp"
 #include "game/data/player_data.hpp"
 #include "game/events/action_controller.hpp"
 #include "game/flow/scene_controller.hpp"
@@ -52,7 +53,13 @@ class AudioControllerTest : public flow_test::FlowTest {
 TEST_F(AudioControllerTest, StartsAtFullVolumeWhenTheSwitchWasNeverStored) {
     auto& c = Load();
     EXPECT_EQ(Volume(c), 0.0f);
-    EXPECT_EQ(c.m_soundsSources.size(), 5u);
+    std::vector<std::string> names;
+    for (const auto& [name, source] : c.m_soundsSources) {
+        EXPECT_NE(source, nullptr) << name;
+        names.push_back(name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Click1", "Click2", "Fail", "Good1", "Grab", "Magic",
+                                               "Refused", "Step", "TailStep"}));
     EXPECT_TRUE(c.m_musicSources.empty());
 }
 
@@ -80,6 +87,39 @@ TEST_F(AudioControllerTest, EventsPlayTheirSounds) {
     EXPECT_EQ(silent().PlayCount("Fail"), 1);
     EXPECT_EQ(silent().PlayCount("Click2"), 0);
     EXPECT_EQ(silent().PlayCount("Good1"), 0);
+}
+
+TEST_F(AudioControllerTest, TouchesPlayTheirSoundsAndStepsClimbFromEachGrab) {
+    inkworm::PlayerData::SetIsVibrationOn(true);
+    Load();
+    engine::Vibration::ResetCount();
+    std::vector<std::string> steps;
+    auto record = [&] {
+        for (const auto& e : silent().Events())
+            if (e.kind == engine::SilentAudioOutput::Event::Kind::Play) steps.push_back(e.clip);
+        silent().ClearEvents();
+    };
+    ActionController::SnakeWasGrabbed.Raise(true);
+    for (int i = 0; i < 20; ++i) ActionController::FigureWasPuttedDown.Raise();
+    ActionController::TailWasMoved.Raise();
+    ActionController::SnakeWasGrabbed.Raise(false);
+    ActionController::FigureWasPuttedDown.Raise();
+    record();
+    const std::vector<std::string> expected = {
+        "Grab",  "Step1", "Step1", "Step2", "Step2", "Step3",    "Step3", "Step4",
+        "Step4", "Step5", "Step5", "Step6", "Step6", "Step7",    "Step7", "Step8",
+        "Step8", "Step8", "Step8", "Step8", "Step8", "TailStep", "Grab",  "Step1"};
+    EXPECT_EQ(steps, expected);
+
+    // A refusal ticks in the ear and, with vibration on, lightly in the hand.
+    ActionController::MoveWasRefused.Raise(true, 3, 4);
+    EXPECT_EQ(silent().PlayCount("Refused"), 1);
+    EXPECT_EQ(engine::Vibration::RequestCount(), 1);
+    EXPECT_EQ(engine::Vibration::LastDuration(), AudioController::kRefusedVibrationMs);
+    inkworm::PlayerData::SetIsVibrationOn(false);
+    ActionController::MoveWasRefused.Raise(false, 3, 5);
+    EXPECT_EQ(silent().PlayCount("Refused"), 2);
+    EXPECT_EQ(engine::Vibration::RequestCount(), 1);
 }
 
 TEST_F(AudioControllerTest, NamesAndMusicOutsideTheMapsDoNothing) {

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -146,29 +148,53 @@ std::vector<float> ReadWave(const char* path) {
     return out;
 }
 
-// Plays "Click1" with "soundsVol" at `db` into the wave file and returns the loudest sample.
-float PeakOfClick(float db) {
+// Plays the clip `name` with "soundsVol" at `db` into the wave file and returns what the
+// writer recorded; nullopt when OpenAL could not open it.
+std::optional<std::vector<float>> Record(const char* name, float db = 0) {
     std::remove(INKWORM_WAVE_FILE);
     inkworm::RegisterSounds();
     {
         auto output = OpenAlOutput::Open();
-        if (!output) return -1;
+        if (!output) return std::nullopt;
         Audio::SetOutput(std::move(output));
         AudioMixer mixer;
         mixer.AddGroup("Sounds", "soundsVol");
         mixer.SetFloat("soundsVol", db);
-        AudioSource click("Click1");
-        click.SetOutput(&mixer, "Sounds");
-        click.Play();
-        // The writer mixes in real time; wait out the clip.
-        for (int i = 0; i < 50 && click.IsPlaying(); ++i)
+        AudioSource source(name);
+        source.SetOutput(&mixer, "Sounds");
+        source.Play();
+        // The writer mixes in real time; wait out the clip (generously: the machine may be busy).
+        for (int i = 0; i < 1000 && source.IsPlaying(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     Audio::SetOutput(nullptr);  // closing the device finishes the file
+    return ReadWave(INKWORM_WAVE_FILE);
+}
+
+float PeakOf(const std::vector<float>& samples) {
     float peak = 0;
-    for (float s : ReadWave(INKWORM_WAVE_FILE)) peak = std::max(peak, std::abs(s));
+    for (float s : samples) peak = std::max(peak, std::abs(s));
     return peak;
+}
+
+// Plays "Click1" with "soundsVol" at `db` into the wave file and returns the loudest sample.
+float PeakOfClick(float db) {
+    auto recorded = Record("Click1", db);
+    return recorded ? PeakOf(*recorded) : -1;
+}
+
+// Zero crossings per second from where the recording first rises above a tenth of its peak to
+// where it last does: the pitch of the clip in it.
+float PitchOf(const std::vector<float>& samples, int sampleRate) {
+    const float floor = 0.1f * PeakOf(samples);
+    size_t first = samples.size(), last = 0;
+    for (size_t i = 0; i < samples.size(); ++i)
+        if (std::abs(samples[i]) >= floor) first = std::min(first, i), last = i;
+    int crossings = 0;
+    for (size_t i = first + 1; i <= last && i < samples.size(); ++i)
+        crossings += (samples[i - 1] < 0) != (samples[i] < 0);
+    return last > first ? crossings * float(sampleRate) / float(last - first) : 0;
 }
 
 TEST(OpenAl, ClickIsHeardAndSoundsVolSilencesIt) {
@@ -177,6 +203,24 @@ TEST(OpenAl, ClickIsHeardAndSoundsVolSilencesIt) {
     if (loud < 0) GTEST_SKIP() << "OpenAL could not open its wave writer";
     EXPECT_GT(loud, 0.1f);
     EXPECT_EQ(PeakOfClick(-80), 0);
+}
+
+// The touch sounds through the real device path: each one is heard, the drag's steps climb
+// their ladder, the tail's step sits below the first head step and the refusal lowest.
+TEST(OpenAl, TouchSoundsAreHeardAndStepsClimb) {
+    ASSERT_TRUE(kWaveConfigured);
+    std::map<std::string, float> pitch;
+    for (const char* name : {"Grab", "Step1", "Step4", "Step8", "TailStep", "Refused"}) {
+        auto recorded = Record(name);
+        if (!recorded) GTEST_SKIP() << "OpenAL could not open its wave writer";
+        SCOPED_TRACE(name);
+        EXPECT_GT(PeakOf(*recorded), 0.1f);
+        pitch[name] = PitchOf(*recorded, inkworm::kSoundSampleRate);
+    }
+    EXPECT_GT(pitch["Step4"], pitch["Step1"] * 1.3f);
+    EXPECT_GT(pitch["Step8"], pitch["Step4"] * 1.3f);
+    EXPECT_LT(pitch["TailStep"], pitch["Step1"]);
+    EXPECT_LT(pitch["Refused"], pitch["TailStep"]);
 }
 
 }  // namespace

@@ -217,6 +217,51 @@ float Peak(const Recording& rec, size_t from, size_t to) {
     return peak;
 }
 
+float FindClip(const Recording& rec, const std::vector<float>& clip) {
+    const size_t block = static_cast<size_t>(std::max(1, rec.sampleRate / 100));
+    auto envelope = [block](const std::vector<float>& s) {
+        std::vector<double> e(s.size() / block);
+        for (size_t b = 0; b < e.size(); ++b) {
+            double sum = 0;
+            for (size_t i = b * block; i < (b + 1) * block; ++i) sum += s[i] * s[i];
+            e[b] = std::sqrt(sum / static_cast<double>(block));
+        }
+        return e;
+    };
+    const std::vector<double> er = envelope(rec.samples), ec = envelope(clip);
+    if (ec.empty() || er.size() < ec.size()) return 0;
+    std::vector<std::pair<double, size_t>> lags;
+    for (size_t lag = 0; lag + ec.size() <= er.size(); ++lag) {
+        double dot = 0, rr = 0, cc = 0;
+        for (size_t j = 0; j < ec.size(); ++j) {
+            dot += er[lag + j] * ec[j];
+            rr += er[lag + j] * er[lag + j];
+            cc += ec[j] * ec[j];
+        }
+        if (rr > 0 && cc > 0) lags.push_back({dot / std::sqrt(rr * cc), lag});
+    }
+    std::sort(lags.rbegin(), lags.rend());
+    float best = 0;
+    for (size_t k = 0; k < std::min<size_t>(3, lags.size()); ++k) {
+        const long centre = static_cast<long>(lags[k].second * block);
+        for (long lag = centre - static_cast<long>(block); lag <= centre + static_cast<long>(block);
+             ++lag) {
+            double dot = 0, rr = 0, cc = 0;
+            for (size_t j = 0; j < clip.size(); ++j) {
+                const long i = lag + static_cast<long>(j);
+                const float r =
+                    i >= 0 && i < static_cast<long>(rec.samples.size()) ? rec.samples[i] : 0;
+                dot += r * clip[j];
+                rr += r * r;
+                cc += clip[j] * clip[j];
+            }
+            if (rr > 0 && cc > 0)
+                best = std::max(best, static_cast<float>(dot / std::sqrt(rr * cc)));
+        }
+    }
+    return best;
+}
+
 float MatchClip(const Recording& rec, const std::vector<float>& clip, size_t from) {
     auto onset = [](const std::vector<float>& s, size_t start, float level) {
         for (size_t i = start; i < s.size(); ++i)

@@ -28,6 +28,10 @@ Recording ReadWave(const std::string& path);
 // sounding at or after sample `from` (0 when it never sounds): 1 for an exact copy at any gain.
 float MatchClip(const Recording& rec, const std::vector<float>& clip, size_t from = 0);
 float Peak(const Recording& rec, size_t from = 0, size_t to = SIZE_MAX);
+// How well `clip` matches the recording where it fits best, wherever that is and whatever
+// else sounds around it (1: the same wave): a coarse search over 10 ms loudness envelopes,
+// then a sample-exact one around the likeliest places.
+float FindClip(const Recording& rec, const std::vector<float>& clip);
 
 class GameWindow : public ::testing::Test {
   protected:

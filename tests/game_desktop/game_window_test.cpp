@@ -190,9 +190,11 @@ TEST_F(GameWindow, DraggingTheHeadThroughTheWindowWinsLevelOneWithTheWinSound) {
     if (rec.samples.empty()) GTEST_SKIP() << "OpenAL could not open its wave writer";
     ASSERT_EQ(rec.sampleRate, inkworm::kSoundSampleRate);
     EXPECT_GT(Peak(rec), 0.05f);
-    const float asMagic = MatchClip(rec, magic.samples), asClick = MatchClip(rec, click.samples);
+    // The drag's grab and steps sound before it; the win sound is found among them.
+    const float asMagic = FindClip(rec, magic.samples), asClick = FindClip(rec, click.samples);
     EXPECT_GT(asMagic, 0.9f);
     EXPECT_LT(asClick, 0.5f);
+    EXPECT_GT(FindClip(rec, inkworm::SynthesizeSound("Grab").samples), 0.9f);
 }
 
 TEST_F(GameWindow, MenuClickIsHeardItsSoundSwitchSilencesTheGameAndStaysStored) {

@@ -62,6 +62,7 @@ TEST(TailDrag, SquareOffTheTrailIsRefusedEvenOnAnEmptyCell) {
     s.Settle();
     s.Press(s.TailPos());
     s.Walk({{2, 0.6f}});
+    s.Settle();  // the refusal's nudge springs back onto the square
     testing::Near(s.TailPos(), {2, 0}, s.State());
     EXPECT_EQ(s.Entry(3), (Square{2, 0})) << s.State();
 }
@@ -90,6 +91,7 @@ TEST(TailDrag, TwoSegmentTailKeepsItsDistanceFromTheHead) {
     s.Press(s.TailPos());
     for (V p : {V{0.2f, 0}, V{0.5f, 0}, V{0.8f, 0}, V{0, 0.4f}, V{0, 0.8f}, V{0, 1}}) {
         s.MoveTo(p);
+        s.Settle();  // a refusal toward the head leans the tail in briefly; the drag never does
         const glm::vec2 d = s.TailPos() - s.HeadPos();
         EXPECT_GE(std::fabs(d.x) + std::fabs(d.y), 1 - 1e-3f) << s.State();
     }

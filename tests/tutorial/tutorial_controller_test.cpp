@@ -128,7 +128,8 @@ TEST_F(TutorialTest, ASecondStartWhileRunningNeedsOnlyOnePutDown) {
     ActionController::FigureWasPuttedDown();
     EXPECT_FALSE(handShown());
     EXPECT_EQ(infoChanged, 1);
-    EXPECT_EQ(ActionController::FigureWasPuttedDown.Count(), 1);  // the no-op handler alone
+    // The no-op handler and the audio controller's step sound: the tutorial has let go.
+    EXPECT_EQ(ActionController::FigureWasPuttedDown.Count(), 2);
 }
 
 TEST_F(TutorialTest, WithoutASnakeTheTutorialDoesNotStart) {
