@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/core/routine.hpp"
-#include "game/audio/audio_controller.hpp"
 
 namespace inkworm {
 
@@ -167,8 +166,8 @@ engine::AudioClip Grab() {
 }
 
 // C major pentatonic from C5: C D E G A C D E.
-constexpr float kLadder[AudioController::kStepNotes] = {523.25f, 587.33f, 659.25f, 783.99f,
-                                                        880.0f,  1046.5f, 1174.7f, 1318.5f};
+constexpr float kLadder[kStepNotes] = {523.25f, 587.33f, 659.25f, 783.99f,
+                                       880.0f,  1046.5f, 1174.7f, 1318.5f};
 
 engine::AudioClip Step(int note) {
     Synth s(0.07f);
@@ -209,7 +208,7 @@ engine::AudioClip Refused() {
 
 engine::AudioClip SynthesizeSound(std::string_view name) {
     if (name.size() == 5 && name.substr(0, 4) == "Step" && name[4] >= '1' &&
-        name[4] < '1' + AudioController::kStepNotes)
+        name[4] < '1' + kStepNotes)
         return Step(name[4] - '1');
     if (name == "Grab") return Grab();
     if (name == "TailStep") return TailStep();

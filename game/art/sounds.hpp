@@ -11,6 +11,9 @@
 
 namespace inkworm {
 
+// The drag's steps climb a pentatonic ladder of this many clips, "Step1" (C5) to "Step8" (E6);
+// the audio controller picks among them by name.
+inline constexpr int kStepNotes = 8;
 // Every clip, in the order they are made ahead of need: the sounds of the first touches first.
 inline constexpr std::string_view kSoundNames[] = {
     "Click1", "Grab",  "Refused", "Step1",    "Step2", "Step3", "Step4",  "Step5",

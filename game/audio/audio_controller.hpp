@@ -18,7 +18,7 @@ class AudioController : public engine::Component {
     static constexpr const char* kVolumeParameter = "soundsVol";
     static constexpr float kOnDecibels = 0;
     static constexpr float kOffDecibels = -80;
-    // The drag's steps climb this many notes ("Step1" up to "Step8").
+    // The drag's steps climb this many notes ("Step1" up to "Step8", made with the art).
     static constexpr int kStepNotes = 8;
     // The tick felt when a move is refused: far lighter than the grab's 100 ms.
     static constexpr int kRefusedVibrationMs = 12;

@@ -4,11 +4,11 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/text_label.hpp"
+#include "game/art/sounds.hpp"
 #include "game/audio/audio_controller.hpp"
 #include "game/flow/camera_controller.hpp"
 #include "game/flow/game_controller.hpp"
 #include "game/scenes/play_scene_parts.hpp"
-#include "game/scenes/sounds.hpp"
 #include "game/ui/pop_up_text.hpp"
 #include "game/ui/pop_up_text_animator.hpp"
 

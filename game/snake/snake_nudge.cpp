@@ -5,7 +5,7 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/render/polyline.hpp"
-#include "game/flow/action_controller.hpp"
+#include "game/events/action_controller.hpp"
 #include "game/snake/snake.hpp"
 #include "game/snake/snake_cells.hpp"
 

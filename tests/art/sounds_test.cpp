@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "engine/audio/audio_clip.hpp"
@@ -111,12 +113,24 @@ TEST_F(SoundsAheadTest, ThePlaySceneMakesEveryClipAheadOneAFrameAfterItsFirst) {
     EXPECT_EQ(Made(), static_cast<int>(std::size(kSoundNames)));
 }
 
+// The audio controller names the step clips on its own (it sits apart from the art): every name
+// it can pick is a clip made here, and it climbs to the top of the ladder.
+TEST(Sounds, EveryStepTheControllerPicksIsAClip) {
+    std::set<std::string> picked;
+    for (int step = 0; step < 100; ++step) picked.insert(AudioController::StepSoundName(step));
+    EXPECT_EQ(static_cast<int>(picked.size()), kStepNotes);
+    for (const std::string& name : picked)
+        EXPECT_NE(std::find(std::begin(kSoundNames), std::end(kSoundNames), name),
+                  std::end(kSoundNames))
+            << name;
+}
+
 TEST(Sounds, TouchSoundsArePitchedAsAPalette) {
     auto pitch = [](const char* name) {
         const engine::AudioClip clip = SynthesizeSound(name);
         return CrossingRate(clip, 0, clip.Duration() * 0.5);
     };
-    for (int note = 1; note < AudioController::kStepNotes; ++note) {
+    for (int note = 1; note < kStepNotes; ++note) {
         const std::string low = "Step" + std::to_string(note),
                           high = "Step" + std::to_string(note + 1);
         EXPECT_GT(pitch(high.c_str()), pitch(low.c_str()) * 1.04f) << high;
