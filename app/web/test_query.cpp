@@ -1,12 +1,17 @@
 // test_query.cpp: answers the browser tests' questions as JSON, in CSS pixels from the page's
-// top-left corner, so a test can put a finger exactly where the player would.
+// top-left corner, so a test can put a finger exactly where the player would; and starts
+// web requests with chosen limits for the fetch test.
 #include "app/web/test_query.hpp"
 
 #include <emscripten.h>
 
+#include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/backends/web/web_services.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/find.hpp"
 #include "engine/core/scene_object.hpp"
@@ -75,7 +80,54 @@ std::string Answer(const std::string& what) {
     return "null";
 }
 
+std::string JsonText(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::vector<std::shared_ptr<engine::WebRequest>>& Fetches() {
+    static std::vector<std::shared_ptr<engine::WebRequest>> fetches;
+    return fetches;
+}
+
 }  // namespace
+
+// Starts a GET through the page's fetch transport with the given limits (0: the default) and
+// returns its number for inkworm_fetch_result.
+extern "C" EMSCRIPTEN_KEEPALIVE int inkworm_fetch(const char* url, int connectMs, int totalMs,
+                                                  int maxBytes) {
+    engine::WebRequestLimits limits;
+    if (connectMs > 0) limits.connectTimeout = std::chrono::milliseconds(connectMs);
+    if (totalMs > 0) limits.totalTimeout = std::chrono::milliseconds(totalMs);
+    if (maxBytes > 0) limits.maxBodyBytes = static_cast<std::size_t>(maxBytes);
+    auto request = std::make_shared<engine::WebRequest>(url ? url : "");
+    engine::FetchTransport(limits).Start(request);
+    Fetches().push_back(request);
+    return static_cast<int>(Fetches().size()) - 1;
+}
+
+// null while the request runs, then {"ok","status","error","text"}.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* inkworm_fetch_result(int id) {
+    static std::string answer;
+    answer = "null";
+    if (id >= 0 && id < static_cast<int>(Fetches().size()) && Fetches()[id]->isDone()) {
+        const engine::WebRequest& r = *Fetches()[id];
+        answer = std::string("{\"ok\":") + (r.error().empty() ? "true" : "false") +
+                 ",\"status\":" + std::to_string(r.responseCode()) +
+                 ",\"error\":" + JsonText(r.error()) + ",\"text\":" + JsonText(r.text()) + "}";
+    }
+    return answer.c_str();
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* inkworm_query(const char* what) {
     static std::string answer;
@@ -93,6 +145,21 @@ void ExposeTestQuery() {
             var r = UTF8ToString(_inkworm_query(p));
             _free(p);
             return JSON.parse(r);
+        };
+        // Module.inkwormFetch(url, {connectMs, totalMs, maxBytes}) -> a number for
+        // Module.inkwormFetchResult(n), which is null until the request has finished.
+        Module['inkwormFetch'] = function(url, limits) {
+            limits = limits || {};
+            var n = lengthBytesUTF8(url) + 1;
+            var p = _malloc(n);
+            stringToUTF8(url, p, n);
+            var id = _inkworm_fetch(p, limits.connectMs || 0, limits.totalMs || 0,
+                                    limits.maxBytes || 0);
+            _free(p);
+            return id;
+        };
+        Module['inkwormFetchResult'] = function(id) {
+            return JSON.parse(UTF8ToString(_inkworm_fetch_result(id)));
         };
     });
     // clang-format on

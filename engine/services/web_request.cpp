@@ -36,6 +36,16 @@ bool WebRequest::IsFetchableUrl(std::string_view url) {
     return rest < url.size() && url[rest] != '/' && url[rest] != '?' && url[rest] != '#';
 }
 
+std::string WebRequest::StatusError(long status) {
+    if (status >= 200 && status <= 299) return {};
+    if (status <= 0) return "no response";
+    return "HTTP status " + std::to_string(status);
+}
+
+std::string WebRequest::TooLargeError(std::size_t limit) {
+    return "the response is larger than " + std::to_string(limit) + " bytes";
+}
+
 void WebRequest::SetTransport(Transport* transport) {
     std::lock_guard lock(g_transportMutex);
     g_transport = transport;

@@ -4,11 +4,23 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+// The limits every transport keeps, so that no request waits or grows without end. A browser
+// does not say when its connection is made, so there the connect limit is the time until the
+// answer's headers.
+struct WebRequestLimits {
+    std::chrono::milliseconds connectTimeout{5000};
+    std::chrono::milliseconds totalTimeout{15000};
+    // A larger body fails the request rather than filling memory.
+    std::size_t maxBodyBytes = 8u << 20;
+};
 
 class WebRequest {
   public:
@@ -32,11 +44,17 @@ class WebRequest {
     // An absolute http:// or https:// URL with a host and no spaces or control characters.
     static bool IsFetchableUrl(std::string_view url);
 
+    // The answer rule of every transport, for a request that got a response: a status from
+    // 200 to 299 is a success (the empty text); any other, including a 1xx or a 3xx that was
+    // not followed, is a failure, described in the text.
+    static std::string StatusError(long status);
+    // The failure text of a body over the limit.
+    static std::string TooLargeError(std::size_t limit);
+
     const std::string& url() const { return url_; }
     // Safe from any thread; the fields below may be read once it returned true.
     bool isDone() const { return done_.load(std::memory_order_acquire); }
-    // Empty on success; a short description of the failure otherwise (an HTTP status of 400
-    // or more counts as a failure).
+    // Empty on success; a short description of the failure otherwise (see StatusError).
     const std::string& error() const { return error_; }
     // The response body (also kept for error statuses; the caller decides whether to use it).
     const std::string& text() const { return text_; }

@@ -23,13 +23,15 @@
 #include "engine/backends/headless/headless_platform.hpp"
 #include "engine/core/scenes.hpp"
 #include "engine/services/web_request.hpp"
+#include "tests/engine/services_temp_folder.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
 
 // Paths: /text/W answers W; /delay/MS/W answers W after MS milliseconds; /missing is a 404;
-// /big answers 4096 bytes; /hang reads the request and never answers.
+// /big answers 4096 bytes; /hang reads the request and never answers; /redirect/URL sends a
+// 302 to URL; /choices is a 300 with no place to go.
 class LocalHttpServer {
   public:
     LocalHttpServer() {
@@ -93,6 +95,7 @@ class LocalHttpServer {
         const std::string path = request.substr(start, request.find(' ', start) - start);
         int status = 200;
         std::string body;
+        std::string headers;
         if (path.rfind("/text/", 0) == 0) {
             body = path.substr(6);
         } else if (path.rfind("/delay/", 0) == 0) {
@@ -103,12 +106,18 @@ class LocalHttpServer {
             body.assign(4096, 'x');
         } else if (path == "/hang") {
             Pause(60s);
+        } else if (path.rfind("/redirect/", 0) == 0) {
+            status = 302;
+            headers = "\r\nLocation: " + path.substr(10);
+        } else if (path == "/choices") {
+            status = 300;
+            body = "pick one";
         } else {
             status = 404;
             body = "no such page";
         }
-        const std::string reply = "HTTP/1.1 " + std::to_string(status) +
-                                  (status == 200 ? " OK" : " Not Found") +
+        const char* reason = status == 200 ? " OK" : status == 404 ? " Not Found" : " Elsewhere";
+        const std::string reply = "HTTP/1.1 " + std::to_string(status) + reason + headers +
                                   "\r\nContent-Length: " + std::to_string(body.size()) +
                                   "\r\nConnection: close\r\n\r\n" + body;
         if (!stop_) ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
@@ -136,6 +145,34 @@ int RefusedPort() {
     ::close(fd);
     return ntohs(addr.sin_port);
 }
+
+// A port that accepts connections and never serves them: whether anyone has connected shows
+// as a connection waiting to be accepted, which the kernel completes on its own.
+class SilentListener {
+  public:
+    SilentListener() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::listen(fd_, 4) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            throw std::runtime_error("the silent listener cannot listen");
+        port_ = ntohs(addr.sin_port);
+    }
+    ~SilentListener() { ::close(fd_); }
+    int port() const { return port_; }
+    bool contacted() const {
+        pollfd p{fd_, POLLIN, 0};
+        return ::poll(&p, 1, 0) > 0;
+    }
+
+  private:
+    int fd_ = -1;
+    int port_ = 0;
+};
 
 using Answer = std::tuple<bool, std::string, std::int32_t>;
 
@@ -188,6 +225,7 @@ TEST_F(RemoteFetchTest, EveryFailureAnswersFalseOnceWithTheEmptyText) {
         "http://127.0.0.1:" + std::to_string(RefusedPort()) + "/",  // nobody listens
         server.Url("/hang"),                                        // the total time limit ends it
         server.Url("/big"),                                         // larger than the body limit
+        server.Url("/choices"),  // a 3xx that was not followed is no answer
     };
     for (std::size_t i = 0; i < urls.size(); ++i) Get(urls[i], static_cast<std::int32_t>(100 + i));
     WaitForAnswers(urls.size());
@@ -199,7 +237,7 @@ TEST_F(RemoteFetchTest, EveryFailureAnswersFalseOnceWithTheEmptyText) {
         ids.push_back(id);
     }
     std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(ids, (std::vector<std::int32_t>{100, 101, 102, 103}));
+    EXPECT_EQ(ids, (std::vector<std::int32_t>{100, 101, 102, 103, 104}));
 }
 
 TEST_F(RemoteFetchTest, OnlyHttpAndHttpsUrlsAreFetchedAndARefusalStillAnswersOnceInALaterFrame) {
@@ -220,6 +258,23 @@ TEST_F(RemoteFetchTest, OnlyHttpAndHttpsUrlsAreFetchedAndARefusalStillAnswersOnc
 
     EXPECT_TRUE(engine::WebRequest::IsFetchableUrl("HTTPS://example.org"));
     EXPECT_TRUE(engine::WebRequest::IsFetchableUrl("http://h"));
+}
+
+TEST_F(RemoteFetchTest, ARedirectToAnotherSchemeFailsWithoutReachingIt) {
+    SilentListener ftp;
+    services_test::TempFolder folder;
+    const std::string secret = folder / "secret.txt";
+    services_test::Spit(secret, "not for the network");
+    const std::string ftpUrl = "ftp://127.0.0.1:" + std::to_string(ftp.port()) + "/x";
+    Get(server.Url("/redirect/" + ftpUrl), 1);
+    Get(server.Url("/redirect/file://" + secret), 2);
+    WaitForAnswers(2);
+    ASSERT_EQ(answers.size(), 2u);
+    for (const auto& [ok, text, id] : answers) {
+        EXPECT_FALSE(ok) << "request " << id;
+        EXPECT_EQ(text, "") << "request " << id;
+    }
+    EXPECT_FALSE(ftp.contacted()) << "the transport connected to " << ftpUrl;
 }
 
 TEST_F(RemoteFetchTest, ARequestStartedBeforeASceneReloadAnswersAfterIt) {

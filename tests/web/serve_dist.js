@@ -10,11 +10,16 @@ const TYPES = {
   '.png': 'image/png', '.webmanifest': 'application/manifest+json', '.json': 'application/json',
 };
 
-// Resolves to { server, url } once listening on a free port of 127.0.0.1.
-function serve(folder) {
+// Resolves to { server, url } once listening on a free port of 127.0.0.1. `routes` maps a path
+// to a handler (req, res) that answers it instead of a file.
+function serve(folder, routes = {}) {
   const root = path.resolve(folder);
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (Object.prototype.hasOwnProperty.call(routes, name)) {
+      routes[name](req, res);
+      return;
+    }
     const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
     if (!file.startsWith(root + path.sep)) {
       res.writeHead(403).end();

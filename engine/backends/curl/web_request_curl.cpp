@@ -74,13 +74,13 @@ void Fetch(WebRequest& request, const CurlWebOptions& options, const std::atomic
 
     std::string error;
     if (transfer.tooLarge) {
-        error = "the response is larger than " + std::to_string(options.maxBodyBytes) + " bytes";
+        error = WebRequest::TooLargeError(options.maxBodyBytes);
     } else if (code == CURLE_ABORTED_BY_CALLBACK) {
         error = "cancelled";
     } else if (code != CURLE_OK) {
         error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
-    } else if (status >= 400) {
-        error = "HTTP status " + std::to_string(status);
+    } else {
+        error = WebRequest::StatusError(status);
     }
     if (!error.empty() && code != CURLE_OK) transfer.body.clear();
     request.Finish(status, std::move(transfer.body), std::move(error));

@@ -14,11 +14,7 @@
 
 namespace engine {
 
-struct CurlWebOptions {
-    std::chrono::milliseconds connectTimeout{5000};
-    std::chrono::milliseconds totalTimeout{15000};
-    // A larger body fails the request rather than filling memory.
-    std::size_t maxBodyBytes = 8u << 20;
+struct CurlWebOptions : WebRequestLimits {
     long maxRedirects = 5;
 };
 

@@ -27,7 +27,11 @@ class LocalStoragePreferenceBackend : public PreferenceBackend {
 // GETs through Emscripten's fetch; the answer arrives on the main thread between frames.
 class FetchTransport : public WebRequest::Transport {
   public:
+    explicit FetchTransport(WebRequestLimits limits = {}) : limits_(limits) {}
     void Start(std::shared_ptr<WebRequest> request) override;
+
+  private:
+    WebRequestLimits limits_;
 };
 
 // Preferences in localStorage, fetch, vibration (only once `activated` says the user has
