@@ -23,7 +23,7 @@
 #include "engine/backends/headless/headless_platform.hpp"
 #include "engine/core/scenes.hpp"
 #include "engine/services/web_request.hpp"
-#include "tests/engine/services_temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 
