@@ -95,7 +95,7 @@ void BM_OnDragFrame(benchmark::State& state) {
     rig.Press(glm::vec2(rig.grid->snakeHead->gameObject().position()));
     rig.Through(walk);
     inkworm::Snake& snake = *rig.grid->snakeHead;
-    for (auto _ : state) snake.OnDrag();
+    for (auto _ : state) snake.OnDrag(rig.pointer);
     state.counters["segments"] = static_cast<double>(rig.level->snake->size());
     state.counters["level"] = rig.level->number;
 }

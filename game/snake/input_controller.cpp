@@ -41,9 +41,8 @@ void InputController::OnDestroy() {
     ActionController::HintEnded.Remove(this, &InputController::OnHintEnded);
 }
 
-void InputController::tryTapOnFigure() {
-    const engine::RaycastHit2D hit =
-        engine::Physics2D::Raycast(TouchPosition(), {0, 0}, 10, m_FigureLayer);
+void InputController::tryTapOnFigure(glm::vec2 touch) {
+    const engine::RaycastHit2D hit = engine::Physics2D::Raycast(touch, {0, 0}, 10, m_FigureLayer);
     if (!hit) return;
     const SnakeCells* segment = hit.object->GetComponent<SnakeCells>();
     if (!segment || !(segment->IsSnakeHead || segment->IsSnakeTail)) return;
@@ -59,21 +58,22 @@ bool InputController::HasMouseMoved() const {
 
 void InputController::Update() {
     if (isPause || isHintPlaying) return;
+    const glm::vec2 touch = TouchPosition();
     if (engine::Input::PointerDown()) {
         // A press that a button or a dialog's dim took belongs to the interface, even where
         // the snake's head lies under it.
         if (engine::UiInput::PointerOverUi()) return;
-        tryTapOnFigure();
+        tryTapOnFigure(touch);
         if (Snake* snake = draggedFigure.get()) {
             if (PlayerData::IsVibrationOn()) engine::Vibration::Vibrate(100);
-            snake->onTap(isHead);
+            snake->onTap(isHead, touch);
         }
     } else if (engine::Input::PointerHeld() && draggedFigure) {
         if (!HasMouseMoved()) return;
         if (isHead)
-            draggedFigure->OnDrag();
+            draggedFigure->OnDrag(touch);
         else
-            draggedFigure->OnTailDrag();
+            draggedFigure->OnTailDrag(touch);
     } else if (engine::Input::PointerUp() && draggedFigure) {
         ActionController::ButtonUp.Raise(isHead);
         draggedFigure.reset();

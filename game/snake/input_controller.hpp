@@ -27,13 +27,15 @@ class InputController : public engine::Component {
     bool isHead = false;
 
     inkworm::Grid* Grid();
+    // The pointer's world position through m_Camera (the main camera when unset). Update maps
+    // it once per frame and hands that one position to the grab and the drag steps.
     glm::vec2 TouchPosition() const;
 
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
 
-    void tryTapOnFigure();
+    void tryTapOnFigure(glm::vec2 touch);
     bool HasMouseMoved() const;
 
   private:

@@ -7,21 +7,12 @@
 #include "engine/core/find.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/input/input.hpp"
-#include "engine/render/camera.hpp"
 #include "engine/render/polyline.hpp"
 #include "game/board/grid.hpp"
 #include "game/events/action_controller.hpp"
 #include "game/snake/snake_cells.hpp"
 
 namespace inkworm {
-
-glm::vec2 PointerWorldPosition() {
-    const glm::vec2 screen = engine::Input::PointerPosition();
-    if (const engine::Camera* camera = engine::Camera::main())
-        return glm::vec2(camera->ScreenToWorldPoint({screen.x, screen.y, 0}));
-    return screen;
-}
 
 void Snake::Awake() {
     // The lists start empty at construction: the builder may fill them before Awake runs.
@@ -75,13 +66,12 @@ void Snake::updatePositions() {
     }
 }
 
-void Snake::onTap(bool isHead) {
+void Snake::onTap(bool isHead, glm::vec2 pointer) {
     if (isHead || !movePositions.empty()) {
         if (snakeCell) snakeCell->changeImage(true);
         for (SnakeCells* segment : snakeBodyPartList)
             if (segment) segment->changeImage(true);
         dragLocation = isHead ? m_gridCoordinates : snakePositions.back();
-        const glm::vec2 pointer = PointerWorldPosition();
         moveXStart = pointer.x;
         moveYStart = pointer.y;
         refusedThisGrab_.clear();

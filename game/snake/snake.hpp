@@ -57,10 +57,11 @@ class Snake : public engine::Component {
     void updatePositions();
     void SetSnakeCell(SnakeCells* cell) { snakeCell = cell; }
 
-    // Grab, drags and release (the input controller drives them).
-    void onTap(bool isHead);
-    void OnDrag();
-    void OnTailDrag();
+    // Grab, drags and release (the input controller drives them). `pointer` is the pointer's
+    // world position in this frame, mapped once by the input controller.
+    void onTap(bool isHead, glm::vec2 pointer);
+    void OnDrag(glm::vec2 pointer);
+    void OnTailDrag(glm::vec2 pointer);
     void ButtonUp(bool isHead);
     void MagniteToPos();
     engine::Routine MoveAlongPositions(PositionList positions);
@@ -88,8 +89,6 @@ class Snake : public engine::Component {
     void SetLinePoint(int index, glm::vec3 point);
 };
 
-// The pointer's world position through the main camera.
-glm::vec2 PointerWorldPosition();
 // Squares that share an edge.
 inline bool SideNeighbours(const Square& a, const Square& b) {
     const std::int32_t dx = a[0] - b[0], dy = a[1] - b[1];

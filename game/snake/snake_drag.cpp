@@ -26,8 +26,7 @@ struct DragAim {
 
 // The pointer's offset from the anchor and the one direction it asks for; false when the
 // pointer is more than one unit away on either axis (the snake waits for it to come back).
-bool Aim(float moveXStart, float moveYStart, DragAim& aim) {
-    const glm::vec2 pointer = PointerWorldPosition();
+bool Aim(glm::vec2 pointer, float moveXStart, float moveYStart, DragAim& aim) {
     aim.dx = pointer.x - moveXStart;
     aim.dy = pointer.y - moveYStart;
     if (std::fabs(aim.dx) > 1 || std::fabs(aim.dy) > 1) return false;
@@ -61,11 +60,11 @@ float Manhattan(glm::vec3 a, glm::vec3 b) {
 
 }  // namespace
 
-void Snake::OnDrag() {
+void Snake::OnDrag(glm::vec2 pointer) {
     engine::Log::Debug("head drag, entries " + std::to_string(snakePositions.size()));
     if (!dragLocation || !Grid || snakePositions.empty()) return;
     DragAim aim;
-    if (!Aim(moveXStart, moveYStart, aim)) return;
+    if (!Aim(pointer, moveXStart, moveYStart, aim)) return;
 
     Square& head = *dragLocation;
     const Square target{head[0] + aim.dir[0], head[1] + aim.dir[1]};
@@ -146,12 +145,12 @@ void Snake::OnDrag() {
     }
 }
 
-void Snake::OnTailDrag() {
+void Snake::OnTailDrag(glm::vec2 pointer) {
     if (movePositions.empty() || !dragLocation || !Grid) return;
     const std::size_t n = snakePositions.size();
     if (n < 2 || snakeBodyPartList.empty() || !snakeBodyPartList.back()) return;
     DragAim aim;
-    if (!Aim(moveXStart, moveYStart, aim)) return;
+    if (!Aim(pointer, moveXStart, moveYStart, aim)) return;
 
     Square& tail = *dragLocation;
     SnakeCells& tailSegment = *snakeBodyPartList.back();

@@ -1,7 +1,11 @@
-// Scenario tests of presses that the user interface takes: a button or a dialog's dim that lies
-// over the snake keeps the board from grabbing it.
+// Scenario tests of the input controller: presses that the user interface takes (a button or a
+// dialog's dim that lies over the snake keeps the board from grabbing it), and the one camera
+// through which the grab and the drag see the pointer.
+#include "game/snake/input_controller.hpp"
+
 #include <gtest/gtest.h>
 
+#include "engine/render/camera.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_box.hpp"
 #include "engine/ui/ui_input.hpp"
@@ -85,6 +89,43 @@ TEST(InputControllerUi, DimOverTheTailAndPressesBesideIt) {
     s.Release();
     s.Settle();
     EXPECT_EQ(s.Entry(0), (Square{1, 1})) << s.State();
+}
+
+// The controller's own camera frames the board at half the main camera's size: the grab's ray
+// cast and the drag's steps must read the pointer through it alike, or a drag of one square
+// through this camera would walk two squares through the main one.
+TEST(InputControllerCamera, GrabAndDragReadThePointerThroughTheSameCamera) {
+    BoardScene s;
+    s.Build(testing::Playground());
+    const engine::Camera* main = engine::Camera::main();
+    ASSERT_NE(main, nullptr);
+    auto& sideObject = engine::SceneObject::Create("Side Camera");
+    sideObject.SetPosition(main->gameObject().position());
+    auto& side = sideObject.AddComponent<engine::Camera>();
+    side.orthographicSize = main->orthographicSize / 2;
+    auto* input = engine::FindObjectOfType<InputController>();
+    ASSERT_NE(input, nullptr);
+    input->m_Camera = &side;
+    s.h.Step();
+    ASSERT_EQ(engine::Camera::main(), main);
+
+    const auto through = [&side](glm::vec2 world) {
+        return glm::vec2(side.WorldToScreenPoint({world, 0}));
+    };
+    const int painted = s.PaintedCount();
+    s.h.platform.Press(through({0, 0}));
+    s.h.Step();
+    ASSERT_NE(s.snake->dragLocation, nullptr) << "the ray through the side camera hits the head";
+    for (float y = 0.1f; y <= 1.0001f; y += 0.1f) {
+        s.h.platform.MoveTo(through({0, y}));
+        s.h.Step();
+    }
+    s.Release();
+    s.Settle();
+    EXPECT_EQ(s.Entry(0), (Square{0, 1})) << s.State();
+    EXPECT_EQ(s.Entry(1), (Square{0, 0})) << s.State();
+    EXPECT_EQ(s.PaintedCount(), painted + 2)
+        << "the square left and the one let go on; " << s.State();
 }
 
 }  // namespace
