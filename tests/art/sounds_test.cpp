@@ -11,7 +11,6 @@
 
 #include "engine/audio/audio_clip.hpp"
 #include "game/audio/audio_controller.hpp"
-#include "game/flow/scene_controller.hpp"
 #include "tests/flow/flow_fixture.hpp"
 
 namespace inkworm {
@@ -100,8 +99,7 @@ class SoundsAheadTest : public flow_test::FlowTest {
 // made them already the per-frame bound holds trivially, and the end state still counts.)
 TEST_F(SoundsAheadTest, ThePlaySceneMakesEveryClipAheadOneAFrameAfterItsFirst) {
     const int before = Made();
-    SceneController::LoadScene(kPlaySceneName);
-    h.Step();  // the load lands at the end of this frame
+    h.engine.LoadSceneNow(kPlaySceneName);
     h.Step();  // the level's first frame
     EXPECT_EQ(Made(), before);
     int last = Made();
