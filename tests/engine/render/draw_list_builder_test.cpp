@@ -1,0 +1,62 @@
+// draw_list_builder_test.cpp: the frame's items come out ordered by sortingOrder, in scene
+// order within one order, however the orders are interleaved in the scene.
+#include "engine/render/draw_list_builder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/backends/headless/headless_platform.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/render/sprite.hpp"
+
+namespace engine {
+namespace {
+
+// Sprites named by their place in the scene, drawn at the given orders; the draw list's
+// texture names in the order the frame draws them.
+std::vector<std::string> DrawnOrder(const std::vector<int>& orders) {
+    HeadlessEngine h;
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+        auto& sprite = SceneObject::Create("S").AddComponent<Sprite>();
+        sprite.texture = std::to_string(i);
+        sprite.sortingOrder = orders[i];
+    }
+    h.Step();
+    std::vector<std::string> drawn;
+    for (const DrawItem& item : h.engine.drawList().world) drawn.push_back(item.texture);
+    return drawn;
+}
+
+// What a stable sort by order gives, written out by hand for each case.
+TEST(DrawListBuilder, OrdersBySortingOrderKeepingSceneOrderWithinAnOrder) {
+    struct Case {
+        std::vector<int> orders;
+        std::vector<std::string> drawn;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {"0", "1", "2"}},
+        {{2, 1, 0}, {"2", "1", "0"}},
+        {{5, 0, 5, 0, 5}, {"1", "3", "0", "2", "4"}},
+        {{0, 5, 2, 7, 0, 5, 2, 7}, {"0", "4", "2", "6", "1", "5", "3", "7"}},
+        {{-3, 30000, -3, 1000, 30000}, {"0", "2", "3", "1", "4"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DrawnOrder(c.orders), c.drawn);
+}
+
+// Past the handful of orders a scene uses, the list is still ordered and stable.
+TEST(DrawListBuilder, ManyDistinctOrdersStayStable) {
+    std::vector<int> orders;
+    for (int i = 0; i < 300; ++i) orders.push_back((i * 37) % 100);
+    const std::vector<std::string> drawn = DrawnOrder(orders);
+    ASSERT_EQ(drawn.size(), orders.size());
+    for (std::size_t k = 1; k < drawn.size(); ++k) {
+        const int a = std::stoi(drawn[k - 1]), b = std::stoi(drawn[k]);
+        ASSERT_TRUE(orders[a] < orders[b] || (orders[a] == orders[b] && a < b))
+            << "items " << a << " and " << b << " drawn out of order";
+    }
+}
+
+}  // namespace
+}  // namespace engine
