@@ -18,10 +18,18 @@ void Destroy(Component* component);
 
 class Component : public Object {
   public:
-    // What the draw-list walk looks for on every object each frame. The render bases set it
-    // in their constructors, so the walk tells renderers and opacity groups apart without a
-    // cast per component.
-    enum class DrawRole : std::uint8_t { None, Renderer, OpacityGroup };
+    // What the draw-list and interface walks look for on every object each frame. The render
+    // and interface bases set it in their constructors, so the walks tell their components
+    // apart without a cast per component.
+    enum class DrawRole : std::uint8_t {
+        None,
+        Renderer,
+        OpacityGroup,
+        CanvasGroup,  // an opacity group of the interface
+        RectBox,
+        LayoutGroup,
+        UiGraphic,
+    };
 
     Component() = default;
     ~Component() override = default;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "engine/core/scene_object.hpp"
@@ -16,9 +17,9 @@ constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
 // Orders items by sortingOrder, keeping scene order within an order, in linear time. A scene
 // uses a handful of distinct orders, so each item's place is its order's start plus the items
-// of that order before it; the items then move into place cycle by cycle, each item once,
-// where a merge sort would move every 152-byte item log n times. Scratch lives across frames
-// (the engine runs on one thread).
+// of that order before it; each item then moves once, into a list kept from frame to frame,
+// where a merge sort would move every 152-byte item log n times. The scratch lives across
+// frames (the engine runs on one thread).
 void SortByOrder(std::vector<DrawItem>& items) {
     auto byOrder = [](const DrawItem& a, const DrawItem& b) {
         return a.sortingOrder < b.sortingOrder;
@@ -27,34 +28,44 @@ void SortByOrder(std::vector<DrawItem>& items) {
     if (std::is_sorted(items.begin(), items.end(), byOrder)) return;
     static thread_local std::vector<int> orders;
     static thread_local std::vector<std::size_t> next;
-    static thread_local std::vector<std::size_t> place;
+    static thread_local std::vector<std::uint8_t> bucketOf;
+    static thread_local std::vector<DrawItem> sorted;
     constexpr std::size_t kMostOrders = 64;
+    // Items come in runs of one order (a tile map's cells, a snake's segments): the lookups
+    // are made once per run.
     orders.clear();
+    int last = items.front().sortingOrder;
+    orders.push_back(last);
     for (const DrawItem& item : items) {
-        auto at = std::lower_bound(orders.begin(), orders.end(), item.sortingOrder);
-        if (at != orders.end() && *at == item.sortingOrder) continue;
+        if (item.sortingOrder == last) continue;
+        last = item.sortingOrder;
+        auto at = std::lower_bound(orders.begin(), orders.end(), last);
+        if (at != orders.end() && *at == last) continue;
         if (orders.size() == kMostOrders) {
             std::stable_sort(items.begin(), items.end(), byOrder);
             return;
         }
-        orders.insert(at, item.sortingOrder);
+        orders.insert(at, last);
     }
     next.assign(orders.size(), 0);
-    auto bucket = [&](int order) {
-        return static_cast<std::size_t>(std::lower_bound(orders.begin(), orders.end(), order) -
-                                        orders.begin());
-    };
-    for (const DrawItem& item : items) ++next[bucket(item.sortingOrder)];
+    bucketOf.resize(items.size());
+    std::size_t bucket = 0;
+    last = orders.front();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].sortingOrder != last) {
+            last = items[i].sortingOrder;
+            bucket = static_cast<std::size_t>(std::lower_bound(orders.begin(), orders.end(), last) -
+                                              orders.begin());
+        }
+        bucketOf[i] = static_cast<std::uint8_t>(bucket);
+        ++next[bucket];
+    }
     std::size_t start = 0;
     for (std::size_t& n : next) start += std::exchange(n, start);
-    place.resize(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) place[i] = next[bucket(items[i].sortingOrder)]++;
+    sorted.resize(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
-        while (place[i] != i) {
-            const std::size_t j = place[i];
-            std::swap(items[i], items[j]);
-            std::swap(place[i], place[j]);
-        }
+        sorted[next[bucketOf[i]]++] = std::move(items[i]);
+    items.swap(sorted);
 }
 
 void Walk(const SceneObject& o, const DrawContext& parent, bool isRoot, DrawList& out) {
@@ -77,7 +88,7 @@ void Walk(const SceneObject& o, const DrawContext& parent, bool isRoot, DrawList
     bool drawsAny = false;
     for (const auto& comp : o.components()) {
         const Component::DrawRole role = comp->drawRole();
-        if (role == Component::DrawRole::OpacityGroup) {
+        if (role == Component::DrawRole::OpacityGroup || role == Component::DrawRole::CanvasGroup) {
             if (comp->enabled()) ctx.opacity *= static_cast<const OpacityGroup&>(*comp).alpha;
         } else if (role == Component::DrawRole::Renderer) {
             drawsAny = true;

@@ -30,6 +30,9 @@ class OpacityGroup : public Component {
   public:
     OpacityGroup() : Component(DrawRole::OpacityGroup) {}
     float alpha = 1;
+
+  protected:
+    explicit OpacityGroup(DrawRole role) : Component(role) {}
 };
 
 }  // namespace engine

@@ -17,8 +17,12 @@
 
 namespace engine {
 
+// The layout walk, generic in what it does with each object so the frame's draw calls its
+// visitor directly. Components are told apart by their role, set by their bases, instead of a
+// cast per component and question.
+template <class Visitor>
 struct UiWalker {
-    const std::function<void(SceneObject&, const UiFrame&)>& visit;
+    const Visitor& visit;
 
     static UiFrame Place(const RectBox& box, const UiFrame& parent) {
         glm::vec3 offset = box.gameObject().localPosition();
@@ -37,21 +41,41 @@ struct UiWalker {
 
     void Visit(SceneObject& o, UiFrame f, bool isRoot) const {
         if (!o.activeSelf() || o.IsDestroying()) return;
-        if (!isRoot) {
-            if (o.GetComponent<Canvas>()) return;  // a canvas of its own draws itself
-            if (auto* box = o.GetComponent<RectBox>()) f = Place(*box, f);
-            for (const auto& c : o.components())
-                if (auto* g = dynamic_cast<const OpacityGroup*>(c.get()); g && g->enabled())
-                    f.opacity *= g->alpha;
-        }
+        using Role = Component::DrawRole;
+        const RectBox* box = nullptr;
+        const LayoutGroup* layout = nullptr;
+        float opacity = 1;
         for (const auto& c : o.components()) {
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled()) {
-                f.blocksRaycasts = f.blocksRaycasts && g->blocksRaycasts;
-                f.interactable = f.interactable && g->interactable;
+            switch (c->drawRole()) {
+                case Role::Renderer:
+                    // A canvas of its own draws itself.
+                    if (!isRoot && dynamic_cast<const Canvas*>(c.get())) return;
+                    break;
+                case Role::RectBox:
+                    if (!box) box = static_cast<const RectBox*>(c.get());
+                    break;
+                case Role::LayoutGroup:
+                    if (!layout) layout = static_cast<const LayoutGroup*>(c.get());
+                    break;
+                case Role::CanvasGroup:
+                    if (c->enabled()) {
+                        const auto& g = static_cast<const CanvasGroup&>(*c);
+                        f.blocksRaycasts = f.blocksRaycasts && g.blocksRaycasts;
+                        f.interactable = f.interactable && g.interactable;
+                    }
+                    [[fallthrough]];
+                case Role::OpacityGroup:
+                    if (c->enabled()) opacity *= static_cast<const OpacityGroup&>(*c).alpha;
+                    break;
+                default:
+                    break;
             }
         }
-        if (auto* layout = o.GetComponent<LayoutGroup>(); layout && layout->enabled())
-            layout->Arrange(o, f.size);
+        if (!isRoot) {
+            if (box) f = Place(*box, f);
+            f.opacity *= opacity;
+        }
+        if (layout && layout->enabled()) layout->Arrange(o, f.size);
         visit(o, f);
         for (SceneObject* child : o.children()) Visit(*child, f, false);
     }
@@ -68,23 +92,29 @@ glm::vec2 Canvas::Size() const {
     return glm::vec2(Screen::size()) / ScaleFactor();
 }
 
-void Canvas::Walk(const std::function<void(SceneObject&, const UiFrame&)>& visit,
-                  float opacity) const {
+UiFrame Canvas::RootFrame(float opacity) const {
     UiFrame root;
     root.scale = glm::vec2(ScaleFactor());
     root.size = Size();
     root.opacity = opacity;
-    UiWalker{visit}.Visit(gameObject(), root, true);
+    return root;
+}
+
+void Canvas::Walk(const std::function<void(SceneObject&, const UiFrame&)>& visit,
+                  float opacity) const {
+    const UiFrame root = RootFrame(opacity);
+    UiWalker<std::function<void(SceneObject&, const UiFrame&)>>{visit}.Visit(gameObject(), root,
+                                                                             true);
 }
 
 void Canvas::Draw(const DrawContext& context, DrawList& list) const {
-    Walk(
-        [&](SceneObject& o, const UiFrame& f) {
-            for (const auto& c : o.components())
-                if (auto* g = dynamic_cast<const UiGraphic*>(c.get()); g && g->enabled())
-                    g->DrawUi(f, sortOrder, list);
-        },
-        context.opacity);
+    const UiFrame root = RootFrame(context.opacity);
+    auto draw = [&](SceneObject& o, const UiFrame& f) {
+        for (const auto& c : o.components())
+            if (c->drawRole() == DrawRole::UiGraphic && c->enabled())
+                static_cast<const UiGraphic&>(*c).DrawUi(f, sortOrder, list);
+    };
+    UiWalker<decltype(draw)>{draw}.Visit(gameObject(), root, true);
 }
 
 // ---- pointer -----------------------------------------------------------------------------------

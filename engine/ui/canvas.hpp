@@ -29,11 +29,15 @@ class Canvas : public Renderer {
     // order (parents before children, earlier siblings first), with its frame.
     void Walk(const std::function<void(SceneObject&, const UiFrame&)>& visit,
               float opacity = 1) const;
+
+  private:
+    UiFrame RootFrame(float opacity) const;
 };
 
 // A drawable user-interface element (image, text, text field).
 class UiGraphic : public Component {
   public:
+    UiGraphic() : Component(DrawRole::UiGraphic) {}
     glm::vec4 color{1, 1, 1, 1};
     // Whether the element catches the pointer.
     bool raycastTarget = true;

@@ -12,6 +12,7 @@ class SceneObject;
 
 class LayoutGroup : public Component {
   public:
+    LayoutGroup() : Component(DrawRole::LayoutGroup) {}
     enum class Axis { Horizontal, Vertical };
     Axis axis = Axis::Vertical;
     float spacing = 0;

@@ -38,6 +38,7 @@ struct UiFrame {
 // pivot, children included.
 class RectBox : public Component {
   public:
+    RectBox() : Component(DrawRole::RectBox) {}
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};
@@ -66,6 +67,7 @@ class RectBox : public Component {
     float feedbackScale = 1;
 
   private:
+    template <class Visitor>
     friend struct UiWalker;
     mutable UiFrame frame_;
 };
@@ -75,6 +77,7 @@ class RectBox : public Component {
 // and a group that is not interactable keeps its buttons from reacting.
 class CanvasGroup : public OpacityGroup {
   public:
+    CanvasGroup() : OpacityGroup(DrawRole::CanvasGroup) {}
     bool blocksRaycasts = true;
     bool interactable = true;
 };
