@@ -3,6 +3,7 @@
 #include "app/autoplay/autoplay_bot.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 #include "engine/core/find.hpp"
@@ -13,6 +14,7 @@
 #include "game/levels/level_builder.hpp"
 #include "game/scenes/level_setup.hpp"
 #include "game/scenes/play_scene.hpp"
+#include "game/snake/input_controller.hpp"
 #include "game/snake/snake.hpp"
 #include "game/snake/snake_cells.hpp"
 
@@ -99,6 +101,69 @@ void Bot::Release() {
     Step();
 }
 
+bool Bot::PressKey(engine::Key key, bool shift) {
+    for (int waited = 0;; ++waited) {
+        const InputController* input = engine::FindObjectOfType<InputController>();
+        if (input && !input->isPause && !input->isHintPlaying) break;
+        if (waited >= 600) return false;
+        Step();
+    }
+    if (shift) h_.platform.KeyPress(engine::Key::Shift);
+    h_.platform.KeyPress(key);
+    Step();
+    h_.platform.KeyRelease(key);
+    if (shift) h_.platform.KeyRelease(engine::Key::Shift);
+    Step();
+    return true;
+}
+
+namespace {
+// The key for a one-square step; the head takes arrows and WASD in turn so both are played.
+engine::Key KeyFor(Vec2i d, bool letters) {
+    if (d.x < 0) return letters ? engine::Key::A : engine::Key::Left;
+    if (d.x > 0) return letters ? engine::Key::D : engine::Key::Right;
+    if (d.y > 0) return letters ? engine::Key::W : engine::Key::Up;
+    return letters ? engine::Key::S : engine::Key::Down;
+}
+}  // namespace
+
+std::string Bot::KeyWalk(const std::vector<Vec2i>& squares) {
+    for (std::size_t j = 0; j < squares.size(); ++j) {
+        const Grid* grid = engine::FindObjectOfType<Grid>();
+        if (!grid || !grid->snakeHead) return Describe("no snake to move");
+        const Square head = *grid->snakeHead->m_gridCoordinates;
+        const Vec2i d{squares[j].x - head[0], squares[j].y - head[1]};
+        if (std::abs(d.x) + std::abs(d.y) != 1)
+            return Describe("walk square " + SquareText({squares[j].x, squares[j].y}) +
+                            " is not next to the head");
+        if (!PressKey(KeyFor(d, j % 2 == 1))) return Describe("input never resumed");
+        if (!grid->snakeHead ||
+            *grid->snakeHead->m_gridCoordinates != Square{squares[j].x, squares[j].y})
+            return Describe("the key move to " + SquareText({squares[j].x, squares[j].y}) +
+                            " was refused");
+    }
+    return {};
+}
+
+std::string Bot::KeyBackOut(const std::vector<Vec2i>& squares) {
+    for (std::size_t j = 0; j < squares.size(); ++j) {
+        const Grid* grid = engine::FindObjectOfType<Grid>();
+        if (!grid || !grid->snakeHead) return Describe("no snake to move");
+        const Snake& snake = *grid->snakeHead;
+        const Square tail = *snake.snakePositions.back();
+        const Vec2i d{squares[j].x - tail[0], squares[j].y - tail[1]};
+        // Shift with the direction, Backspace and Z (which find the way back themselves) in turn.
+        const bool ok = j % 3 == 0   ? PressKey(KeyFor(d, false), true)
+                        : j % 3 == 1 ? PressKey(engine::Key::Backspace)
+                                     : PressKey(engine::Key::Z);
+        if (!ok) return Describe("input never resumed");
+        if (*snake.snakePositions.back() != Square{squares[j].x, squares[j].y})
+            return Describe("backing the tail out to " + SquareText({squares[j].x, squares[j].y}) +
+                            " was refused");
+    }
+    return {};
+}
+
 void Bot::Settle(int count) {
     for (int i = 0; i < count; ++i) Step();
 }
@@ -157,11 +222,16 @@ LevelResult Bot::Play(const CoilLevel& level, const Options& options) {
     if (options.undo && n >= 2) {
         // Head into the board for all but the last walk square, then back out by the tail.
         const int m = n - 1;
-        PressAt(headWorld());
-        std::vector<glm::vec2> ahead;
-        for (int j = 0; j < m; ++j) ahead.push_back(World(walk[static_cast<std::size_t>(j)]));
-        DragThrough(ahead, options.step);
-        Release();
+        if (options.keys) {
+            const std::string why = KeyWalk(std::vector<Vec2i>(walk.begin(), walk.begin() + m));
+            if (!why.empty()) return fail(why);
+        } else {
+            PressAt(headWorld());
+            std::vector<glm::vec2> ahead;
+            for (int j = 0; j < m; ++j) ahead.push_back(World(walk[static_cast<std::size_t>(j)]));
+            DragThrough(ahead, options.step);
+            Release();
+        }
         Settle();
         if (gone()) return fail("the scene was reloaded during the play");
         if (!entryIs(0, walk[static_cast<std::size_t>(m - 1)]))
@@ -171,11 +241,19 @@ LevelResult Bot::Play(const CoilLevel& level, const Options& options) {
         std::vector<Vec2i> trail;
         for (auto it = start.rbegin(); it != start.rend(); ++it) trail.push_back((*it)->Vector);
         trail.insert(trail.end(), walk.begin(), walk.end());
-        std::vector<glm::vec2> back;
-        for (int j = m - 1; j >= 0; --j) back.push_back(World(trail[static_cast<std::size_t>(j)]));
-        PressAt(glm::vec2(snake.snakeBodyPartList.back()->gameObject().position()));
-        DragThrough(back, options.step);
-        Release();
+        if (options.keys) {
+            std::vector<Vec2i> back;
+            for (int j = m - 1; j >= 0; --j) back.push_back(trail[static_cast<std::size_t>(j)]);
+            const std::string why = KeyBackOut(back);
+            if (!why.empty()) return fail(why);
+        } else {
+            std::vector<glm::vec2> back;
+            for (int j = m - 1; j >= 0; --j)
+                back.push_back(World(trail[static_cast<std::size_t>(j)]));
+            PressAt(glm::vec2(snake.snakeBodyPartList.back()->gameObject().position()));
+            DragThrough(back, options.step);
+            Release();
+        }
         Settle();
         if (gone()) return fail("the scene was reloaded during the play");
         for (std::size_t k = 0; k < start.size(); ++k)
@@ -198,7 +276,11 @@ LevelResult Bot::Play(const CoilLevel& level, const Options& options) {
     if (done > walk.size()) return fail("more walk squares done than the walk has");
     if (done > 0 && !entryIs(0, walk[done - 1]))
         return fail("head is not on walk square " + std::to_string(done - 1));
-    if (done < walk.size()) {
+    if (done < walk.size() && options.keys) {
+        const std::string why = KeyWalk(
+            std::vector<Vec2i>(walk.begin() + static_cast<std::ptrdiff_t>(done), walk.end()));
+        if (!why.empty()) return fail(why);
+    } else if (done < walk.size()) {
         PressAt(headWorld());
         std::vector<glm::vec2> path;
         for (std::size_t j = done; j < walk.size(); ++j) path.push_back(World(walk[j]));

@@ -27,6 +27,9 @@ struct Options {
     // Walk squares the head has been taken through already (by the hint): it stands on walk
     // square walkDone - 1 and the drag goes on from walk square walkDone.
     int walkDone = 0;
+    // Play by key presses alone (arrows and WASD for the head, Shift+arrow, Backspace and Z
+    // for the tail) instead of the pointer.
+    bool keys = false;
 };
 
 struct LevelResult {
@@ -72,6 +75,9 @@ class Bot {
     // A press straight at a screen point (a button's rect), one frame.
     void PressScreen(glm::vec2 screen);
     void Settle(int frames = 20);
+    // Presses and releases `key` (with Shift held when `shift`), a frame each, once the game
+    // takes input again (no pause, no hint); false when it never did.
+    bool PressKey(engine::Key key, bool shift = false);
     glm::vec2 pointer() const { return pointer_; }
     // Called after every frame the bot steps (the monkey checks the game's state there).
     std::function<void()> onFrame;
@@ -79,6 +85,11 @@ class Bot {
 
   private:
     void Step();
+    // Walks the head by keys through `squares`, one key per square; empty when all were
+    // taken, else what went wrong.
+    std::string KeyWalk(const std::vector<Vec2i>& squares);
+    // Backs the tail out by keys along `squares` (the tail's former squares, newest first).
+    std::string KeyBackOut(const std::vector<Vec2i>& squares);
     std::string Describe(const std::string& what) const;
 
     engine::HeadlessEngine& h_;

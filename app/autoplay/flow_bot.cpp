@@ -132,7 +132,7 @@ LevelResult FlowBot::PlayCurrent(const FlowOptions& options) {
         hintCells = RunHint(options.levelTimeout, why);
         if (hintCells < 0) return fail(why);
     }
-    result = bot_.Play(level, Options{false, options.step, std::max(hintCells, 0)});
+    result = bot_.Play(level, Options{false, options.step, std::max(hintCells, 0), options.keys});
     result.hintCells = hintCells;
     if (!result.won) return result;
 

@@ -19,6 +19,8 @@ struct FlowOptions {
     // On every level but the first (whose hint button is hidden), press the hint button
     // before any move and play on from where the hint left the head.
     bool hint = false;
+    // Play by key presses instead of the pointer.
+    bool keys = false;
 };
 
 class FlowBot {

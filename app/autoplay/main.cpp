@@ -1,7 +1,8 @@
-// main.cpp: inkworm-autoplay FROM TO [--undo] plays every level from FROM to TO in the board
-// scene; inkworm-autoplay --flow [--hint] --from A --to B plays them through the whole game
-// (with --hint, each level after the first starts with a press of the hint button). Both go
-// through pointer input only, print one line per level, and exit 0 only when all were won.
+// main.cpp: inkworm-autoplay FROM TO [--undo] [--keys] plays every level from FROM to TO in the
+// board scene; inkworm-autoplay --flow [--hint] [--keys] --from A --to B plays them through the
+// whole game (with --hint, each level after the first starts with a press of the hint button).
+// Both go through pointer input only, or key presses only with --keys, print one line per
+// level, and exit 0 only when all were won.
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -22,10 +23,12 @@ bool ParseLevel(std::string_view text, int& out) {
 
 int Usage() {
     std::fputs(
-        "usage: inkworm-autoplay FROM TO [--undo]\n"
-        "       inkworm-autoplay --flow [--hint] --from A --to B [--data-dir DIR]\n"
+        "usage: inkworm-autoplay FROM TO [--undo] [--keys]\n"
+        "       inkworm-autoplay --flow [--hint] [--keys] --from A --to B [--data-dir DIR]\n"
         "  plays levels FROM..TO (1 or more, FROM <= TO) through scripted pointer input\n"
         "  --undo      first backs the snake out by its tail and checks the board is empty again\n"
+        "  --keys      plays by key presses alone: arrows and WASD move the head one square,\n"
+        "              Shift+arrow, Backspace and Z back the tail out\n"
         "  --flow      boots the whole game with level A stored and lets each win carry it to\n"
         "              the next level, through the fade and the reload, until B is won\n"
         "  --hint      with --flow: presses the hint button before any move on every level\n"
@@ -67,6 +70,8 @@ int main(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         if (arg == "--undo") {
             options.undo = true;
+        } else if (arg == "--keys") {
+            options.keys = true;
         } else if (arg == "--flow") {
             flow = true;
         } else if (arg == "--hint") {
@@ -99,5 +104,6 @@ int main(int argc, char** argv) {
     flowOptions.to = to;
     flowOptions.step = options.step;
     flowOptions.hint = hint;
+    flowOptions.keys = options.keys;
     return inkworm::autoplay::RunFlow(flowOptions);
 }

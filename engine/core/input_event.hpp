@@ -16,6 +16,21 @@ enum class Key {
     Up,
     Down,
     Backspace,
+    Tab,
+    Shift,  // either shift key
+    W,      // letter keys by their place on a US layout (WASD stays WASD on any layout)
+    A,
+    S,
+    D,
+    Z,
+    // A game pad in its standard mapping; the left stick counts as the d-pad.
+    PadA,
+    PadB,
+    PadLeft,
+    PadRight,
+    PadUp,
+    PadDown,
+    PadShoulder,  // either shoulder button
     Count,
     Back = Escape,
 };

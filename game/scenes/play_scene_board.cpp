@@ -10,6 +10,7 @@
 #include "game/scenes/play_scene_parts.hpp"
 #include "game/scenes/templates.hpp"
 #include "game/snake/input_controller.hpp"
+#include "game/snake/key_moves.hpp"
 
 namespace inkworm::scene_parts {
 
@@ -42,9 +43,11 @@ void BuildBoard() {
     grid.lineRenderer = &line;
     engine::SceneObject::Create("Walls");
 
-    auto& input = engine::SceneObject::Create("InputController").AddComponent<InputController>();
+    auto& inputObject = engine::SceneObject::Create("InputController");
+    auto& input = inputObject.AddComponent<InputController>();
     input.m_FigureLayer = 1 << kSnakeLayer;
     input.m_Camera = &camera;
+    inputObject.AddComponent<KeyMoves>().m_Input = &input;
 }
 
 }  // namespace inkworm::scene_parts

@@ -73,6 +73,31 @@ bool MapKey(int glfwKey, Key& key) {
         case GLFW_KEY_BACKSPACE:
             key = Key::Backspace;
             return true;
+        case GLFW_KEY_TAB:
+            key = Key::Tab;
+            return true;
+        case GLFW_KEY_LEFT_SHIFT:
+        case GLFW_KEY_RIGHT_SHIFT:
+            key = Key::Shift;
+            return true;
+        case GLFW_KEY_KP_ENTER:
+            key = Key::Enter;
+            return true;
+        case GLFW_KEY_W:
+            key = Key::W;
+            return true;
+        case GLFW_KEY_A:
+            key = Key::A;
+            return true;
+        case GLFW_KEY_S:
+            key = Key::S;
+            return true;
+        case GLFW_KEY_D:
+            key = Key::D;
+            return true;
+        case GLFW_KEY_Z:
+            key = Key::Z;
+            return true;
         default:
             return false;
     }

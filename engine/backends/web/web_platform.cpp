@@ -52,9 +52,12 @@ bool MapKey(const char* code, Key& key) {
         Key key;
     };
     static const Entry kKeys[] = {
-        {"Escape", Key::Escape}, {"F1", Key::F1},          {"Space", Key::Space},
-        {"Enter", Key::Enter},   {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right},
-        {"ArrowUp", Key::Up},    {"ArrowDown", Key::Down}, {"Backspace", Key::Backspace},
+        {"Escape", Key::Escape}, {"F1", Key::F1},           {"Space", Key::Space},
+        {"Enter", Key::Enter},   {"ArrowLeft", Key::Left},  {"ArrowRight", Key::Right},
+        {"ArrowUp", Key::Up},    {"ArrowDown", Key::Down},  {"Backspace", Key::Backspace},
+        {"Tab", Key::Tab},       {"ShiftLeft", Key::Shift}, {"ShiftRight", Key::Shift},
+        {"KeyW", Key::W},        {"KeyA", Key::A},          {"KeyS", Key::S},
+        {"KeyD", Key::D},        {"KeyZ", Key::Z},          {"NumpadEnter", Key::Enter},
     };
     for (const Entry& e : kKeys) {
         if (std::string_view(code) == e.code) {
@@ -116,20 +119,26 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
     if (e->repeat && type == EMSCRIPTEN_EVENT_KEYDOWN) return EM_FALSE;
     if (type == EMSCRIPTEN_EVENT_KEYDOWN) st.Activate();
     InputEvent ev;
+    const bool typing =
+        type == EMSCRIPTEN_EVENT_KEYDOWN && !e->ctrlKey && !e->metaKey && !e->altKey;
+    bool taken = false;
     if (MapKey(e->code, ev.key)) {
         ev.type =
             type == EMSCRIPTEN_EVENT_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
         st.queue.push_back(ev);
-        return EM_TRUE;
+        // Shift alone keeps the browser's own use; the letters go on to be typed as well.
+        taken = ev.key != Key::Shift;
     }
-    if (type == EMSCRIPTEN_EVENT_KEYDOWN && !e->ctrlKey && !e->metaKey && !e->altKey) {
+    if (typing) {
         if (char32_t c = TypedCharacter(e->key)) {
-            ev.type = InputEvent::Type::Text;
-            ev.codepoint = c;
-            st.queue.push_back(ev);
-            return EM_TRUE;
+            InputEvent text;
+            text.type = InputEvent::Type::Text;
+            text.codepoint = c;
+            st.queue.push_back(text);
+            taken = true;
         }
     }
+    if (taken) return EM_TRUE;
     // Browser shortcuts (reload, zoom, developer tools) keep working.
     return EM_FALSE;
 }
