@@ -12,6 +12,7 @@
 #include "engine/ui/widgets.hpp"
 #include "game/board/grid.hpp"
 #include "game/data/player_data.hpp"
+#include "game/events/action_controller.hpp"
 #include "game/snake/input_controller.hpp"
 #include "game/snake/snake.hpp"
 #include "game/snake/snake_cells.hpp"
@@ -82,12 +83,44 @@ KeyMoves::Request KeyMoves::ReadKeys() {
     return r;
 }
 
+namespace {
+
+// Counts the refusals the drag step itself reports while it lives.
+class RefusalWatch {
+  public:
+    RefusalWatch() {
+        ActionController::MoveWasRefused.Add(this, "key move",
+                                             [this](bool, int, int) { ++count_; });
+    }
+    ~RefusalWatch() { ActionController::MoveWasRefused.Remove(this, "key move"); }
+    RefusalWatch(const RefusalWatch&) = delete;
+    RefusalWatch& operator=(const RefusalWatch&) = delete;
+    int count() const { return count_; }
+
+  private:
+    int count_ = 0;
+};
+
+// A refusal the drag step could not tell (the tail has nothing set up or no trail left) is
+// reported here, aimed at the square the key pointed to.
+void ReportRefusal(const RefusalWatch& watch, bool isHead, const Square& from, const Square& dir) {
+    if (watch.count() == 0)
+        ActionController::MoveWasRefused.Raise(isHead, from[0] + dir[0], from[1] + dir[1]);
+}
+
+}  // namespace
+
 bool KeyMoves::MoveHead(Snake& snake, Square dir) {
     Grab(snake);
     snake.onTap(true, World(*snake.m_gridCoordinates));
     const Square before = *snake.dragLocation;
-    snake.OnDrag(Aimed(before, dir));
-    const bool moved = *snake.dragLocation != before;
+    bool moved = false;
+    {
+        RefusalWatch watch;
+        snake.OnDrag(Aimed(before, dir));
+        moved = *snake.dragLocation != before;
+        if (!moved) ReportRefusal(watch, true, before, dir);
+    }
     ActionController::ButtonUp.Raise(true);
     return moved;
 }
@@ -97,9 +130,13 @@ bool KeyMoves::MoveTail(Snake& snake, Square dir) {
     Grab(snake);
     const Square tail = *snake.snakePositions.back();
     snake.onTap(false, World(tail));
-    const bool setUp = !snake.movePositions.empty();
-    if (setUp) snake.OnTailDrag(Aimed(tail, dir));
-    const bool moved = *snake.snakePositions.back() != tail;
+    bool moved = false;
+    {
+        RefusalWatch watch;
+        if (!snake.movePositions.empty()) snake.OnTailDrag(Aimed(tail, dir));
+        moved = *snake.snakePositions.back() != tail;
+        if (!moved) ReportRefusal(watch, false, tail, dir);
+    }
     ActionController::ButtonUp.Raise(false);
     return moved;
 }
@@ -131,23 +168,27 @@ void KeyMoves::Update() {
     Snake* snake = grid ? grid->snakeHead : nullptr;
     if (!snake || !snake->m_gridCoordinates) return;
 
-    bool moved = false;
     switch (request.kind) {
         case Kind::Head:
-            moved = MoveHead(*snake, request.dir);
+            MoveHead(*snake, request.dir);
             break;
         case Kind::Tail:
-            moved = MoveTail(*snake, request.dir);
+            MoveTail(*snake, request.dir);
             break;
         case Kind::TailBack: {
             const Square dir = TailBackDirection(*snake);
-            if (dir[0] != 0 || dir[1] != 0) moved = MoveTail(*snake, dir);
+            if (dir[0] != 0 || dir[1] != 0) {
+                MoveTail(*snake, dir);
+            } else if (!snake->snakePositions.empty()) {
+                // No square left to back out to: the tail itself is where it stops.
+                const Square tail = *snake->snakePositions.back();
+                ActionController::MoveWasRefused.Raise(false, tail[0], tail[1]);
+            }
             break;
         }
         case Kind::None:
             break;
     }
-    if (!moved) Blocked.Raise();
 }
 
 }  // namespace inkworm

@@ -8,7 +8,6 @@
 
 #include "engine/core/component.hpp"
 #include "game/board/grid_cell.hpp"
-#include "game/flow/action_controller.hpp"
 
 namespace inkworm {
 
@@ -30,16 +29,13 @@ class KeyMoves : public engine::Component {
     static Request ReadKeys();
 
     // One square by the head toward `dir`, or by the tail toward `dir`; true when the snake
-    // moved. A refused move changes nothing but the segments' settling.
+    // moved. A refused move changes nothing but the segments' settling, and the hub's
+    // MoveWasRefused goes out for it once (sound, haptics and the screen reader's word).
     static bool MoveHead(Snake& snake, Square dir);
     static bool MoveTail(Snake& snake, Square dir);
     // The square the tail came from most recently (along its trail), as a direction from the
     // tail; (0, 0) when it has none left to go back to.
     static Square TailBackDirection(const Snake& snake);
-
-    // Raised when a key move was refused (a wall, the snake itself, no trail left to back
-    // out along), so the player hears and reads why nothing moved.
-    static inline GameEvent<> Blocked;
 
     void Update() override;
 };

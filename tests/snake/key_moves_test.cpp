@@ -47,10 +47,10 @@ struct Counter {
     int stopped = 0, blocked = 0;
     explicit Counter() {
         ActionController::MoveWasStopped.Add(this, "count", [this] { ++stopped; });
-        KeyMoves::Blocked.Add(this, "count", [this] { ++blocked; });
+        ActionController::MoveWasRefused.Add(this, "count", [this](bool, int, int) { ++blocked; });
     }
     ~Counter() {
-        KeyMoves::Blocked.Remove(this, "count");
+        ActionController::MoveWasRefused.Remove(this, "count");
         ActionController::MoveWasStopped.Remove(this, "count");
     }
 };
@@ -102,7 +102,7 @@ TEST(KeyMoves, EachKeyLeavesTheBoardAsTheSameDragAndReleaseDoes) {
     EXPECT_EQ(count.blocked, 0);
 }
 
-TEST(KeyMoves, RefusedMovesChangeNothingAndSayBlocked) {
+TEST(KeyMoves, RefusedMovesChangeNothingAndAreReportedOnce) {
     struct Case {
         const char* name;
         std::vector<Key> before;  // head moves first
