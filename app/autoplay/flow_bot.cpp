@@ -3,6 +3,7 @@
 #include "app/autoplay/flow_bot.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/core/find.hpp"
@@ -14,6 +15,7 @@
 #include "game/events/action_controller.hpp"
 #include "game/flow/game_controller.hpp"
 #include "game/flow/initiate.hpp"
+#include "game/levels/level_numbers.hpp"
 #include "game/scenes/play_scene.hpp"
 #include "game/snake/input_controller.hpp"
 #include "game/snake/snake.hpp"
@@ -136,8 +138,9 @@ LevelResult FlowBot::PlayCurrent(const FlowOptions& options) {
     result.hintCells = hintCells;
     if (!result.won) return result;
 
-    if (!StepUntil([&] { return PlayerData::LevelNumber() == number + 1; }, 1))
-        return fail("the win did not store level " + std::to_string(number + 1));
+    const int next = NextLevel(number);
+    if (!StepUntil([&] { return PlayerData::LevelNumber() == next; }, 1))
+        return fail("the win did not store level " + std::to_string(next));
     if (!StepUntil([&] { return GameController::Instance.get() != before && Playable(); },
                    options.levelTimeout))
         return fail("no playable reload after the win (fading " +
@@ -150,14 +153,17 @@ LevelResult FlowBot::PlayCurrent(const FlowOptions& options) {
 int RunFlow(const FlowOptions& options) {
     engine::HeadlessEngine headless;
     FlowBot flow(headless);
+    const std::int64_t total = std::int64_t{options.to} - options.from + 1;
     std::string why;
     if (!flow.Boot(options.from, why)) {
         std::printf("boot: %s\n", why.c_str());
-        std::printf("won 0/%d levels\n", options.to - options.from + 1);
+        std::printf("won 0/%lld levels\n", static_cast<long long>(total));
         return 1;
     }
-    int won = 0;
-    for (int level = options.from; level <= options.to; ++level) {
+    std::int64_t won = 0;
+    // Counted in 64 bits: a range ending on the last level must stop there, not wrap around.
+    for (std::int64_t next = options.from; next <= options.to; ++next) {
+        const int level = static_cast<int>(next);
         const LevelResult r = flow.PlayCurrent(options);
         if (r.won) {
             ++won;
@@ -172,15 +178,15 @@ int RunFlow(const FlowOptions& options) {
             break;  // the game stays on a level it did not win
         }
     }
-    const int total = options.to - options.from + 1;
-    std::printf("won %d/%d levels\n", won, total);
+    std::printf("won %lld/%lld levels\n", static_cast<long long>(won),
+                static_cast<long long>(total));
 
     // What a new process would find on disk.
     engine::Preferences::Reload();
     const int stored = PlayerData::LevelNumber();
-    const bool storedRight = stored == options.to + 1;
-    if (!storedRight)
-        std::printf("stored level %d after the run, expected %d\n", stored, options.to + 1);
+    const int expected = NextLevel(options.to);
+    const bool storedRight = stored == expected;
+    if (!storedRight) std::printf("stored level %d after the run, expected %d\n", stored, expected);
     return won == total && storedRight ? 0 : 1;
 }
 

@@ -4,6 +4,7 @@
 // Both go through pointer input only, or key presses only with --keys, print one line per
 // level, and exit 0 only when all were won.
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -42,8 +43,10 @@ int RunBoardLevels(int from, int to, const inkworm::autoplay::Options& options) 
     engine::HeadlessEngine headless;
     inkworm::autoplay::PrepareProcess();
     inkworm::autoplay::Bot bot(headless);
-    int won = 0;
-    for (int level = from; level <= to; ++level) {
+    std::int64_t won = 0;
+    // Counted in 64 bits: a range ending on the last level must stop there, not wrap around.
+    for (std::int64_t next = from; next <= to; ++next) {
+        const int level = static_cast<int>(next);
         const inkworm::autoplay::LevelResult r = bot.Run(level, options);
         if (r.won) {
             ++won;
@@ -52,8 +55,9 @@ int RunBoardLevels(int from, int to, const inkworm::autoplay::Options& options) 
             std::printf("level %d: LOST: %s\n", level, r.detail.c_str());
         }
     }
-    const int total = to - from + 1;
-    std::printf("won %d/%d levels\n", won, total);
+    const std::int64_t total = std::int64_t{to} - from + 1;
+    std::printf("won %lld/%lld levels\n", static_cast<long long>(won),
+                static_cast<long long>(total));
     return won == total ? 0 : 1;
 }
 

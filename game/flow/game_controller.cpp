@@ -16,6 +16,7 @@
 #include "game/flow/initiate.hpp"
 #include "game/flow/scene_controller.hpp"
 #include "game/levels/level_builder.hpp"
+#include "game/levels/level_numbers.hpp"
 #include "game/levels/pseudorandom.hpp"
 #include "game/tutorial/tutorial_controller.hpp"
 #include "game/ui/dialog.hpp"
@@ -152,7 +153,7 @@ void GameController::Win() {
     ShowPopUp(FormatLevelCompleteText(picked, won));
     PlayerData::SetIsHint(false);
     // Stored before the scene changes, so quitting during the fade keeps the progress.
-    PlayerData::SetLevelNumber(won + 1);
+    PlayerData::SetLevelNumber(NextLevel(won));
     ComponentExtensions::Invoke(
         *this,
         [] {

@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -262,6 +263,27 @@ TEST_F(PlaySceneFlowTest, WinStoresTheNextLevelAtOnceAndReloadsAfterTheFade) {
     EXPECT_FALSE(inkworm::Initiate::areWeFading);
     EXPECT_EQ(engine::FindObject("Fader"), nullptr);
     EXPECT_EQ(loads, before + 1);
+}
+
+// The next-to-last level counts on; winning the last one keeps the player on it, on disk too,
+// and the reload builds it again.
+TEST_F(PlaySceneFlowTest, WinningTheLastLevelKeepsThePlayerOnIt) {
+    const std::int32_t last = std::numeric_limits<std::int32_t>::max();
+    for (const std::int32_t won : {last - 1, last}) {
+        StartLevel(won);
+        Paint(false);
+        RestSegmentsOnTheirColours();
+        ActionController::MoveWasStopped.Raise();
+        ASSERT_TRUE(endedWin) << won;
+        ReopenStore();
+        EXPECT_EQ(PlayerData::LevelNumber(), won == last ? last : won + 1) << won;
+    }
+    const GameController* before = GameController::Instance.get();
+    ASSERT_TRUE(StepUntil([&] { return GameController::Instance.get() != before; }));
+    loadLevel = 0;
+    Listen();
+    h.Step();
+    EXPECT_EQ(loadLevel, last);
 }
 
 TEST_F(PlaySceneFlowTest, WinTextPartsCarryTheLevelNumber) {
