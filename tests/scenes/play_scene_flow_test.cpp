@@ -278,11 +278,10 @@ TEST_F(PlaySceneFlowTest, WinningTheLastLevelKeepsThePlayerOnIt) {
         ReopenStore();
         EXPECT_EQ(PlayerData::LevelNumber(), won == last ? last : won + 1) << won;
     }
-    const GameController* before = GameController::Instance.get();
-    ASSERT_TRUE(StepUntil([&] { return GameController::Instance.get() != before; }));
+    // The hub is cleared at the load: listen again in the new scene.
+    engine::Scenes::Loaded().Subscribe([this](const std::string&) { Listen(); });
     loadLevel = 0;
-    Listen();
-    h.Step();
+    EXPECT_TRUE(StepUntil([&] { return loadLevel != 0; }));
     EXPECT_EQ(loadLevel, last);
 }
 
