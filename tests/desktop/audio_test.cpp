@@ -163,10 +163,12 @@ std::optional<std::vector<float>> Record(const char* name, float db = 0) {
         AudioSource source(name);
         source.SetOutput(&mixer, "Sounds");
         source.Play();
-        // The writer mixes in real time; wait out the clip (generously: the machine may be busy).
-        for (int i = 0; i < 1000 && source.IsPlaying(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // The writer mixes in real time, and on a busy machine late: wait until the mixer has
+        // taken the whole clip, silenced or not. A minute is reached only when it never ends.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (source.IsPlaying() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_FALSE(source.IsPlaying()) << "the clip still plays after a minute";
     }
     Audio::SetOutput(nullptr);  // closing the device finishes the file
     return ReadWave(INKWORM_WAVE_FILE);

@@ -3,14 +3,19 @@
 #include "tests/game_desktop/game_window_fixture.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
+#include "engine/audio/audio_output.hpp"
+#include "engine/backends/openal/openal_output.hpp"
 #include "engine/core/find.hpp"
 #include "engine/core/scenes.hpp"
+#include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/services/data_folder.hpp"
 #include "engine/services/localization.hpp"
@@ -119,14 +124,31 @@ void Xdo(const std::string& args) {
 
 }  // namespace
 
+template <class Seen>
+bool GameWindow::StepUntilSeen(Seen seen, const char* what) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
+        engine->Step(1.0 / 60.0);
+        if (seen()) return true;
+        if (std::chrono::steady_clock::now() > end) {
+            ADD_FAILURE() << "the window never received " << what;
+            return false;
+        }
+        platform->WaitForInput(0.1);
+    }
+}
+
 void GameWindow::MouseTo(glm::vec2 screen) {
     ASSERT_FALSE(windowId.empty()) << "xdotool did not find the window";
+    const int x = static_cast<int>(std::lround(screen.x));
+    const int y = static_cast<int>(std::lround(kHeight - screen.y));
     char args[160];
-    std::snprintf(args, sizeof args, "mousemove --window %s %d %d", windowId.c_str(),
-                  static_cast<int>(std::lround(screen.x)),
-                  static_cast<int>(std::lround(kHeight - screen.y)));
+    std::snprintf(args, sizeof args, "mousemove --window %s %d %d", windowId.c_str(), x, y);
     Xdo(args);
-    Run(2 / 60.0);
+    const glm::vec2 at(x, kHeight - y);  // where the game will see it, origin bottom-left
+    StepUntilSeen([at] { return glm::length(engine::Input::PointerPosition() - at) < 0.5f; },
+                  "the pointer's move");
+    Run(1 / 60.0);
 }
 
 bool GameWindow::ResizeTo(glm::ivec2 size) {
@@ -136,25 +158,39 @@ bool GameWindow::ResizeTo(glm::ivec2 size) {
     }
     Xdo("windowsize " + windowId + " " + std::to_string(size.x) + " " + std::to_string(size.y));
     // The X server answers when it answers: wait for the size, not for a time.
-    const double end = WallTime() + 30;
-    while (WallTime() < end) {
-        engine->Step(1.0 / 60.0);
-        if (platform->ScreenSize() == size && platform->FramebufferSize() == size) {
-            engine->Step(1.0 / 60.0);  // one whole frame at the new size
-            return true;
-        }
-    }
-    return false;
+    if (!StepUntilSeen(
+            [&] { return platform->ScreenSize() == size && platform->FramebufferSize() == size; },
+            "the new size"))
+        return false;
+    engine->Step(1.0 / 60.0);  // one whole frame at the new size
+    return true;
 }
 
 void GameWindow::MouseDown() {
     Xdo("mousedown 1");
-    Run(3 / 60.0);
+    StepUntilSeen([] { return engine::Input::PointerHeld(); }, "the button press");
+    Run(2 / 60.0);
 }
 
 void GameWindow::MouseUp() {
     Xdo("mouseup 1");
-    Run(3 / 60.0);
+    StepUntilSeen([] { return !engine::Input::PointerHeld(); }, "the button release");
+    Run(2 / 60.0);
+}
+
+double GameWindow::MixedSeconds() const {
+    auto* output = dynamic_cast<engine::OpenAlOutput*>(&engine::Audio::Output());
+    return output ? output->MixedSeconds() : -1;
+}
+
+bool GameWindow::WaitForSilence() const {
+    auto* output = dynamic_cast<engine::OpenAlOutput*>(&engine::Audio::Output());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (output && output->AnyPlaying()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 void GameWindow::ClickAt(glm::vec2 screen) {

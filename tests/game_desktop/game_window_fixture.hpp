@@ -69,8 +69,9 @@ class GameWindow : public ::testing::Test {
     // The centre of a named UI object's last layout, in screen pixels.
     static glm::vec2 UiCentre(const std::string& name);
 
-    // Mouse through the X server, at engine screen points; a few frames follow each command so
-    // the window's events arrive.
+    // Mouse through the X server, at engine screen points. Each command waits until the game
+    // has seen its event (the pointer there, the button down or up), however long the X server
+    // takes, then steps a few frames more for the game to answer it.
     void MouseTo(glm::vec2 screen);
     void MouseDown();
     void MouseUp();
@@ -80,8 +81,17 @@ class GameWindow : public ::testing::Test {
     // size (false when it never does within a generous wall-clock limit).
     bool ResizeTo(glm::ivec2 size);
 
-    // Seconds since the window (and sound device) opened.
-    double WallTime() const { return platform->Time(); }
+    // Seconds of sound the device has mixed: the recording's own clock. A sound started after
+    // this is read lands after this point of the wave file, however far the mixer runs behind.
+    double MixedSeconds() const;
+    // Waits until every voice has played out, that is until the mixer has taken the last of
+    // every clip started; false when one still plays after a minute.
+    bool WaitForSilence() const;
+
+    // Steps frames until the game's input satisfies `seen`, waiting for window events between
+    // frames; fails the test (and returns false) when it has not come after half a minute.
+    template <class Seen>
+    bool StepUntilSeen(Seen seen, const char* what);
 
     std::unique_ptr<engine::DesktopPlatform> platform;
     std::unique_ptr<engine::Engine> engine;

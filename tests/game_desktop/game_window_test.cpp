@@ -4,9 +4,6 @@
 // sound switch, heard and then silenced, through OpenAL Soft's wave writer.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "engine/core/find.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/services/preferences.hpp"
@@ -169,7 +166,6 @@ TEST_F(GameWindow, DraggingTheHeadThroughTheWindowWinsLevelOneWithTheWinSound) {
     MouseUp();
     ASSERT_TRUE(RunUntil([] { return PlayerData::LevelNumber() == 2; }, 1))
         << "no win; the head stands at " << HeadSquare().x << "," << HeadSquare().y;
-    const double wonAt = WallTime();
 
     // After the fade the play scene comes back on level 2.
     EXPECT_TRUE(RunUntil(
@@ -183,8 +179,9 @@ TEST_F(GameWindow, DraggingTheHeadThroughTheWindowWinsLevelOneWithTheWinSound) {
 
     const engine::AudioClip magic = inkworm::SynthesizeSound("Magic");
     const engine::AudioClip click = inkworm::SynthesizeSound("Click1");
-    std::this_thread::sleep_for(
-        std::chrono::duration<double>(std::max(0.0, wonAt + magic.Duration() + 0.2 - WallTime())));
+    // On a busy machine the mixer runs behind the game: the win sound is in the recording once
+    // the mixer has played it out.
+    ASSERT_TRUE(WaitForSilence()) << "a sound still plays after a minute";
     Shut();
     Recording rec = ReadWave(INKWORM_WAVE_FILE);
     if (rec.samples.empty()) GTEST_SKIP() << "OpenAL could not open its wave writer";
@@ -205,7 +202,9 @@ TEST_F(GameWindow, MenuClickIsHeardItsSoundSwitchSilencesTheGameAndStaysStored) 
     ASSERT_NE(menu, nullptr);
     engine::Image before = Shot();
 
-    const double clickedAt = WallTime();
+    ASSERT_TRUE(WaitForSilence());
+    const double clickedAt = MixedSeconds();
+    ASSERT_GE(clickedAt, 0) << "the sound device keeps no clock";
     ClickAt(UiCentre("Menu"));
     ASSERT_TRUE(RunUntil([menu] { return menu->IsOpened; }, 1)) << "the menu button did nothing";
     Run(0.6);  // slid in
@@ -218,7 +217,10 @@ TEST_F(GameWindow, MenuClickIsHeardItsSoundSwitchSilencesTheGameAndStaysStored) 
               0.7f * glm::length(PixelAt(before, corner)) + 1e-3f);
     EXPECT_FALSE(menu->m_soundsOnOffIcon->gameObject().activeSelf());
 
-    const double switchedAt = WallTime();
+    // The menu's click has played out before the switch, so whatever sounds after it is the
+    // switch's doing.
+    ASSERT_TRUE(WaitForSilence());
+    const double switchedAt = MixedSeconds();
     ClickAt(UiCentre("Menu_Sound"));
     Run(0.2);
     EXPECT_FALSE(PlayerData::IsMusicOn());
@@ -242,6 +244,8 @@ TEST_F(GameWindow, MenuClickIsHeardItsSoundSwitchSilencesTheGameAndStaysStored) 
     ClickAt(UiCentre("Menu_Close"));
     EXPECT_TRUE(RunUntil([menu] { return !menu->IsOpened; }, 1));
     Run(0.3);
+    // Silenced clicks still play out: once they have, a click that was heard would be recorded.
+    ASSERT_TRUE(WaitForSilence());
     Shut();
 
     const engine::AudioClip click = inkworm::SynthesizeSound("Click1");
@@ -263,6 +267,7 @@ TEST_F(GameWindow, MenuClickIsHeardItsSoundSwitchSilencesTheGameAndStaysStored) 
     ASSERT_TRUE(RunUntil([menu] { return menu->IsOpened; }, 1));
     EXPECT_TRUE(menu->m_soundsOnOffIcon->gameObject().activeSelf());
     Run(0.3);
+    ASSERT_TRUE(WaitForSilence());
     Shut();
     rec = ReadWave(INKWORM_WAVE_FILE);
     ASSERT_FALSE(rec.samples.empty());

@@ -220,6 +220,10 @@ void DesktopPlatform::PollInput() {
     if (state_) glfwPollEvents();
 }
 
+void DesktopPlatform::WaitForInput(double seconds) {
+    if (state_) glfwWaitEventsTimeout(seconds);
+}
+
 void DesktopPlatform::CollectInput(std::vector<InputEvent>& events) {
     if (!state_) return;
     glfwPollEvents();

@@ -44,6 +44,8 @@ class DesktopPlatform : public Platform {
 
     // Pumps window events into the queue that CollectInput hands over.
     void PollInput();
+    // Sleeps until a window event arrives or `seconds` pass, then pumps events like PollInput.
+    void WaitForInput(double seconds);
     // Pumps events, then appends every pointer and key event since the last call. Pointer
     // positions are screen pixels (the DrawList's screenSize units), origin bottom-left.
     void CollectInput(std::vector<InputEvent>& events) override;

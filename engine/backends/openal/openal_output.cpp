@@ -4,6 +4,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
+#include <AL/alext.h>  // OpenAL Soft's device clock; the web's OpenAL has none
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -130,6 +133,26 @@ bool OpenAlOutput::IsPlaying(int voice) const {
     ALint s = 0;
     alGetSourcei(source, AL_SOURCE_STATE, &s);
     return s == AL_PLAYING;
+}
+
+double OpenAlOutput::MixedSeconds() const {
+#ifdef ALC_SOFT_device_clock
+    if (!alcIsExtensionPresent(state_->device, "ALC_SOFT_device_clock")) return -1;
+    auto get = reinterpret_cast<LPALCGETINTEGER64VSOFT>(
+        alcGetProcAddress(state_->device, "alcGetInteger64vSOFT"));
+    if (!get) return -1;
+    ALCint64SOFT nanoseconds = -1;
+    get(state_->device, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
+    return nanoseconds < 0 ? -1 : static_cast<double>(nanoseconds) * 1e-9;
+#else
+    return -1;
+#endif
+}
+
+bool OpenAlOutput::AnyPlaying() const {
+    for (int v = 0; v < static_cast<int>(state_->voices.size()); ++v)
+        if (IsPlaying(v)) return true;
+    return false;
 }
 
 bool InstallOpenAlOutput() {

@@ -23,6 +23,12 @@ class OpenAlOutput : public AudioOutput {
     void SetGain(int voice, float gain) override;
     bool IsPlaying(int voice) const override;
 
+    // Seconds of sound the device has mixed since it opened: its own clock, which falls behind
+    // the wall clock while the mixer waits for a busy machine. -1 when the device keeps none.
+    double MixedSeconds() const;
+    // True while any voice is playing, that is until the mixer has taken the last of its clip.
+    bool AnyPlaying() const;
+
     struct State;
 
   private:
