@@ -40,12 +40,6 @@ glm::vec2 World(Vec2i v) {
 
 }  // namespace
 
-std::shared_ptr<CoilLevel> MakeLevel(int number) {
-    if (number == 1) return LevelBuilder::buildFirstLevel();
-    if (number == 2) return LevelBuilder::buildSecondLevel();
-    return LevelBuilder::buildLevel(number);
-}
-
 std::vector<Vec2i> SolutionWalk(const CoilLevel& level) {
     std::vector<Vec2i> walk;
     if (!level.snake) return walk;
@@ -303,7 +297,7 @@ LevelResult Bot::Play(const CoilLevel& level, const Options& options) {
 }
 
 LevelResult Bot::Run(int number, const Options& options) {
-    const std::shared_ptr<CoilLevel> level = MakeLevel(number);
+    const std::shared_ptr<CoilLevel> level = LevelBuilder::levelFor(number);
     if (!level || !LoadLevel(*level)) {
         LevelResult r;
         r.level = number;

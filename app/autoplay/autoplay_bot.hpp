@@ -43,10 +43,6 @@ struct LevelResult {
     std::string detail;
 };
 
-// Level `number` the way the game makes it: the fixed tables for 1 and 2, otherwise the
-// generator from a counter reset to 0.
-std::shared_ptr<CoilLevel> MakeLevel(int number);
-
 // The walk the generator laid: the head's squares, in order, from the one it enters first
 // (the tail's destination) to its last (the head's own destination).
 std::vector<Vec2i> SolutionWalk(const CoilLevel& level);

@@ -88,13 +88,7 @@ void GameController::Start() {
 void GameController::startGame() {
     Pseudorandom::ResetCounter();
     const std::int32_t n = PlayerData::LevelNumber();
-    std::shared_ptr<CoilLevel> level;
-    if (n == 2)
-        level = LevelBuilder::buildSecondLevel();
-    else if (n == 1)
-        level = LevelBuilder::buildFirstLevel();
-    else
-        level = LevelBuilder::buildLevel(n);
+    const std::shared_ptr<CoilLevel> level = LevelBuilder::levelFor(n);
     initLevel(*level);
 
     if (CameraController* camera = CameraController::Instance.get(); camera && grid)

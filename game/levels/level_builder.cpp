@@ -409,6 +409,12 @@ std::int32_t LevelBuilder::generateColor(std::int32_t levelNum) {
     return colorDraw(levelNum, PlainDraw{levelNum});
 }
 
+std::shared_ptr<CoilLevel> LevelBuilder::levelFor(std::int32_t number) {
+    if (number == 1) return buildFirstLevel();
+    if (number == 2) return buildSecondLevel();
+    return buildLevel(number);
+}
+
 std::shared_ptr<CoilLevel> LevelBuilder::buildLevelTest() {
     std::shared_ptr<CoilLevel> second;
     for (std::int32_t n = 1; n <= 20; ++n) {

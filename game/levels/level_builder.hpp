@@ -29,6 +29,15 @@ class LevelBuilder {
     static std::shared_ptr<CoilLevel> buildLevel(std::int32_t levelNum, std::int32_t nextIntCur);
     static std::shared_ptr<CoilLevel> buildFirstLevel();
     static std::shared_ptr<CoilLevel> buildSecondLevel();
+    // The level played as number: the fixed tables for 1 and 2, the generator for every other
+    // number. The game, the level tool and the bot all choose through here.
+    static std::shared_ptr<CoilLevel> levelFor(std::int32_t number);
+    // Puts the process-wide state below (draw counter, colour count) back as a new process
+    // starts with it.
+    static void resetState() {
+        nextInt = 0;
+        MAX_COLORS = 6;
+    }
 
     // One step of the walk from curPosition over the scratch field (0 = not visited), or null
     // when no neighbour may be taken. curWidth, curHeight, curHeightMin, curHeightMax are not

@@ -133,18 +133,8 @@ void writeLevels(const LevelToolOptions& options,
     // 64-bit so a range ending at INT_MAX does not overflow the loop.
     for (std::int64_t n = options.from; n <= options.to; ++n) {
         const auto number = static_cast<std::int32_t>(n);
-        if (options.fresh) {
-            LevelBuilder::MAX_COLORS = 6;
-            LevelBuilder::nextInt = 0;
-        }
-        std::shared_ptr<CoilLevel> level;
-        if (number == 1) {
-            level = LevelBuilder::buildFirstLevel();
-        } else if (number == 2) {
-            level = LevelBuilder::buildSecondLevel();
-        } else {
-            level = LevelBuilder::buildLevel(number);
-        }
+        if (options.fresh) LevelBuilder::resetState();
+        const std::shared_ptr<CoilLevel> level = LevelBuilder::levelFor(number);
         std::string text = options.json ? levelJson(*level) + '\n' : levelText(*level);
         sink(text);
     }

@@ -14,10 +14,6 @@
 namespace inkworm::testing {
 namespace {
 
-std::shared_ptr<CoilLevel> Level(int number) {
-    return number == 2 ? LevelBuilder::buildSecondLevel() : LevelBuilder::buildLevel(number);
-}
-
 glm::vec2 At(Vec2i v) {
     return {static_cast<float>(v.x), static_cast<float>(v.y)};
 }
@@ -40,7 +36,7 @@ class HintTest : public ::testing::Test {
         // The scene load keeps the hint's listeners; the last level's would count twice.
         ActionController::HintStarted.Reset();
         ActionController::HintEnded.Reset();
-        b().Build(Level(number));
+        b().Build(LevelBuilder::levelFor(number));
         start.clear();
         for (const LocationPtr& l : *b().level->snake) start.push_back(l->Vector);
         walk = SolutionWalkOf(*b().level->snake);
