@@ -37,22 +37,24 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
+std::optional<std::string> ReadWholeFile(const std::string& path, int* error) {
+    auto fail = [error](int fd, int why) -> std::optional<std::string> {
+        if (fd >= 0) ::close(fd);
+        if (error) *error = why;
         return std::nullopt;
-    }
+    };
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(fd, errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return fail(fd, errno);
+    if (S_ISDIR(st.st_mode)) return fail(fd, EISDIR);
     std::string out;
     char buf[16384];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            ::close(fd);
-            return std::nullopt;
+            return fail(fd, errno);
         }
         if (n == 0) break;
         out.append(buf, static_cast<size_t>(n));

@@ -8,8 +8,9 @@
 
 namespace engine {
 
-// The whole file as bytes; nullopt when it cannot be opened or read.
-std::optional<std::string> ReadWholeFile(const std::string& path);
+// The whole file as bytes; nullopt when it cannot be opened or read, and then, when `error`
+// is given, the reason as an errno value (ENOENT: there is no such file; EISDIR: a folder).
+std::optional<std::string> ReadWholeFile(const std::string& path, int* error = nullptr);
 
 // Replaces the file at `path` with `bytes` so that a crash at any moment leaves either the
 // old content or the new one. Creates missing parent folders. On failure returns false,

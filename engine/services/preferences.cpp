@@ -3,8 +3,12 @@
 // checksum of everything before it, so a cut or garbled file is always noticed.
 #include "engine/services/preferences.hpp"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "engine/core/log.hpp"
@@ -158,33 +162,49 @@ bool FilePreferenceBackend::Parse(const std::string& text, PreferenceMap& out, s
     return true;
 }
 
+std::string FilePreferenceBackend::AsideName(const std::string& base,
+                                             const std::function<bool(const std::string&)>& taken) {
+    for (int n = 1; n < 10000; ++n) {
+        std::string candidate = base + "." + std::to_string(n) + ".corrupt";
+        if (!taken(candidate)) return candidate;
+    }
+    return {};
+}
+
 PreferenceMap FilePreferenceBackend::Load() {
     PreferenceMap values;
-    if (!FileExists(path_)) return values;
-    auto text = ReadWholeFile(path_);
-    std::string why = "cannot be read";
-    if (text && Parse(*text, values, why)) return values;
+    leaveAlone_ = false;
+    int error = 0;
+    auto text = ReadWholeFile(path_, &error);
+    if (!text && error == ENOENT) return values;  // a new player
+    if (!text) {
+        leaveAlone_ = true;
+        Log::Error("Preference store " + path_ + " cannot be read (" + std::strerror(error) +
+                   "); playing with defaults, and the file is left as it is");
+        return values;
+    }
+    std::string why;
+    if (Parse(*text, values, why)) return values;
 
     // Keep the damaged file for whoever wants to look at it; never delete a player's data.
-    std::string aside;
-    for (int n = 1; n < 10000; ++n) {
-        std::string candidate = path_ + "." + std::to_string(n) + ".corrupt";
-        if (!FileExists(candidate)) {
-            aside = candidate;
-            break;
-        }
-    }
+    const std::string aside = AsideName(path_, [](const std::string& p) {
+        struct stat st {};
+        return ::lstat(p.c_str(), &st) == 0;
+    });
     if (!aside.empty() && std::rename(path_.c_str(), aside.c_str()) == 0) {
         Log::Error("Preference store " + path_ + " is damaged (" + why + "); moved aside to " +
                    aside + ", starting with an empty store");
     } else {
+        leaveAlone_ = true;
         Log::Error("Preference store " + path_ + " is damaged (" + why +
-                   ") and could not be moved aside; starting with an empty store");
+                   ") and could not be moved aside; starting with an empty store that is "
+                   "not saved over it");
     }
     return {};
 }
 
 bool FilePreferenceBackend::Save(const PreferenceMap& values) {
+    if (leaveAlone_) return false;  // said once, when it was loaded
     std::string error;
     if (WriteFileAtomically(path_, Format(values), &error)) return true;
     Log::Error("Preference store not saved: " + error);

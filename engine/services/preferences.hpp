@@ -3,6 +3,7 @@
 // the web. Changes stay in memory until Save().
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,8 +21,11 @@ class PreferenceBackend {
     virtual bool Save(const PreferenceMap& values) = 0;
 };
 
-// Keeps the map in one file. Each save replaces the file atomically; a file that fails its
-// check on load is renamed aside to "<file>.<n>.corrupt", logged, and the store starts empty.
+// Keeps the map in one file. Each save replaces the file atomically. A file that was read and
+// fails its check is damaged: it is renamed aside to "<file>.<n>.corrupt", logged, and the
+// store starts empty. A file that cannot be read at all (no permission, an I/O error, a
+// folder in its place) is not damaged: it stays where it is, one line says so, the store
+// starts empty in memory and no save goes over it while this backend lives.
 class FilePreferenceBackend : public PreferenceBackend {
   public:
     explicit FilePreferenceBackend(std::string path) : path_(std::move(path)) {}
@@ -32,9 +36,14 @@ class FilePreferenceBackend : public PreferenceBackend {
     // The file's text for a map, and the map back from a text (nullopt-like false on damage).
     static std::string Format(const PreferenceMap& values);
     static bool Parse(const std::string& text, PreferenceMap& out, std::string& why);
+    // "<base>.<n>.corrupt" with the first n from 1 that `taken` says is free; empty when
+    // none of the first 9999 is.
+    static std::string AsideName(const std::string& base,
+                                 const std::function<bool(const std::string&)>& taken);
 
   private:
     std::string path_;
+    bool leaveAlone_ = false;  // the file could not be read: never write over it
 };
 
 class Preferences {

@@ -13,7 +13,7 @@
 namespace engine {
 
 // The preference map as one localStorage item, in the same checked text form as the desktop
-// file, written whole on every save.
+// file, written whole on every save. A damaged item is kept aside under "<key>.<n>.corrupt".
 class LocalStoragePreferenceBackend : public PreferenceBackend {
   public:
     explicit LocalStoragePreferenceBackend(std::string key) : key_(std::move(key)) {}
@@ -22,6 +22,7 @@ class LocalStoragePreferenceBackend : public PreferenceBackend {
 
   private:
     std::string key_;
+    bool leaveAlone_ = false;  // a damaged item that could not be kept aside
 };
 
 // GETs through Emscripten's fetch; the answer arrives on the main thread between frames.

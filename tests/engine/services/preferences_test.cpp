@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
 
 #include "engine/core/log.hpp"
 #include "engine/services/file_io.hpp"
@@ -111,6 +115,71 @@ TEST_F(PreferencesFile, DamagedFileIsMovedAsideLoggedAndStoreStartsEmpty) {
     ASSERT_TRUE(Preferences::Save());
     Preferences::Reload();
     EXPECT_EQ(Preferences::Get("LevelNumber"), "3");
+}
+
+// A store that cannot be read is not damaged: it stays, untouched and unrenamed, one line says
+// so, play goes on with defaults in memory and no save replaces it. Root reads any file
+// whatever its mode, so the mode case runs only for an ordinary user; a folder or a symlink
+// loop in the file's place stops every reader.
+TEST_F(PreferencesFile, UnreadableStoreIsLeftWhereItIsAndNeverSavedOver) {
+    Preferences::Set("LevelNumber", "42");
+    ASSERT_TRUE(Preferences::Save());
+    const std::string good = Slurp(file);
+
+    struct Case {
+        const char* what;
+        std::function<bool()> make;  // false: not possible here
+        std::function<void()> undo;
+        std::function<bool()> unchanged;
+    };
+    const Case cases[] = {
+        {"no read permission",
+         [&] {
+             ::chmod(file.c_str(), 0);
+             return ::geteuid() != 0;
+         },
+         [&] { ::chmod(file.c_str(), 0600); },
+         [&] {
+             ::chmod(file.c_str(), 0600);
+             return Slurp(file) == good;
+         }},
+        {"a folder in its place",
+         [&] { return ::unlink(file.c_str()) == 0 && ::mkdir(file.c_str(), 0700) == 0; },
+         [&] { ::rmdir(file.c_str()); },
+         [&] {
+             struct stat st {};
+             return ::lstat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+         }},
+        {"a symlink loop in its place",
+         [&] { return ::unlink(file.c_str()) == 0 && ::symlink(file.c_str(), file.c_str()) == 0; },
+         [&] { ::unlink(file.c_str()); },
+         [&] {
+             char target[4096] = {};
+             return ::readlink(file.c_str(), target, sizeof target - 1) > 0 && file == target;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Spit(file, good);
+        if (!c.make()) {
+            c.undo();
+            std::printf("skipped \"%s\": root reads the file anyway\n", c.what);
+            continue;
+        }
+        engine::LogCapture log;
+        Preferences::Reload();
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains("cannot be read"));
+        EXPECT_FALSE(log.Contains("damaged"));
+        EXPECT_FALSE(Preferences::Has("LevelNumber")) << "play starts from the defaults";
+        Preferences::Set("LevelNumber", "1");
+        EXPECT_EQ(Preferences::Get("LevelNumber"), "1") << "and keeps its values in memory";
+        EXPECT_FALSE(Preferences::Save());
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << "a refused save says nothing more";
+        EXPECT_TRUE(c.unchanged()) << "the store is not replaced";
+        EXPECT_FALSE(engine::FileExists(file + ".1.corrupt")) << "nor renamed as damaged";
+        c.undo();
+    }
 }
 
 TEST_F(PreferencesFile, MissingFileIsAnEmptyStoreWithoutComplaint) {

@@ -1,0 +1,72 @@
+// storage_test.js: a damaged preference item in localStorage is kept aside under
+// "<key>.<n>.corrupt" (an earlier copy is never overwritten), logged, and the game starts
+// from its defaults.
+// Usage: node storage_test.js <dist folder> <node_modules folder>
+'use strict';
+const path = require('path');
+const { serve, chromiumPath, CHROMIUM_ARGS } = require('./serve_dist.js');
+
+const [dist, modules] = process.argv.slice(2);
+const { chromium } = require(path.resolve(modules, 'playwright-core'));
+
+const KEY = 'inkworm.preferences';
+const failures = [];
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures.push(what);
+  return ok;
+}
+
+async function started(page) {
+  await page.waitForFunction(() => typeof window.inkwormFirstFrame === 'number' &&
+                             typeof Module.inkwormQuery === 'function', null,
+                             { timeout: 30000, polling: 50 });
+}
+
+const item = (page, key) => page.evaluate((k) => window.localStorage.getItem(k), key);
+
+async function main() {
+  const { server, url } = await serve(dist);
+  const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true,
+                                          args: CHROMIUM_ARGS });
+  try {
+    const page = await browser.newPage();
+    const logs = [];
+    page.on('console', (m) => logs.push(m.text()));
+    await page.goto(url);
+    await started(page);
+    check(await query(page, 'level') === 1, 'a new player starts on level 1');
+
+    // Two damaged items in turn: a store cut before its end line, and plain garbage.
+    const damaged = ['inkworm-preferences 1\nLevelNumber\t5\n', 'not a store at all'];
+    for (let i = 0; i < damaged.length; ++i) {
+      const aside = `${KEY}.${i + 1}.corrupt`;
+      await page.evaluate(([k, v]) => window.localStorage.setItem(k, v), [KEY, damaged[i]]);
+      logs.length = 0;
+      await page.reload();
+      await started(page);
+      check(await item(page, aside) === damaged[i], `damaged item ${i + 1} is kept as ${aside}`);
+      check(logs.some((l) => l.includes('damaged') && l.includes(aside)),
+            `a log line names ${aside}`);
+      check(await query(page, 'level') === 1, 'the game starts from the defaults');
+      if (i > 0) {
+        check(await item(page, `${KEY}.1.corrupt`) === damaged[0],
+              'an earlier copy is not overwritten');
+      }
+    }
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  if (failures.length) {
+    console.log(`${failures.length} check(s) failed`);
+    process.exit(1);
+  }
+}
+
+const query = (page, what) => page.evaluate((w) => Module.inkwormQuery(w), what);
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
