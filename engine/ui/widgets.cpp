@@ -182,6 +182,12 @@ bool IsSelfOrBelow(const SceneObject* hit, const SceneObject& self) {
 }
 }  // namespace
 
+int Button::AccessId() const {
+    static int next = 0;
+    if (accessId_ == 0) accessId_ = ++next;
+    return accessId_;
+}
+
 void Button::SetFeedback(bool on) {
     UiGraphic* g = targetGraphic ? targetGraphic : GetComponent<UiGraphic>();
     if (g) g->feedbackTint = on ? pressedTint : 1;

@@ -59,6 +59,10 @@ class Button : public Component {
     float pressedScale = 0.94f;
     // The image that darkens; the image on the button's object when left empty.
     UiGraphic* targetGraphic = nullptr;
+    // What a screen reader calls the button; its texts when left empty (icon buttons set it).
+    std::string accessibleName;
+    // A number that names this button to assistive technology while it lives.
+    int AccessId() const;
 
     bool IsPressed() const { return pressed_; }
     // Raises onClick as a completed press would.
@@ -70,6 +74,7 @@ class Button : public Component {
   private:
     void SetFeedback(bool on);
     bool pressed_ = false;
+    mutable int accessId_ = 0;
 };
 
 // A one-line text field: a press on it focuses it, a press elsewhere leaves it. While focused

@@ -35,6 +35,7 @@ inline constexpr glm::vec4 kUiConfirm{0.0f, 0.620f, 0.451f, 1};   // bluish gree
 inline constexpr glm::vec4 kUiDanger{0.835f, 0.369f, 0.0f, 1};    // vermillion
 inline constexpr glm::vec4 kUiStar{0.941f, 0.894f, 0.259f, 1};    // yellow
 inline constexpr glm::vec4 kUiDim{0.0f, 0.0f, 0.02f, 0.62f};      // behind a dialog
+inline constexpr glm::vec4 kUiFocusRing{1.0f, 0.84f, 0.2f, 1};    // around the keyboard's button
 
 // Registers the icons, each drawn the first time it is found (cheap to call again).
 void RegisterUiArt();

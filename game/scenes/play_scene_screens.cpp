@@ -8,11 +8,14 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/services/localization.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/focus.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_box.hpp"
 #include "engine/ui/widgets.hpp"
 #include "game/art/ui_art.hpp"
 #include "game/scenes/play_scene_parts.hpp"
+#include "game/ui/announcer.hpp"
+#include "game/ui/dialog_close_key.hpp"
 #include "game/ui/dialogs.hpp"
 #include "game/ui/play_screen.hpp"
 
@@ -133,9 +136,10 @@ DialogParts<D> NewDialog(SceneObject& canvas, const std::string& name, const std
     dialog.m_CanvasGroup = &group;
     D* d = &dialog;
     SceneObject& close = IconButton(
-        panel, name + "_Close", {1, 1}, {-30, -30}, 110, kIconClose, [d] { d->CloseDialog(); },
-        dialog, kUiPanelLight);
+        panel, name + std::string(kDialogCloseSuffix), {1, 1}, {-30, -30}, 110, kIconClose,
+        [d] { d->CloseDialog(); }, dialog, kUiPanelLight);
     close.GetComponent<RectBox>()->pivot = {1, 1};
+    close.GetComponent<Button>()->accessibleName = T("a11y_close");
     return {d, &panel};
 }
 
@@ -187,6 +191,9 @@ void BuildHud(SceneObject& canvas) {
         hud, "ProgressInfo", {1, 1}, {-40, -220}, 150, kIconProgress, [s] { s->ProgressInfo(); },
         screen);
     screen.m_Progress->GetComponent<RectBox>()->pivot = {1, 1};
+    screen.m_Menu->GetComponent<Button>()->accessibleName = T("a11y_menu");
+    screen.m_Restart->GetComponent<Button>()->accessibleName = T("a11y_restart");
+    screen.m_Progress->GetComponent<Button>()->accessibleName = T("a11y_progress");
 
     // Bottom centre, clear of the board's thumb traffic at the sides and, at 440 wide on the
     // narrowest (1080) layout, of the developer button in the bottom-left corner.
@@ -229,6 +236,11 @@ void BuildScreens() {
     canvas.sortOrder = 10;
 
     BuildHud(canvasObject);
+    // Keyboard focus with its ring, the screen reader's words and the pad's close button.
+    SceneObject& access = SceneObject::Create("Access");
+    access.AddComponent<engine::UiFocus>().ringColor = kUiFocusRing;
+    access.AddComponent<Announcer>();
+    access.AddComponent<DialogCloseKey>();
 
     // The menu: the switches, then the dialogs that live behind it. Quitting is offered only
     // where the game can close itself (a browser page cannot).

@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "engine/services/accessibility.hpp"
+
 namespace inkworm {
 
 void PopUpText::Awake() {
@@ -27,6 +29,11 @@ void PopUpText::Show(const std::string& text, glm::vec2 _position) {
     const float z = gameObject().position().z;
     gameObject().SetPosition({_position.x, _position.y, z});
     if (m_animator) m_animator->SetTrigger("Show");
+    // What floats up is what a screen reader reads (the verdicts of a level among it).
+    std::string spoken = text;
+    for (char& c : spoken)
+        if (c == '\n') c = ' ';
+    engine::Accessibility::Announce(spoken);
 }
 
 void PopUpText::Show(const std::string& text, engine::SceneObject& _transform) {

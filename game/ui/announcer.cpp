@@ -1,0 +1,130 @@
+// announcer.cpp: what the play scene tells a screen reader, and when.
+#include "game/ui/announcer.hpp"
+
+#include <vector>
+
+#include "engine/core/find.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/services/accessibility.hpp"
+#include "engine/services/localization.hpp"
+#include "engine/ui/focus.hpp"
+#include "engine/ui/widgets.hpp"
+#include "game/board/grid.hpp"
+#include "game/events/action_controller.hpp"
+#include "game/ui/dialog.hpp"
+
+namespace inkworm {
+
+namespace {
+
+// The table's text with {0}, {1}, ... replaced in order.
+std::string Format(const char* term, const std::vector<std::string>& args) {
+    std::string text = engine::Localization::Get(term);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string mark = "{" + std::to_string(i) + "}";
+        for (std::size_t at = text.find(mark); at != std::string::npos;
+             at = text.find(mark, at + args[i].size()))
+            text.replace(at, mark.size(), args[i]);
+    }
+    return text;
+}
+
+// Texts outside buttons, and the buttons, in the order they are built.
+void Collect(const engine::SceneObject& o, std::string& texts, std::string& buttons) {
+    if (!o.activeSelf()) return;
+    if (const auto* button = o.GetComponent<engine::Button>()) {
+        const std::string label = engine::UiFocus::LabelOf(*button);
+        if (!label.empty()) buttons += (buttons.empty() ? "" : ", ") + label;
+        return;
+    }
+    if (const auto* text = o.GetComponent<engine::UiText>(); text && !text->text.empty())
+        texts += (texts.empty() ? "" : ". ") + text->text;
+    for (const engine::SceneObject* child : o.children()) Collect(*child, texts, buttons);
+}
+
+}  // namespace
+
+int Announcer::CellCount(const Grid& grid) {
+    int n = 0;
+    for (std::int32_t x = 0; x < grid.Columns; ++x)
+        for (std::int32_t y = 0; y < grid.Rows; ++y) n += grid.CellAt(x, y) != nullptr;
+    return n;
+}
+
+int Announcer::PaintedCount(const Grid& grid) {
+    int n = 0;
+    for (std::int32_t x = 0; x < grid.Columns; ++x)
+        for (std::int32_t y = 0; y < grid.Rows; ++y)
+            if (const GridCell* c = grid.CellAt(x, y); c && c->State() == CellState::Full) ++n;
+    return n;
+}
+
+std::string Announcer::LevelText(int levelNumber, const Grid& grid) {
+    return Format("a11y_level", {std::to_string(levelNumber), std::to_string(grid.Columns),
+                                 std::to_string(grid.Rows), std::to_string(CellCount(grid))});
+}
+
+std::string Announcer::PaintedText(int painted, int cells) {
+    return Format("a11y_painted", {std::to_string(painted), std::to_string(cells)});
+}
+
+std::string Announcer::DialogText(const std::string& dialogName) {
+    for (const Dialog* d : Dialog::dialogs) {
+        if (!d || d->m_DialogName != dialogName) continue;
+        std::string texts, buttons;
+        Collect(d->gameObject(), texts, buttons);
+        return Format("a11y_dialog", {texts, buttons});
+    }
+    return {};
+}
+
+void Announcer::Awake() {
+    engine::Accessibility::SetSurfaceLabel(engine::Localization::Get("a11y_canvas"));
+    ActionController::LoadLevel.Add(this, &Announcer::OnLoadLevel);
+    ActionController::MoveWasStopped.Add(this, &Announcer::OnMoveWasStopped);
+    ActionController::MoveWasRefused.Add(this, &Announcer::OnMoveWasRefused);
+    // The dialog notifications outlive the scene: this handler leaves with the announcer.
+    Dialog::Action_WasOpened.Add(this, &Announcer::OnDialogOpened);
+}
+
+void Announcer::OnDestroy() {
+    ActionController::LoadLevel.Remove(this, &Announcer::OnLoadLevel);
+    ActionController::MoveWasStopped.Remove(this, &Announcer::OnMoveWasStopped);
+    ActionController::MoveWasRefused.Remove(this, &Announcer::OnMoveWasRefused);
+    Dialog::Action_WasOpened.Remove(this, &Announcer::OnDialogOpened);
+}
+
+void Announcer::OnLoadLevel(int levelNumber) {
+    grid_ = engine::FindObjectOfType<Grid>();
+    if (!grid_) return;
+    lastPainted_ = PaintedCount(*grid_);
+    engine::Accessibility::Announce(LevelText(levelNumber, *grid_));
+}
+
+void Announcer::AnnouncePainted() {
+    if (!grid_) return;
+    const int painted = PaintedCount(*grid_);
+    if (painted == lastPainted_) return;
+    lastPainted_ = painted;
+    engine::Accessibility::Announce(PaintedText(painted, CellCount(*grid_)));
+}
+
+// Before the verdict's message: the judgement runs in a later handler of the same event.
+void Announcer::OnMoveWasStopped() {
+    AnnouncePainted();
+}
+
+void Announcer::OnMoveWasRefused(bool, int, int) {
+    engine::Accessibility::Announce(engine::Localization::Get("a11y_blocked"));
+}
+
+void Announcer::OnDialogOpened(const std::string& name) {
+    engine::Accessibility::Announce(DialogText(name));
+}
+
+// Tail moves and squares painted mid-drag change the count without a stopped move.
+void Announcer::Update() {
+    AnnouncePainted();
+}
+
+}  // namespace inkworm

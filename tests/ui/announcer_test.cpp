@@ -1,0 +1,151 @@
+// announcer_test.cpp: the play scene as a screen reader hears it, played from the keyboard
+// alone: the level's size when it starts, the painted count after each key move, "blocked" for
+// a refused one, the verdict's message, a dialog with its buttons when Tab and Enter open it,
+// and the pad's B closing it. The words come from the language tables.
+#include "game/ui/announcer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/services/accessibility.hpp"
+#include "game/board/grid.hpp"
+#include "game/data/player_data.hpp"
+#include "game/flow/game_controller.hpp"
+#include "game/flow/scene_controller.hpp"
+#include "game/snake/snake.hpp"
+#include "game/ui/dialog.hpp"
+#include "game/ui/pop_up_text.hpp"
+#include "tests/flow/flow_fixture.hpp"
+
+namespace inkworm {
+namespace {
+
+using engine::Accessibility;
+using engine::Key;
+
+class AnnouncerTest : public flow_test::FlowTest {
+  protected:
+    void Start(int level, const char* language = "en") {
+        engine::Localization::SetLanguage(language);
+        PlayerData::SetLevelNumber(level);
+        Accessibility::ClearHistory();
+        SceneController::LoadScene(kPlaySceneName);
+        ASSERT_TRUE(StepUntil([] {
+            const GameController* gc = GameController::Instance.get();
+            return gc && gc->grid && gc->grid->snakeHead;
+        }));
+        h.Step();
+    }
+    Grid& grid() { return *GameController::Instance->grid; }
+    void Tap(Key key) {
+        h.platform.KeyPress(key);
+        h.Step();
+        h.platform.KeyRelease(key);
+        h.Step();
+    }
+    // Whether `text` was announced since announcement number `from`.
+    static bool SaidSince(std::size_t from, const std::string& text) {
+        const auto& all = Accessibility::History();
+        for (std::size_t i = from; i < all.size(); ++i)
+            if (all[i] == text) return true;
+        return false;
+    }
+    const std::string& Last() {
+        static const std::string none;
+        return Accessibility::History().empty() ? none : Accessibility::History().back();
+    }
+    // The level's walk: the squares the head takes, in order.
+    std::vector<Square> Walk() {
+        std::vector<Square> walk;
+        for (auto it = grid().allSnakePos->rbegin(); it != grid().allSnakePos->rend(); ++it)
+            walk.push_back({(*it)->Destination.x, (*it)->Destination.y});
+        return walk;
+    }
+    static Key KeyToward(const Square& from, const Square& to) {
+        if (to[0] < from[0]) return Key::Left;
+        if (to[0] > from[0]) return Key::Right;
+        return to[1] > from[1] ? Key::Up : Key::Down;
+    }
+};
+
+TEST_F(AnnouncerTest, AKeyboardWinIsHeardSquareBySquareUpToTheVerdict) {
+    Start(2);
+    const int cells = Announcer::CellCount(grid());
+    ASSERT_FALSE(Accessibility::History().empty());
+    EXPECT_EQ(Accessibility::History().front(), "Level 2: " + std::to_string(grid().Columns) +
+                                                    " by " + std::to_string(grid().Rows) +
+                                                    " board, " + std::to_string(cells) + " cells");
+    EXPECT_EQ(Accessibility::SurfaceLabel(), engine::Localization::Get("a11y_canvas"));
+
+    // Straight back at the neck first: refused (and, as a tap on the head does, the release
+    // paints the head's own square).
+    const Square head = *grid().snakeHead->m_gridCoordinates;
+    const Square neck = *grid().snakeHead->snakePositions.at(1);
+    const std::size_t start = Accessibility::History().size();
+    Tap(KeyToward(head, neck));
+    EXPECT_TRUE(SaidSince(start, "blocked"));
+    EXPECT_EQ(*grid().snakeHead->m_gridCoordinates, head);
+
+    int lastPainted = Announcer::PaintedCount(grid());
+    for (const Square& square : Walk()) {
+        const std::size_t before = Accessibility::History().size();
+        Tap(KeyToward(*grid().snakeHead->m_gridCoordinates, square));
+        ASSERT_EQ(*grid().snakeHead->m_gridCoordinates, square);
+        const int painted = Announcer::PaintedCount(grid());
+        ASSERT_GT(painted, lastPainted);
+        lastPainted = painted;
+        const auto& said = Accessibility::History();
+        ASSERT_GT(said.size(), before);
+        EXPECT_EQ(said[before], Announcer::PaintedText(painted, cells));
+    }
+    EXPECT_EQ(lastPainted, cells);
+    ASSERT_TRUE(PopUpText::instance);
+    std::string shown = PopUpText::instance->m_text->text;
+    for (char& c : shown)
+        if (c == '\n') c = ' ';
+    EXPECT_EQ(Last(), shown) << "the win's message comes last";
+    EXPECT_TRUE(StepUntil([] { return PlayerData::LevelNumber() == 3; }, 1));
+}
+
+TEST_F(AnnouncerTest, TabAndEnterOpenTheMenuWhichIsReadOutAndPadBClosesIt) {
+    Start(2);
+    // The menu button is the first in reading order (top left).
+    Tap(Key::Tab);
+    Tap(Key::Enter);
+    ASSERT_FALSE(Dialog::activeDialogs.empty());
+    EXPECT_EQ(Dialog::activeDialogs.back()->m_DialogName, "Menu");
+    const std::string& said = Last();
+    EXPECT_EQ(said.rfind("Menu. Buttons: ", 0), 0u) << said;
+    for (const char* button : {"Sound", "Vibration", "How to play", "Close"})
+        EXPECT_NE(said.find(button), std::string::npos) << button << " in " << said;
+
+    Tap(Key::PadB);
+    EXPECT_TRUE(Dialog::activeDialogs.empty());
+}
+
+TEST_F(AnnouncerTest, TheWordsComeFromTheCurrentLanguage) {
+    struct Case {
+        const char* language;
+        const char* levelStart;
+        const char* blocked;
+    };
+    for (const Case& c : {Case{"de", "Level 2: Brett ", "blockiert"},
+                          Case{"ru", "Уровень 2: поле ", "заблокировано"}}) {
+        SCOPED_TRACE(c.language);
+        Start(2, c.language);
+        ASSERT_FALSE(Accessibility::History().empty());
+        const std::string& first = Accessibility::History().front();
+        EXPECT_EQ(first.rfind(c.levelStart, 0), 0u) << first;
+        EXPECT_NE(first.find(std::to_string(Announcer::CellCount(grid()))), std::string::npos);
+        const Square head = *grid().snakeHead->m_gridCoordinates;
+        const std::size_t start = Accessibility::History().size();
+        Tap(KeyToward(head, *grid().snakeHead->snakePositions.at(1)));
+        EXPECT_TRUE(SaidSince(start, c.blocked)) << Last();
+    }
+    engine::Localization::SetLanguage("en");
+}
+
+}  // namespace
+}  // namespace inkworm
