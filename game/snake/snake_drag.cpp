@@ -161,7 +161,15 @@ void Snake::OnTailDrag(glm::vec2 pointer) {
                                          return static_cast<std::int32_t>(v.x) == target[0] &&
                                                 static_cast<std::int32_t>(v.y) == target[1];
                                      });
-    const bool allowed = !AtArrayEdge(tail, aim.dir, Grid->Width(), Grid->Height()) && onTrail;
+    // The trail holds every square the tail ever stood on, also squares the body has since
+    // walked onto again (a head that laps a ring): backing onto one of those would put two
+    // segments on one square. The tail's neighbour is left to the distance test below, as the
+    // neck is in the head drag, so that the retreat rule keeps the body in step.
+    bool free = true;
+    for (std::size_t k = 0; free && k + 2 < n; ++k)
+        if (*snakePositions[k] == target) free = false;
+    const bool allowed =
+        !AtArrayEdge(tail, aim.dir, Grid->Width(), Grid->Height()) && onTrail && free;
     if (!allowed) {
         RefuseMove(false, n - 1, target, aim.horizontal ? aim.dx : aim.dy);
     } else {

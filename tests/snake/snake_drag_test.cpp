@@ -1,7 +1,13 @@
-// Scenario tests of the head drag on a 4 x 3 playground, driven by pointer input: steps,
-// refusals against walls and the body, the frozen pointer and turning.
+// Scenario tests of the drags driven by pointer input: the head drag's steps, refusals against
+// walls and the body, the frozen pointer and turning; the tail drag backing onto squares the
+// body holds again, or pulled back toward the body; and seeded random drags over many levels.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <random>
+
+#include "game/levels/level_builder.hpp"
 #include "tests/board/board_scene.hpp"
 
 namespace inkworm {
@@ -89,6 +95,116 @@ TEST(HeadDrag, RefusedSmallMoveStillRecordsTheHeadsSquare) {
     testing::Near(s.HeadPos(), {0, 0}, s.State());
     ASSERT_EQ(s.snake->movePositions.size(), 1u);
     EXPECT_EQ(s.snake->movePositions[0], glm::vec2(0, 0));
+}
+
+// A 5 x 2 board over a corridor of five segments. The head laps the 2 x 3 ring twice and leaves
+// entries (1,2) (2,2) (3,2) (3,1) (2,1); the tail has stood on every square of the ring.
+void LapTheRingTwice(BoardScene& s) {
+    s.Build(testing::LevelFromRows({"11111", "11111", "aaaaa"},
+                                   {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}));
+    s.Press(s.HeadPos());
+    s.Walk({{0, 1}, {3, 1}, {3, 2}, {1, 2}, {1, 1}, {3, 1}, {3, 2}, {1, 2}});
+    s.Release();
+    s.Settle();
+}
+
+TEST(TailDrag, BackingOntoASquareTheBodyHoldsAgainIsRefused) {
+    BoardScene s;
+    LapTheRingTwice(s);
+    const Square lapped[] = {{1, 2}, {2, 2}, {3, 2}, {3, 1}, {2, 1}};
+    for (std::size_t k = 0; k < 5; ++k) ASSERT_EQ(s.Entry(k), lapped[k]) << s.State();
+    // Up from (2,1) is on the tail's trail, but the neck stands there now.
+    s.Press(s.TailPos());
+    s.Walk({{2, 1.8f}});
+    s.Release();
+    s.Settle();
+    for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(s.Entry(k), lapped[k]) << s.State();
+    EXPECT_EQ(s.grid->CellAt(1, 2)->State(), CellState::Full) << s.State();
+    // The square the tail left last is free: backing onto it still undoes the head's step.
+    s.Press(s.TailPos());
+    s.Walk({{1, 1}});
+    s.Release();
+    s.Settle();
+    const Square backed[] = {{2, 2}, {3, 2}, {3, 1}, {2, 1}, {1, 1}};
+    for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(s.Entry(k), backed[k]) << s.State();
+    EXPECT_EQ(s.grid->CellAt(1, 2)->State(), CellState::Empty) << s.State();
+}
+
+// After the tail steps back a square, the pointer pulled toward the body is refused: the tail
+// keeps a unit from its neighbour, which stays on the line between its new square and the one
+// it left, and the entries stay where the step put them.
+TEST(TailDrag, PulledBackTowardTheBodyTheTailKeepsItsDistance) {
+    BoardScene s;
+    s.Build(testing::Playground());
+    s.Press(s.HeadPos());
+    s.Walk({{0, 1}, {2, 1}});  // entries (2,1) (1,1) (0,1) (0,0)
+    s.Release();
+    s.Settle();
+    s.Press(s.TailPos());
+    for (V p : {V{0.2f, 0}, V{0.4f, 0}, V{0.6f, 0}, V{0.8f, 0}, V{0.6f, 0}, V{0.4f, 0}, V{0.2f, 0},
+                V{0, 0}}) {
+        s.MoveTo(p);
+        const std::string state = "pointer " + std::to_string(p.x) + ": " + s.State();
+        const glm::vec2 d = s.TailPos() - s.SegmentPos(1);
+        EXPECT_GE(std::fabs(d.x) + std::fabs(d.y), 1 - 1e-3f) << state;
+        EXPECT_NEAR(s.SegmentPos(1).x, 0, 1e-3f) << state;
+    }
+    EXPECT_EQ(s.Entry(3), (Square{1, 0})) << s.State();
+    s.Release();
+    s.Settle();
+    const Square expected[] = {{1, 1}, {0, 1}, {0, 0}, {1, 0}};
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(s.Entry(k), expected[k]) << s.State();
+}
+
+// Seeded random drags by the head and by the tail over many levels: after every frame each entry
+// holds a square of its own and shares an edge with the next one.
+TEST(SnakeDrag, RandomDragsKeepTheSnakeWholeOnEveryFrame) {
+    std::mt19937 random(20261224u);
+    auto unit = [&random] { return std::uniform_real_distribution<float>(0, 1)(random); };
+    for (std::int32_t number = 1; number <= 40; ++number) {
+        BoardScene s;
+        s.Build(number == 1   ? LevelBuilder::buildFirstLevel()
+                : number == 2 ? LevelBuilder::buildSecondLevel()
+                              : LevelBuilder::buildLevel(number));
+        auto check = [&s](const char* when) {
+            const auto& entries = s.snake->snakePositions;
+            for (std::size_t k = 0; k < entries.size(); ++k) {
+                for (std::size_t j = k + 1; j < entries.size(); ++j)
+                    if (*entries[k] == *entries[j])
+                        return ::testing::AssertionFailure()
+                               << when << ": entries " << k << " and " << j << " share a square; "
+                               << s.State();
+                if (k + 1 < entries.size() && !SideNeighbours(*entries[k], *entries[k + 1]))
+                    return ::testing::AssertionFailure()
+                           << when << ": entries " << k << " and " << k + 1 << " share no edge; "
+                           << s.State();
+            }
+            return ::testing::AssertionSuccess();
+        };
+        const V directions[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (int gesture = 0; gesture < 60; ++gesture) {
+            const bool head = unit() < 0.6f;
+            auto end = [&] { return head ? s.HeadPos() : s.TailPos(); };
+            s.Press(end());
+            ASSERT_TRUE(check("press"));
+            for (int stroke = 1 + static_cast<int>(unit() * 4); stroke > 0; --stroke) {
+                const V dir = directions[static_cast<std::size_t>(unit() * 4) % 4];
+                for (int frame = 1 + static_cast<int>(unit() * 12); frame > 0; --frame) {
+                    V next = s.pointer + dir * (0.1f + 0.3f * unit());
+                    // A finger that ran ahead of a stuck snake comes back to it.
+                    if (glm::distance(next, end()) > 1.2f) next = end();
+                    s.MoveTo(next);
+                    ASSERT_TRUE(check("drag"));
+                }
+            }
+            s.Release();
+            ASSERT_TRUE(check("release"));
+            for (int frame = 0; frame < 12; ++frame) {
+                s.h.Step();
+                ASSERT_TRUE(check("settle"));
+            }
+        }
+    }
 }
 
 }  // namespace
