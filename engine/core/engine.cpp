@@ -1,5 +1,7 @@
-// engine.cpp: the frame loop and the lifecycle of objects, components and routines. The one
-// core file that reaches into input and render: it assembles the frame from them.
+// engine.cpp: the frame loop, which assembles each frame from the input pass, the components'
+// hooks, routines (routine.cpp), tweens (tween.cpp), destruction and scene loads, and the draw
+// list; and the lifecycle of objects and components. With engine_state.hpp, the one core file
+// that reaches into input and render (see engine/README.md).
 #include "engine/core/engine.hpp"
 
 #include <algorithm>
@@ -17,9 +19,6 @@
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
-// A wait for time t is over once game time reaches t; the margin absorbs the rounding of
-// summed frame deltas (sixty steps of 1/60 s may add up to a hair under 1 s).
-constexpr double kTimeMargin = 1e-7;
 }  // namespace
 
 namespace detail {
@@ -203,92 +202,7 @@ void EngineState::DestroyMarked() {
     }
 }
 
-// ---- routines ---------------------------------------------------------------------------
-
-RoutineHandle EngineState::StartRoutine(Component& owner, Routine routine) {
-    if (!routine.valid()) return {};
-    if (!owner.isActiveAndEnabled() || owner.destroying_) {
-        Log::Warning("A routine was not started: '" + owner.gameObject().name() +
-                     "' is inactive or destroyed");
-        return {};
-    }
-    auto entry = std::make_unique<RoutineEntry>();
-    entry->id = ++lastRoutineId;
-    entry->owner = &owner;
-    entry->ownerLife = owner.lifetime();
-    entry->handle = routine.Release();
-    entry->suspendFrame = frame;
-    RoutineEntry& e = *entry;
-    routines.push_back(std::move(entry));
-    RoutineHandle handle{e.id};
-    e.running = true;
-    e.handle.resume();
-    e.running = false;
-    if (auto error = e.handle.promise().error) {
-        LogFailure("A routine", &owner, error);
-        e.finished = true;
-    }
-    if (e.handle.done()) e.finished = true;
-    return handle;
-}
-
-void EngineState::StopRoutinesOf(const Component* c, int onlyId) {
-    for (auto& r : routines)
-        if (r->owner == c && (onlyId == 0 || r->id == onlyId)) r->finished = true;
-}
-
-void EngineState::StepRoutines() {
-    std::size_t count = routines.size();  // routines started during this phase wait a frame
-    for (std::size_t i = 0; i < count; ++i) {
-        RoutineEntry& e = *routines[i];
-        if (e.finished || e.running || e.suspendFrame >= frame) continue;
-        if (!e.ownerLife->alive || !e.owner->isActiveAndEnabled()) {
-            e.finished = true;
-            continue;
-        }
-        auto& promise = e.handle.promise();
-        bool ready = false;
-        switch (promise.wait.kind) {
-            case detail::RoutineWait::Kind::Frame:
-                ready = true;
-                break;
-            case detail::RoutineWait::Kind::Seconds:
-                ready = time + kTimeMargin >= promise.wait.until;
-                break;
-            case detail::RoutineWait::Kind::Until:
-                try {
-                    ready = !promise.wait.predicate || promise.wait.predicate();
-                } catch (...) {
-                    LogFailure("A routine's wait", e.owner, std::current_exception());
-                    e.finished = true;
-                    continue;
-                }
-                break;
-        }
-        if (!ready) continue;
-        e.suspendFrame = frame;
-        e.running = true;
-        e.handle.resume();
-        RoutineEntry& again = *routines[i];  // the vector may have grown during the step
-        again.running = false;
-        if (auto error = again.handle.promise().error) {
-            LogFailure("A routine", again.ownerLife->alive ? again.owner : nullptr, error);
-            again.finished = true;
-        }
-        if (again.handle.done()) again.finished = true;
-    }
-    SweepFinishedRoutines();
-}
-
-void EngineState::SweepFinishedRoutines() {
-    routines.erase(std::remove_if(routines.begin(), routines.end(),
-                                  [](const auto& r) {
-                                      if (!r->finished || r->running) return false;
-                                      if (r->handle) r->handle.destroy();
-                                      return true;
-                                  }),
-                   routines.end());
-}
+// ---- starting -------------------------------------------------------------------------
 
 // Start walks only the components not started yet: the same ones, in the same order, as
 // a walk over all of them would start.
@@ -304,126 +218,6 @@ void EngineState::StartWaiting() {
     unstarted.erase(std::remove_if(unstarted.begin(), unstarted.end(),
                                    [](Component* c) { return c->started_; }),
                     unstarted.end());
-}
-
-// ---- input -------------------------------------------------------------------------------
-
-void EngineState::ProcessInput(std::vector<InputEvent> events) {
-    InputFrame& in = input;
-    std::vector<InputEvent> all = std::move(in.carried);
-    in.carried.clear();
-    all.insert(all.end(), events.begin(), events.end());
-
-    in.pointerDown = in.pointerUp = false;
-    in.typed.clear();
-    in.pointerDelta = {0, 0};
-    in.down.reset();
-    in.up.reset();
-    // Touches that ended last frame go; the rest are stationary until they move.
-    in.touches.erase(std::remove_if(in.touches.begin(), in.touches.end(),
-                                    [](const Touch& t) { return t.phase == TouchPhase::Ended; }),
-                     in.touches.end());
-    for (Touch& t : in.touches) {
-        t.phase = TouchPhase::Stationary;
-        t.deltaPosition = {0, 0};
-    }
-    auto findTouch = [&](int id) -> Touch* {
-        for (Touch& t : in.touches)
-            if (t.fingerId == id) return &t;
-        return nullptr;
-    };
-    auto movePointer = [&](glm::vec2 p) {
-        in.pointerDelta += p - in.pointerPosition;
-        in.pointerPosition = p;
-    };
-
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        const InputEvent& ev = all[i];
-        using T = InputEvent::Type;
-        bool isPointerEdge =
-            ev.type == T::PointerDown || ev.type == T::PointerUp ||
-            ((ev.type == T::TouchBegin || ev.type == T::TouchEnd) &&
-             (in.pointerFinger == ev.id || (in.pointerFinger < 0 && ev.type == T::TouchBegin)));
-        // A second edge of the primary pointer in one frame waits for the next frame.
-        if (isPointerEdge && (in.pointerDown || in.pointerUp)) {
-            in.carried.assign(all.begin() + static_cast<std::ptrdiff_t>(i), all.end());
-            break;
-        }
-        if (ev.type == T::TouchEnd || ev.type == T::TouchMove) {
-            Touch* t = findTouch(ev.id);
-            if (t && t->phase == TouchPhase::Began && ev.type == T::TouchEnd) {
-                in.carried.assign(all.begin() + static_cast<std::ptrdiff_t>(i), all.end());
-                break;
-            }
-        }
-        switch (ev.type) {
-            case T::PointerDown:
-                movePointer(ev.position);
-                if (!in.pointerHeld) in.pointerDown = true;
-                in.pointerHeld = true;
-                in.pointerFinger = -1;
-                break;
-            case T::PointerMove:
-                movePointer(ev.position);
-                break;
-            case T::PointerUp:
-                movePointer(ev.position);
-                if (in.pointerHeld) in.pointerUp = true;
-                in.pointerHeld = false;
-                break;
-            case T::TouchBegin: {
-                if (Touch* t = findTouch(ev.id)) {
-                    t->position = ev.position;
-                } else {
-                    in.touches.push_back({ev.id, ev.position, {0, 0}, TouchPhase::Began});
-                }
-                if (!in.pointerHeld) {
-                    in.pointerFinger = ev.id;
-                    in.pointerPosition = ev.position;
-                    in.pointerDown = in.pointerHeld = true;
-                }
-                break;
-            }
-            case T::TouchMove:
-                if (Touch* t = findTouch(ev.id)) {
-                    t->deltaPosition += ev.position - t->position;
-                    t->position = ev.position;
-                    if (t->phase == TouchPhase::Stationary) t->phase = TouchPhase::Moved;
-                }
-                if (in.pointerFinger == ev.id) movePointer(ev.position);
-                break;
-            case T::TouchEnd:
-                if (Touch* t = findTouch(ev.id)) {
-                    t->deltaPosition += ev.position - t->position;
-                    t->position = ev.position;
-                    t->phase = TouchPhase::Ended;
-                }
-                if (in.pointerFinger == ev.id && in.pointerHeld) {
-                    movePointer(ev.position);
-                    in.pointerUp = true;
-                    in.pointerHeld = false;
-                    in.pointerFinger = -1;
-                }
-                break;
-            case T::KeyDown: {
-                auto k = static_cast<std::size_t>(ev.key);
-                if (k >= in.held.size()) break;
-                if (!in.held[k]) in.down[k] = true;
-                in.held[k] = true;
-                break;
-            }
-            case T::KeyUp: {
-                auto k = static_cast<std::size_t>(ev.key);
-                if (k >= in.held.size()) break;
-                if (in.held[k]) in.up[k] = true;
-                in.held[k] = false;
-                break;
-            }
-            case T::Text:
-                in.typed.push_back(ev.codepoint);
-                break;
-        }
-    }
 }
 
 // ---- scenes and quitting ---------------------------------------------------------------------
@@ -497,7 +291,7 @@ void Engine::Step(double dt) {
 
     std::vector<InputEvent> events;
     platform_.CollectInput(events);
-    s.ProcessInput(std::move(events));
+    GatherInput(s.input, std::move(events));
 
     // Components added during the frame start next frame; the index walk is never invalidated
     // because destruction waits for the end of the frame.

@@ -1,7 +1,6 @@
 // engine_state.hpp: the running engine's internals, shared by the core's source files only.
 #pragma once
 
-#include <bitset>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -13,7 +12,7 @@
 #include "engine/core/routine.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/signal.hpp"
-#include "engine/input/input.hpp"
+#include "engine/input/input_frame.hpp"
 #include "engine/render/draw_list.hpp"
 
 namespace engine {
@@ -23,16 +22,6 @@ namespace detail {
 class TweenNode;
 void RunSceneBuilder(const std::string& name);  // scenes.cpp
 }  // namespace detail
-
-struct InputFrame {
-    bool pointerHeld = false, pointerDown = false, pointerUp = false;
-    glm::vec2 pointerPosition{0, 0}, pointerDelta{0, 0};
-    int pointerFinger = -1;  // the touch acting as the pointer, -1 for the mouse
-    std::vector<Touch> touches;
-    std::bitset<static_cast<int>(Key::Count)> held, down, up;
-    std::u32string typed;             // characters typed this frame, in order
-    std::vector<InputEvent> carried;  // events held back for the next frame
-};
 
 struct RoutineEntry {
     int id = 0;
@@ -92,7 +81,6 @@ struct EngineState {
     void StepRoutines();
     void SweepFinishedRoutines();  // frees finished routines that are not running
     void StepTweens();
-    void ProcessInput(std::vector<InputEvent> events);
     void Quit();
 };
 
