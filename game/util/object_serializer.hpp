@@ -12,12 +12,15 @@
 
 #include "engine/services/file_io.hpp"
 #include "engine/services/resources.hpp"
+#include "game/util/bounded_binary_input.hpp"
 #include "game/util/json_serializer.hpp"
+#include "game/util/xml_numbers.hpp"
 
 namespace inkworm {
 
 // Failures (missing file, malformed bytes or XML) throw: std::runtime_error for files,
-// cereal::Exception for the content.
+// cereal::Exception for the content, also for a size in the bytes that the bytes left cannot
+// hold. XML numbers are written and read in the "C" form whatever the process's locale.
 template <class T>
 class ObjectSerializer {
   public:
@@ -61,12 +64,14 @@ class ObjectSerializer {
         std::ostringstream out;
         {
             cereal::XMLOutputArchive archive(out);
+            UseClassicNumbers(archive);
             archive(cereal::make_nvp("value", obj));
         }
         return out.str();
     }
 
     static std::optional<T> XMLDeserializeFromString(const std::string& xml) {
+        ClassicNumbersOnThisThread classic;
         std::istringstream in(xml);
         cereal::XMLInputArchive archive(in);
         if (archive.getNodeName() == nullptr) return std::nullopt;
@@ -78,8 +83,7 @@ class ObjectSerializer {
   private:
     static std::optional<T> FromBytes(const std::string& bytes) {
         if (bytes.empty()) return std::nullopt;
-        std::istringstream in(bytes, std::ios::binary);
-        cereal::PortableBinaryInputArchive archive(in);
+        BoundedBinaryInputArchive archive(bytes);
         bool present = false;
         archive(present);
         if (!present) return std::nullopt;

@@ -5,11 +5,17 @@
 
 #include <cereal/types/string.hpp>
 #include <cereal/types/vector.hpp>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <initializer_list>
+#include <sstream>
 
 #include "engine/services/file_io.hpp"
 #include "engine/services/resources.hpp"
 #include "game/util/json_serializer.hpp"
 #include "game/util/object_serializer.hpp"
+#include "tests/data/data_fixture.hpp"
 #include "tests/support/temp_folder.hpp"
 
 using inkworm::JsonSerializer;
@@ -155,6 +161,101 @@ TEST_F(SerializerFiles, XmlOfAMissingFileCreatesItEmptyAndReadsNothing) {
     EXPECT_FALSE(
         ObjectSerializer<Record>::XMLDeserializeFromString("<?xml version=\"1.0\"?><cereal/>")
             .has_value());
+}
+
+struct Numbers {
+    float f = 0;
+    int i = 0;
+    std::vector<double> d;
+    template <class Archive>
+    void serialize(Archive& ar) {
+        ar(CEREAL_NVP(f), CEREAL_NVP(i), CEREAL_NVP(d));
+    }
+};
+
+TEST(ObjectSerializer, XmlNumbersAreInTheCFormUnderACommaLocale) {
+    data_test::CommaLocale german;
+    if (!german.Active())
+        GTEST_SKIP() << "no German locale could be installed or built (localedef)";
+    const std::string xml =
+        ObjectSerializer<Numbers>::XMLSerializeToString({1234.5f, 1234567, {0.25, -1e6}});
+    EXPECT_NE(xml.find("<f>1234.5</f>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<i>1234567</i>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find(">0.25<"), std::string::npos) << xml;
+    EXPECT_NE(xml.find(">-1000000<"), std::string::npos) << xml;
+
+    const auto back = ObjectSerializer<Numbers>::XMLDeserializeFromString(xml);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->f, 1234.5f);
+    EXPECT_EQ(back->i, 1234567);
+    EXPECT_EQ(back->d, (std::vector<double>{0.25, -1e6}));
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 0.5);
+    EXPECT_STREQ(probe, "0,5") << "the process keeps its own locale";
+}
+
+struct IntList {
+    std::vector<int> items;
+    template <class Archive>
+    void serialize(Archive& ar) {
+        ar(CEREAL_NVP(items));
+    }
+};
+
+// The byte form: one byte for the writer's byte order (1: little endian), one for "an object
+// follows", then the fields; every size is 8 bytes, little endian here.
+std::string Bytes(std::initializer_list<std::string> parts) {
+    std::string out("\x01\x01", 2);
+    for (const auto& p : parts) out += p;
+    return out;
+}
+std::string Size(std::uint64_t n) {
+    std::string out;
+    for (int b = 0; b < 8; ++b) out += static_cast<char>((n >> (8 * b)) & 0xff);
+    return out;
+}
+
+TEST_F(SerializerFiles, BinarySizesLargerThanTheBytesLeftAreClearErrors) {
+    const std::string path = folder / "claims.bin";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::function<void()> read;
+    };
+    auto asInts = [&] { ObjectSerializer<IntList>::BinaryDeserialize(path); };
+    auto asRecord = [&] { ObjectSerializer<Record>::BinaryDeserialize(path); };
+    const Case cases[] = {
+        {"10 bytes claiming 2^31 ints", Bytes({Size(1ull << 31)}), asInts},
+        {"a name of 2^62 characters", Bytes({Size(1ull << 62), "ab"}), asRecord},
+        {"a name one byte longer than the rest", Bytes({Size(3), "ab"}), asRecord},
+        {"3 ints in 4 bytes", Bytes({Size(3), std::string(4, '\0')}), asInts},
+        {"moves claiming 2^40 after a good name and score",
+         Bytes({Size(1), "n", std::string(4, '\0'), Size(1ull << 40)}), asRecord},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Spit(path, c.bytes);
+        try {
+            c.read();
+            ADD_FAILURE() << "read without an error";
+        } catch (const cereal::Exception& e) {
+            const std::string why = e.what();
+            EXPECT_TRUE(why.find("left") != std::string::npos) << why;
+        }
+    }
+}
+
+TEST_F(SerializerFiles, BinaryFromABigEndianWriterReadsTheSame) {
+    std::ostringstream out(std::ios::binary);
+    {
+        cereal::PortableBinaryOutputArchive archive(
+            out, cereal::PortableBinaryOutputArchive::Options::BigEndian());
+        archive(true, kLong);
+    }
+    ASSERT_EQ(out.str()[0], '\0') << "the bytes say big endian";
+    const std::string path = folder / "big_endian.bin";
+    Spit(path, out.str());
+    EXPECT_EQ(ObjectSerializer<Record>::BinaryDeserialize(path), kLong);
 }
 
 TEST(ObjectSerializer, MalformedXmlThrows) {
