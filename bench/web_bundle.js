@@ -1,6 +1,9 @@
-// web_bundle.js: the browser build's size (each file raw and gzipped) and the time from
-// navigation to the first drawn frame in headless chromium on an emulated phone.
-// Goals: at most 400 KB gzipped in all, first frame under 500 ms (median of the runs).
+// web_bundle.js: the browser build's size (each file the page downloads and caches, raw and
+// gzipped) and its start in headless chromium on an emulated phone, against a bare WebGL page
+// measured in the same run: the first frame, the moment the snake can be grabbed, and the
+// longest frame in the second after the first.
+// Goals: at most 200 KB gzipped in all; first frame at most 2x the bare page's, playable at
+// most 3x, no frame after the first longer than 50 ms (medians of the runs).
 // Usage: node bench/web_bundle.js [dist folder] [runs]   (scripts/build web first)
 'use strict';
 const fs = require('fs');
@@ -12,8 +15,10 @@ const { chromium } = require(path.join(root, 'web/node_modules/playwright-core')
 
 const dist = path.resolve(process.argv[2] || path.join(root, 'build/web/dist'));
 const runs = Number(process.argv[3] || 5);
-const kGzipGoal = 400 * 1024;
-const kFirstFrameGoal = 500;
+const kGzipGoal = 200 * 1024;
+const kFirstFrameRatioGoal = 2;
+const kPlayableRatioGoal = 3;
+const kLongestFrameGoal = 50;
 
 function sizes() {
   let raw = 0, gz = 0;
@@ -35,24 +40,84 @@ function sizes() {
   return gz;
 }
 
-async function firstFrames() {
-  const { server, url } = await serve(dist);
+// The bare page: a canvas, a WebGL context, one shader pair compiled and one frame cleared and
+// drawn; what any WebGL game pays before its first frame.
+const BARE_PAGE = `<!doctype html><html><head><meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1"></head>
+<body style="margin:0"><canvas id="c" style="width:100vw;height:100vh;display:block"></canvas>
+<script>
+  const c = document.getElementById('c');
+  c.width = innerWidth * devicePixelRatio; c.height = innerHeight * devicePixelRatio;
+  const gl = c.getContext('webgl');
+  const sh = (t, src) => { const s = gl.createShader(t); gl.shaderSource(s, src); gl.compileShader(s); return s; };
+  const p = gl.createProgram();
+  gl.attachShader(p, sh(gl.VERTEX_SHADER, 'attribute vec2 a; void main(){gl_Position=vec4(a,0,1);}'));
+  gl.attachShader(p, sh(gl.FRAGMENT_SHADER, 'precision mediump float; void main(){gl_FragColor=vec4(1);}'));
+  gl.linkProgram(p); gl.useProgram(p);
+  gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+  gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([0, 0, 1, 0, 0, 1]), gl.STATIC_DRAW);
+  gl.enableVertexAttribArray(0); gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+  requestAnimationFrame(() => { gl.clearColor(0.1, 0.1, 0.12, 1); gl.clear(gl.COLOR_BUFFER_BIT);
+    gl.drawArrays(gl.TRIANGLES, 0, 3); window.inkwormFirstFrame = performance.now(); });
+</script></body></html>`;
+
+// Watches every animation frame from the start: frame lengths, and the first frame at which
+// the page answers where the snake's head is (the snake can be grabbed).
+function watchFrames() {
+  window.benchFrames = [];
+  const tick = (t) => {
+    window.benchFrames.push(t);
+    if (window.benchPlayable === undefined && typeof Module !== 'undefined' &&
+        typeof Module.inkwormQuery === 'function') {
+      try {
+        if (Module.inkwormQuery('head')) window.benchPlayable = performance.now();
+      } catch (e) { /* not ready yet */ }
+    }
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+}
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+async function starts() {
+  const { server, url } = await serve(dist, {
+    '/bare.html': (req, res) => res.writeHead(200, { 'Content-Type': 'text/html' }).end(BARE_PAGE),
+  });
   const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true,
                                           args: CHROMIUM_ARGS });
-  const times = [], phases = [];
+  const game = { first: [], playable: [], longest: [] }, bare = [], phases = [];
   try {
     for (let i = 0; i < runs; ++i) {
-      const context = await browser.newContext({ viewport: { width: 390, height: 844 },
-                                                 deviceScaleFactor: 3, isMobile: true, hasTouch: true });
-      const page = await context.newPage();
-      await page.goto(url);
-      await page.waitForFunction(() => typeof window.inkwormFirstFrame === 'number', null,
-                                 { timeout: 20000 });
-      // performance.now() counts from the navigation's start.
-      const t = await page.evaluate(() => [window.inkwormFirstFrame, Module.startupPhases || []]);
-      times.push(t[0]);
-      phases.push([...t[1], t[0]]);
-      await context.close();
+      // The bare page and the game in turns, each in a fresh context, so drift hits both.
+      for (const which of ['bare', 'game']) {
+        const context = await browser.newContext({ viewport: { width: 390, height: 844 },
+                                                   deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+        const page = await context.newPage();
+        if (which === 'game') await page.addInitScript(watchFrames);
+        await page.goto(which === 'bare' ? url + 'bare.html' : url);
+        await page.waitForFunction(() => typeof window.inkwormFirstFrame === 'number', null,
+                                   { timeout: 60000 });
+        if (which === 'bare') {
+          bare.push(await page.evaluate(() => window.inkwormFirstFrame));
+        } else {
+          await page.waitForFunction(() => typeof window.benchPlayable === 'number', null,
+                                     { timeout: 60000 });
+          // The frames of the second after the first frame.
+          await page.waitForFunction(() => performance.now() > window.inkwormFirstFrame + 1000,
+                                     null, { timeout: 60000 });
+          const t = await page.evaluate(() => [window.inkwormFirstFrame, window.benchPlayable,
+                                               window.benchFrames, Module.startupPhases || []]);
+          const frames = t[2].filter((f) => f >= t[0] && f <= t[0] + 1000);
+          let longest = 0;
+          for (let k = 1; k < frames.length; ++k) longest = Math.max(longest, frames[k] - frames[k - 1]);
+          game.first.push(t[0]);
+          game.playable.push(t[1]);
+          game.longest.push(longest);
+          phases.push([...t[3], t[0]]);
+        }
+        await context.close();
+      }
     }
   } finally {
     await browser.close();
@@ -63,23 +128,27 @@ async function firstFrames() {
                  'to first frame'];
   if (phases.length && phases.every((p) => p.length === steps.length)) {
     steps.forEach((name, k) => {
-      const d = phases.map((p) => p[k] - (k ? p[k - 1] : 0)).sort((a, b) => a - b);
-      console.log(`  ${name.padEnd(26)} ${d[Math.floor(d.length / 2)].toFixed(1).padStart(7)} ms`);
+      const d = phases.map((p) => p[k] - (k ? p[k - 1] : 0));
+      console.log(`  ${name.padEnd(26)} ${median(d).toFixed(1).padStart(7)} ms`);
     });
   }
-  times.sort((a, b) => a - b);
-  const median = times[Math.floor(times.length / 2)];
-  console.log(`first frame after navigation: median ${median.toFixed(0)} ms over ${runs} fresh ` +
-              `pages (min ${times[0].toFixed(0)}, max ${times[times.length - 1].toFixed(0)}; ` +
-              `goal: under ${kFirstFrameGoal} ms)`);
-  return median;
+  const b = median(bare), f = median(game.first), p = median(game.playable);
+  const l = median(game.longest);
+  console.log(`bare WebGL page, first frame: median ${b.toFixed(0)} ms over ${runs} fresh pages`);
+  console.log(`game first frame: median ${f.toFixed(0)} ms = ${(f / b).toFixed(2)}x the bare page ` +
+              `(goal: at most ${kFirstFrameRatioGoal}x)`);
+  console.log(`game playable (the head answers): median ${p.toFixed(0)} ms = ${(p / b).toFixed(2)}x ` +
+              `(goal: at most ${kPlayableRatioGoal}x)`);
+  console.log(`longest frame in the second after the first: median ${l.toFixed(0)} ms ` +
+              `(goal: at most ${kLongestFrameGoal} ms)`);
+  return f / b <= kFirstFrameRatioGoal && p / b <= kPlayableRatioGoal && l <= kLongestFrameGoal;
 }
 
 (async () => {
   const gz = sizes();
-  const median = await firstFrames();
-  const ok = gz <= kGzipGoal && median < kFirstFrameGoal;
-  console.log(ok ? 'both goals met' : 'a goal is missed');
+  const startOk = await starts();
+  const ok = gz <= kGzipGoal && startOk;
+  console.log(ok ? 'every goal met' : 'a goal is missed');
   process.exit(ok ? 0 : 1);
 })().catch((e) => {
   console.error(e);

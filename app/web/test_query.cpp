@@ -147,14 +147,15 @@ void ExposeTestQuery() {
             return JSON.parse(r);
         };
         // Module.inkwormFetch(url, {connectMs, totalMs, maxBytes}) -> a number for
-        // Module.inkwormFetchResult(n), which is null until the request has finished.
+        // Module.inkwormFetchResult(n), which is null until the request has finished. The
+        // limits come from the test's page script: quoted names, which the minifier keeps.
         Module['inkwormFetch'] = function(url, limits) {
             limits = limits || {};
             var n = lengthBytesUTF8(url) + 1;
             var p = _malloc(n);
             stringToUTF8(url, p, n);
-            var id = _inkworm_fetch(p, limits.connectMs || 0, limits.totalMs || 0,
-                                    limits.maxBytes || 0);
+            var id = _inkworm_fetch(p, limits['connectMs'] || 0, limits['totalMs'] || 0,
+                                    limits['maxBytes'] || 0);
             _free(p);
             return id;
         };
