@@ -5,10 +5,16 @@
 
 #include <algorithm>
 #include <array>
-#include <new>
+
+#include "game/levels/keyed_draw.hpp"
+#include "game/levels/segment_block.hpp"
 
 namespace inkworm {
 namespace {
+
+using detail::KeyedDraw;
+using detail::SegmentAllocator;
+using detail::SegmentBlock;
 
 constexpr int kScratchWidth = 20;
 constexpr int kScratchHeight = 10;
@@ -32,73 +38,8 @@ constexpr auto kFramedScratch = [] {
 constexpr int kMoveX[4] = {0, 0, 1, -1};
 constexpr int kMoveY[4] = {-1, 1, 0, 0};
 
-// r mod number for the counts that occur (1..4 candidates; 3, 4 or 6 colours) written as
-// constants, so the compiler divides by multiplying; a count below 1 gives 0.
-inline std::int32_t remainderOf(std::int32_t r, std::int32_t number) {
-    switch (number) {
-        case 1:
-            return 0;
-        case 2:
-            return r % 2;
-        case 3:
-            return r % 3;
-        case 4:
-            return r % 4;
-        case 6:
-            return r % 6;
-        default:
-            return remainderOrZero(r, number);
-    }
-}
-
-// The generator's own draws: the same numbers as LevelBuilder::nextPseudoRandomFor(number, key),
-// counted on LevelBuilder::nextInt, with sqrt(key + 2) worked out once per level. Each draw
-// taken also works out the one kAhead counter values further on. The walk is a chain of
-// dependent steps that leaves the processor idle while it waits; a draw that no step depends
-// on yet fills that time, so the walk costs little more than its draws. The counter only ever
-// advances by one, so every value worked out ahead is the very one a later step, a retry or
-// a colour takes; at most kAhead are left over when the level is done.
-class KeyedDraw {
-  public:
-    explicit KeyedDraw(std::int32_t levelNum) : root_(pseudoRandomRoot(levelNum)) {
-        std::int32_t counter = LevelBuilder::nextInt;
-        for (auto& value : ahead_) value = drawAt(advanceCounter(counter));
-        furthest_ = counter;
-    }
-
-    std::int32_t operator()(std::int32_t number) const { return remainderOf(next(), number); }
-
-    // A draw mod count for count 1..4 (a step's candidates) without a branch on count:
-    // r / count = (r * ceil(2^33 / count)) >> 33, exact for every r below 2^32.
-    std::int32_t pick(int count) const {
-        static constexpr std::uint64_t kReciprocal[5] = {0, 1ULL << 33, 1ULL << 32, 2863311531ULL,
-                                                         1ULL << 31};
-        const auto r = static_cast<std::uint64_t>(next());
-        const std::uint64_t quotient = (r * kReciprocal[count]) >> 33;
-        return static_cast<std::int32_t>(r - quotient * static_cast<std::uint64_t>(count));
-    }
-
-  private:
-    static constexpr unsigned kAhead = 4;
-
-    std::int32_t drawAt(std::int32_t counter) const {
-        return pseudoRandomCut(pseudoRandomValueFromRoot(root_, counter));
-    }
-
-    std::int32_t next() const {
-        advanceCounter(LevelBuilder::nextInt);
-        std::int32_t& slot = ahead_[head_++ % kAhead];
-        const std::int32_t value = slot;
-        slot = drawAt(advanceCounter(furthest_));
-        return value;
-    }
-
-    double root_;
-    mutable std::int32_t ahead_[kAhead] = {};
-    mutable unsigned head_ = 0;
-    mutable std::int32_t furthest_ = 0;
-};
-
+// The plain draws, for the public step and generateColor; the walk takes the same numbers
+// through KeyedDraw (keyed_draw.hpp).
 struct PlainDraw {
     std::int32_t key;
     std::int32_t operator()(std::int32_t number) const {
@@ -141,62 +82,6 @@ bool chooseNext(const IsFree& isFree, const Draw& draw, std::int64_t x, std::int
     ny = cy[pick];
     return true;
 }
-
-// The segments of one generated level in one allocation. Every snake entry has a control block
-// of its own, carved from the block: making an entry touches no count shared with the others,
-// and dropping the last owner of one is a plain release. The block goes with its last entry.
-// Its count of live entries is a plain integer: levels are made and dropped on the game's one
-// thread, and an atomic count would cost a locked instruction per segment.
-class alignas(std::max_align_t) SegmentBlock {
-  public:
-    static constexpr std::size_t kSlot = 48;  // one entry's control block with its Location
-
-    static SegmentBlock* create(std::size_t slots) {
-        void* raw = ::operator new(sizeof(SegmentBlock) + slots * kSlot);
-        return ::new (raw) SegmentBlock(slots);
-    }
-
-    void* take() {
-        if (used_ == slots_) throw std::bad_alloc();
-        ++live_;
-        return reinterpret_cast<unsigned char*>(this + 1) + used_++ * kSlot;
-    }
-    void give() noexcept {
-        if (--live_ == 0) {
-            this->~SegmentBlock();
-            ::operator delete(this);
-        }
-    }
-
-  private:
-    explicit SegmentBlock(std::size_t slots) : slots_(slots) {}
-    std::size_t live_ = 0;
-    std::size_t used_ = 0;
-    std::size_t slots_;
-};
-static_assert(sizeof(SegmentBlock) % alignof(std::max_align_t) == 0);
-
-template <class T>
-struct SegmentAllocator {
-    using value_type = T;
-    explicit SegmentAllocator(SegmentBlock* b) noexcept : block(b) {}
-    template <class U>
-    SegmentAllocator(const SegmentAllocator<U>& other) noexcept : block(other.block) {}
-
-    T* allocate(std::size_t n) {
-        static_assert(sizeof(T) <= SegmentBlock::kSlot && alignof(T) <= alignof(std::max_align_t));
-        if (n != 1) throw std::bad_alloc();
-        return static_cast<T*>(block->take());
-    }
-    void deallocate(T*, std::size_t) noexcept { block->give(); }
-
-    template <class U>
-    bool operator==(const SegmentAllocator<U>& other) const noexcept {
-        return block == other.block;
-    }
-
-    SegmentBlock* block;
-};
 
 std::shared_ptr<CoilLevel> fixedLevel(std::int32_t number, Field field, LocationList snake) {
     auto level = std::make_shared<CoilLevel>(number);
@@ -328,7 +213,7 @@ std::shared_ptr<CoilLevel> LevelBuilder::buildLevel(std::int32_t levelNum,
     level->snake = std::make_shared<LocationList>();
     LocationList& snake = *level->snake;
     snake.reserve(static_cast<std::size_t>(length));
-    // The segments share one allocation (see SegmentBlock); each list entry is a Location of
+    // The segments share one allocation (segment_block.hpp); each list entry is a Location of
     // its own, so identity holds and a level costs a handful of allocations.
     const SegmentAllocator<Location> alloc(SegmentBlock::create(static_cast<std::size_t>(length)));
     // Segment j carries the colour of walk cell length - 1 - j and ends there.

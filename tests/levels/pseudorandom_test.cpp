@@ -1,5 +1,6 @@
 // Tests of the number source: the worked draws, the digit text against an independent
-// decimal conversion, the defined results where the text cannot be cut, and the two counters.
+// decimal conversion, extreme keys and counters, and the two counters. (The cut of the text
+// into a draw has its own tests, in digit_cut_test.cpp.)
 #include "game/levels/pseudorandom.hpp"
 
 #include <gtest/gtest.h>
@@ -96,41 +97,6 @@ TEST(PseudorandomDraw, TextMatchesIndependentConversionOverManyValues) {
     }
     for (double c : {1.0, 2.5, 10.0, 99999.99999999999, 9.9999999999999982, 0.00001})
         EXPECT_EQ(pseudoRandomText(c), referenceText(c)) << "c = " << c;
-}
-
-TEST(PseudorandomDraw, DrawsOverTheGameRangeMatchTheCutText) {
-    // The digits taken from the text, cut literally, for every key and counter the first
-    // levels use.
-    for (std::int32_t key = -2; key <= 3000; key += 7) {
-        for (std::int32_t counter = 1; counter < 900; counter += 13) {
-            const double c = pseudoRandomValue(key, counter);
-            const std::string text = pseudoRandomText(c);
-            const auto p = text.find('.');
-            ASSERT_NE(p, std::string::npos) << text;
-            ASSERT_GE(text.size(), 2 * p + 5) << text;
-            EXPECT_EQ(pseudoRandomCut(c), std::stoi(text.substr(p + 1, p + 4))) << text;
-        }
-    }
-}
-
-TEST(PseudorandomDraw, TextsThatCannotBeCutHaveDefinedResults) {
-    // Missing digits stand for zeros: 3.1 is 3.10000, a whole number has a zero fraction.
-    EXPECT_EQ(pseudoRandomText(3.1), "3.1");
-    EXPECT_EQ(pseudoRandomCut(3.1), 10000);
-    EXPECT_EQ(pseudoRandomCut(4.0), 0);
-    EXPECT_EQ(pseudoRandomCut(12.25), 250000);
-    // Below 1 the text starts "0." and the five digits after the point are taken.
-    EXPECT_EQ(pseudoRandomText(0.0123456789), "0.0123456789");
-    EXPECT_EQ(pseudoRandomCut(0.0123456789), 1234);
-    // Rounding up to the next power of ten moves the point.
-    EXPECT_EQ(pseudoRandomText(9.99999999999999999), "10");
-    EXPECT_EQ(pseudoRandomCut(99999.9999999999999), 0);
-    // Nothing to cut: 0.
-    for (double c :
-         {0.0, -1.0, std::nan(""), double(INFINITY), -double(INFINITY), 1e5, 1e300, 1e-7})
-        EXPECT_EQ(pseudoRandomCut(c), 0) << c;
-    EXPECT_EQ(pseudoRandomText(std::nan("")), "");
-    EXPECT_EQ(pseudoRandomText(1e15), "");
 }
 
 TEST(PseudorandomDraw, ExtremeKeysAndCountersStayInRange) {
