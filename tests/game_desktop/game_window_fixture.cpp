@@ -59,6 +59,7 @@ bool GameWindow::Boot(int level, bool audio, const services_test::TempFolder& fo
     }
     inkworm::ActionController::Clear();
     engine = std::make_unique<engine::Engine>(*platform);
+    soundAtGameStart_ = audio ? MixedSeconds() - engine->time() : -1;
     inkworm::RegisterGame();
     engine->LoadSceneNow(inkworm::kBootSceneName);
     bool started = RunUntil(
@@ -83,6 +84,7 @@ bool GameWindow::Boot(int level, bool audio, const services_test::TempFolder& fo
 }
 
 void GameWindow::Shut() {
+    soundAtGameStart_ = -1;
     engine.reset();
     inkworm::ActionController::Clear();
     platform.reset();
@@ -124,11 +126,31 @@ void Xdo(const std::string& args) {
 
 }  // namespace
 
+void GameWindow::Step() {
+    if (soundAtGameStart_ >= 0) {
+        // The wave writer mixes in real time when it gets the processor; a minute without a
+        // sample mixed means it has stopped.
+        auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        for (double mixed = MixedSeconds(); mixed - soundAtGameStart_ < engine->time();) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const double now = MixedSeconds();
+            if (now > mixed) limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+            mixed = now;
+            if (std::chrono::steady_clock::now() > limit) {
+                ADD_FAILURE() << "the sound device stopped mixing at " << mixed << " s";
+                soundAtGameStart_ = -1;
+                break;
+            }
+        }
+    }
+    engine->Step(1.0 / 60.0);
+}
+
 template <class Seen>
 bool GameWindow::StepUntilSeen(Seen seen, const char* what) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (;;) {
-        engine->Step(1.0 / 60.0);
+        Step();
         if (seen()) return true;
         if (std::chrono::steady_clock::now() > end) {
             ADD_FAILURE() << "the window never received " << what;
@@ -162,7 +184,7 @@ bool GameWindow::ResizeTo(glm::ivec2 size) {
             [&] { return platform->ScreenSize() == size && platform->FramebufferSize() == size; },
             "the new size"))
         return false;
-    engine->Step(1.0 / 60.0);  // one whole frame at the new size
+    Step();  // one whole frame at the new size
     return true;
 }
 

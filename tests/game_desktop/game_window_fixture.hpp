@@ -52,7 +52,7 @@ class GameWindow : public ::testing::Test {
         const double end = engine->time() + seconds;
         while (engine->time() < end) {
             if (done()) return true;
-            engine->Step(1.0 / 60.0);
+            Step();
         }
         return done();
     }
@@ -88,10 +88,18 @@ class GameWindow : public ::testing::Test {
     // every clip started; false when one still plays after a minute.
     bool WaitForSilence() const;
 
+    // One frame of 1/60 s. With sound on, game time is kept from running ahead of the sound
+    // device's clock, so the game meets its sounds as a player's would: a sound that plays for
+    // a second has played a second's worth of game time later, however the machine keeps up.
+    void Step();
+
     // Steps frames until the game's input satisfies `seen`, waiting for window events between
     // frames; fails the test (and returns false) when it has not come after half a minute.
     template <class Seen>
     bool StepUntilSeen(Seen seen, const char* what);
+
+    // The sound clock's reading when game time was 0; negative: the game runs unpaced.
+    double soundAtGameStart_ = -1;
 
     std::unique_ptr<engine::DesktopPlatform> platform;
     std::unique_ptr<engine::Engine> engine;
