@@ -13,6 +13,7 @@
 #include "engine/backends/gl/font_atlas.hpp"
 #include "engine/backends/gl/gl_renderer.hpp"
 #include "engine/backends/openal/openal_output.hpp"
+#include "engine/backends/web/web_access.hpp"
 #include "engine/backends/web/web_services.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/draw_list.hpp"
@@ -205,6 +206,7 @@ bool WebPlatform::Open(const WebOptions& options) {
     SetInputCallbacks(canvas, state_.get());
 
     InstallWebServices(state_->options.storageKey, [st = state_.get()] { return st->activated; });
+    InstallWebAccess(state_->options.canvas);
     WatchBackGesture();
     return true;
 }
@@ -226,6 +228,7 @@ void WebPlatform::FitCanvas() {
 
 void WebPlatform::CollectInput(std::vector<InputEvent>& events) {
     if (!state_) return;
+    PollWebAccess();
     for (int i = TakeBackPresses(); i > 0; --i) {
         InputEvent ev;
         ev.key = Key::Back;
