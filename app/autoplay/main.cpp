@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
     inkworm::autoplay::Options options;
     bool flow = false, hint = false, haveFrom = false, haveTo = false;
     std::string dataDir;
+    bool haveDataDir = false;
     int numbers = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -88,6 +89,13 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--data-dir" && hasValue) {
             dataDir = argv[++i];
+            haveDataDir = true;
+            // An empty or unusable folder must never fall back to the player's own saves.
+            if (const std::string why = engine::DataFolder::Unusable(dataDir); !why.empty()) {
+                std::fprintf(stderr, "inkworm-autoplay: --data-dir \"%s\": %s\n", dataDir.c_str(),
+                             why.c_str());
+                return Usage();
+            }
         } else if (numbers < 2 && ParseLevel(arg, numbers == 0 ? from : to)) {
             ++numbers;
         } else {
@@ -96,13 +104,12 @@ int main(int argc, char** argv) {
     }
     engine::Log::SetQuiet(true);
     if (!flow) {
-        if (numbers != 2 || haveFrom || haveTo || !dataDir.empty() || hint || from > to)
-            return Usage();
+        if (numbers != 2 || haveFrom || haveTo || haveDataDir || hint || from > to) return Usage();
         return RunBoardLevels(from, to, options);
     }
     if (numbers != 0 || !haveFrom || !haveTo || options.undo || from > to) return Usage();
     // Before anything touches the store: it opens its file on first use.
-    if (!dataDir.empty()) engine::DataFolder::Set(dataDir);
+    if (haveDataDir) engine::DataFolder::Set(dataDir);
     inkworm::autoplay::FlowOptions flowOptions;
     flowOptions.from = from;
     flowOptions.to = to;

@@ -3,7 +3,10 @@
 
 #include <charconv>
 #include <cstdio>
+#include <string>
 #include <string_view>
+
+#include "engine/services/data_folder.hpp"
 
 namespace inkworm {
 namespace {
@@ -16,7 +19,8 @@ bool ParseInt(std::string_view text, int& out) {
 void PrintUsage() {
     std::fprintf(stderr,
                  "usage: inkworm [--screenshot FILE.png --frames N] [--level L] "
-                 "[--data-dir DIR] [--size WxH] [--first-frame-report]\n");
+                 "[--data-dir DIR] [--size WxH, %d to %d each] [--first-frame-report]\n",
+                 kMinWindowSide, kMaxWindowSide);
 }
 
 }  // namespace
@@ -43,10 +47,19 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv) {
             o.level = level;
         } else if (arg == "--data-dir" && hasValue) {
             o.dataDir = value;
+            // An empty or unusable folder must never fall back to the player's own saves.
+            if (const std::string why = engine::DataFolder::Unusable(o.dataDir); !why.empty()) {
+                std::fprintf(stderr, "inkworm: --data-dir \"%s\": %s\n", o.dataDir.c_str(),
+                             why.c_str());
+                PrintUsage();
+                return std::nullopt;
+            }
         } else if (arg == "--size" && hasValue) {
             auto x = value.find('x');
             if (x == std::string_view::npos || !ParseInt(value.substr(0, x), o.width) ||
-                !ParseInt(value.substr(x + 1), o.height) || o.width < 64 || o.height < 64) {
+                !ParseInt(value.substr(x + 1), o.height) || o.width < kMinWindowSide ||
+                o.height < kMinWindowSide || o.width > kMaxWindowSide ||
+                o.height > kMaxWindowSide) {
                 PrintUsage();
                 return std::nullopt;
             }

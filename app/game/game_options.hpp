@@ -6,11 +6,16 @@
 
 namespace inkworm {
 
+// --size bounds: a window the display server and GL can always make (a larger one killed
+// the X connection).
+inline constexpr int kMinWindowSide = 64;
+inline constexpr int kMaxWindowSide = 4096;
+
 struct GameOptions {
     std::string screenshotPath;  // --screenshot FILE.png: write the window after --frames
     int frames = 0;              // --frames N: run N frames (fixed 1/60 s steps), then quit
     std::optional<int> level;    // --level L: store L as the level to play before booting
-    std::string dataDir;         // --data-dir DIR: where the saves live
+    std::string dataDir;         // --data-dir DIR: where the saves live (checked usable)
     // --first-frame-report: print when the first frame was shown and, at the end, the
     // resident memory (bench/first_frame.sh reads both).
     bool firstFrameReport = false;

@@ -13,11 +13,14 @@ int main(int argc, char** argv) {
         std::fwrite(inkworm::kLevelToolUsage.data(), 1, inkworm::kLevelToolUsage.size(), stderr);
         return 2;
     }
-    bool ok = true;
-    inkworm::writeLevels(*options, [&ok](std::string_view text) {
-        ok = ok && std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    // A closed or full output must not pass for success, and nothing more is made after the
+    // first write that failed.
+    const bool ok = inkworm::writeLevels(*options, [](std::string_view text) {
+        return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
     });
-    // A closed or full output must not pass for success.
-    if (std::fflush(stdout) != 0 || !ok) return 1;
+    if (!ok || std::fflush(stdout) != 0) {
+        std::fputs("inkworm-levels: the output could not be written\n", stderr);
+        return 1;
+    }
     return 0;
 }

@@ -1,7 +1,12 @@
 // data_folder.cpp: where the game keeps what survives between runs.
 #include "engine/services/data_folder.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/services/file_io.hpp"
 
@@ -47,6 +52,17 @@ std::string DataFolder::Path() {
 
 void DataFolder::Set(std::string folder) {
     Override() = std::move(folder);
+}
+
+std::string DataFolder::Unusable(const std::string& folder) {
+    if (folder.empty()) return "the folder name is empty";
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) return "it is not a folder";
+    if (!MakeFolders(folder))
+        return std::string("it cannot be created (") + std::strerror(errno) + ")";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return std::string("it is not writable (") + std::strerror(errno) + ")";
+    return {};
 }
 
 std::string DataFolder::PathOf(std::string_view name) {

@@ -16,6 +16,10 @@ class DataFolder {
     // Overrides the folder for the rest of the process; an empty text returns to the default.
     // Call it before the first preference access: the store opens its file on first use.
     static void Set(std::string folder);
+    // Why `folder`, given on a command line, cannot be the data folder (empty, not a folder,
+    // cannot be created, not writable); the empty text when it can. A missing folder is
+    // created, as the first save would.
+    static std::string Unusable(const std::string& folder);
     // A file in the folder named like "/balance.json". Names that climb out of the folder
     // ("..") are refused, so no outside text can reach other files.
     static std::optional<std::string> ReadFile(std::string_view name);

@@ -128,16 +128,17 @@ std::optional<LevelToolOptions> parseLevelToolArgs(std::span<const std::string_v
     return options;
 }
 
-void writeLevels(const LevelToolOptions& options,
-                 const std::function<void(std::string_view)>& sink) {
+bool writeLevels(const LevelToolOptions& options,
+                 const std::function<bool(std::string_view)>& sink) {
     // 64-bit so a range ending at INT_MAX does not overflow the loop.
     for (std::int64_t n = options.from; n <= options.to; ++n) {
         const auto number = static_cast<std::int32_t>(n);
         if (options.fresh) LevelBuilder::resetState();
         const std::shared_ptr<CoilLevel> level = LevelBuilder::levelFor(number);
         std::string text = options.json ? levelJson(*level) + '\n' : levelText(*level);
-        sink(text);
+        if (!sink(text)) return false;
     }
+    return true;
 }
 
 }  // namespace inkworm

@@ -41,8 +41,9 @@ std::optional<LevelToolOptions> parseLevelToolArgs(std::span<const std::string_v
 // Makes levels FROM..TO in order, each handed to sink as its text (or JSON line) with a
 // trailing newline. Levels 1 and 2 are the fixed tables. Without fresh they share one
 // generator state as in the game (the colour count carries over); with fresh each starts
-// from the state of a new process.
-void writeLevels(const LevelToolOptions& options,
-                 const std::function<void(std::string_view)>& sink);
+// from the state of a new process. Stops at the first level the sink refuses (false: a write
+// failed) and returns false; true when every level was taken.
+bool writeLevels(const LevelToolOptions& options,
+                 const std::function<bool(std::string_view)>& sink);
 
 }  // namespace inkworm

@@ -16,8 +16,25 @@ namespace {
 
 std::string run(const LevelToolOptions& options) {
     std::string out;
-    writeLevels(options, [&out](std::string_view text) { out += text; });
+    writeLevels(options, [&out](std::string_view text) {
+        out += text;
+        return true;
+    });
     return out;
+}
+
+// The tool writes to a full disk: the third write fails, and no level after it is made.
+TEST(LevelText, WritingStopsAtTheFirstFailedWrite) {
+    LevelToolOptions options;
+    options.from = 1;
+    options.to = 2147483647;
+    int calls = 0;
+    EXPECT_FALSE(writeLevels(options, [&calls](std::string_view) { return ++calls < 3; }));
+    EXPECT_EQ(calls, 3);
+    options.to = 4;
+    calls = 0;
+    EXPECT_TRUE(writeLevels(options, [&calls](std::string_view) { return ++calls > 0; }));
+    EXPECT_EQ(calls, 4);
 }
 
 TEST(LevelText, DrawingMarksHeadTailAndColours) {

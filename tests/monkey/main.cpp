@@ -29,11 +29,19 @@ int Usage() {
 int main(int argc, char** argv) {
     inkworm::monkey::Config config;
     std::string dataDir;
+    bool haveDataDir = false;
     int numbers = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--data-dir" && i + 1 < argc) {
             dataDir = argv[++i];
+            haveDataDir = true;
+            // An empty or unusable folder must never fall back to the player's own saves.
+            if (const std::string why = engine::DataFolder::Unusable(dataDir); !why.empty()) {
+                std::fprintf(stderr, "inkworm-monkey: --data-dir \"%s\": %s\n", dataDir.c_str(),
+                             why.c_str());
+                return Usage();
+            }
         } else if (arg == "--verbose") {
             config.verbose = true;
         } else if (arg == "--trace") {
@@ -48,7 +56,7 @@ int main(int argc, char** argv) {
     }
     if (numbers == 0) return Usage();
     // A fresh save for every run, so a seed replays the same game from level 1.
-    if (!dataDir.empty()) {
+    if (haveDataDir) {
         engine::DataFolder::Set(dataDir);
         std::remove(engine::DataFolder::PathOf("/preferences.txt").c_str());
     }

@@ -1,13 +1,38 @@
-# Runs TOOL with ARGS; fails unless it exits with RC, and (when EXPECT names a file) unless its
-# output is exactly that file's bytes; a usage error must also say so on stderr. ARGS are
-# separated by | so they pass through -D unharmed.
+# Runs TOOL with ARGS; fails unless it exits with RC, unless its stderr matches ERR (a regular
+# expression, when given) and (when EXPECT names a file) unless its output is exactly that
+# file's bytes; a usage error must also print a usage line on stderr. ARGS are separated by |
+# so they pass through -D unharmed; one written <empty> is passed as an empty argument. With
+# OUT the output goes to that file (such as /dev/full) instead.
 string(REPLACE "|" ";" ARGS "${ARGS}")
-execute_process(COMMAND ${TOOL} ${ARGS} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(before "${ARGS}")
+set(after "")
+list(FIND ARGS "<empty>" at)
+if(at GREATER -1)
+  list(SUBLIST ARGS 0 ${at} before)
+  math(EXPR next "${at} + 1")
+  list(LENGTH ARGS count)
+  if(next LESS count)
+    list(SUBLIST ARGS ${next} -1 after)
+  endif()
+endif()
+set(output OUTPUT_VARIABLE out)
+if(OUT)
+  set(output OUTPUT_FILE ${OUT})
+endif()
+if(at GREATER -1)
+  execute_process(COMMAND ${TOOL} ${before} "" ${after} RESULT_VARIABLE rc ${output}
+                  ERROR_VARIABLE err)
+else()
+  execute_process(COMMAND ${TOOL} ${ARGS} RESULT_VARIABLE rc ${output} ERROR_VARIABLE err)
+endif()
 if(NOT rc STREQUAL RC)
   message(FATAL_ERROR "exit status ${rc}, expected ${RC}\nstdout:\n${out}\nstderr:\n${err}")
 endif()
-if(RC STREQUAL "2" AND NOT err MATCHES "^usage: ")
+if(RC STREQUAL "2" AND NOT err MATCHES "(^|\n)usage: ")
   message(FATAL_ERROR "no usage line on stderr: ${err}")
+endif()
+if(ERR AND NOT err MATCHES "${ERR}")
+  message(FATAL_ERROR "stderr does not match \"${ERR}\":\n${err}")
 endif()
 if(EXPECT)
   file(READ ${EXPECT} expected)
