@@ -16,6 +16,7 @@
 #include "engine/core/find.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/scenes.hpp"
+#include "engine/core/time.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/rect_box.hpp"
 #include "game/board/grid.hpp"
@@ -53,6 +54,11 @@ std::string Where(engine::SceneObject* o) {
     return World(o->position());
 }
 
+int& SceneLoads() {
+    static int loads = 0;
+    return loads;
+}
+
 std::string Answer(const std::string& what) {
     if (what == "level") return std::to_string(PlayerData::LevelNumber());
     if (what == "sound") return PlayerData::IsMusicOn() ? "true" : "false";
@@ -62,6 +68,9 @@ std::string Answer(const std::string& what) {
         return Where(screen ? screen->m_Menu : nullptr);
     }
     if (what == "scene") return "\"" + engine::Scenes::ActiveName() + "\"";
+    // Counters a test waits on instead of a time: frames run, and scenes loaded so far.
+    if (what == "frame") return std::to_string(engine::Time::frameCount());
+    if (what == "scene loads") return std::to_string(SceneLoads());
     Grid* grid = TheGrid();
     if (what == "head" || what == "tail") {
         if (!grid || !grid->snakeHead) return "null";
@@ -136,6 +145,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* inkworm_query(const char* what) {
 }
 
 void ExposeTestQuery() {
+    engine::Scenes::Loaded().Subscribe([](const std::string&) { ++SceneLoads(); });
     // clang-format off
     EM_ASM({
         Module['inkwormQuery'] = function(what) {

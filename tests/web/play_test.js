@@ -17,7 +17,7 @@ function check(ok, what) {
   return ok;
 }
 
-async function waitFor(page, fn, arg, what, timeout = 15000) {
+async function waitFor(page, fn, arg, what, timeout = 60000) {
   try {
     await page.waitForFunction(fn, arg, { timeout, polling: 50 });
     return check(true, what);
@@ -28,23 +28,35 @@ async function waitFor(page, fn, arg, what, timeout = 15000) {
 
 const query = (page, what) => page.evaluate((w) => Module.inkwormQuery(w), what);
 
+// Waits until the game has run `count` whole frames from now: a touch sent before is handled by
+// then, however slowly the page draws.
+async function frames(page, count) {
+  const now = await query(page, 'frame');
+  try {
+    await page.waitForFunction((n) => Module.inkwormQuery('frame') >= n, now + count,
+                               { timeout: 60000, polling: 'raf' });
+  } catch (e) {
+    check(false, `the game ran ${count} frames (timed out at frame ${await query(page, 'frame')})`);
+  }
+}
+
 // A finger pressed at `from` and slid through `points` in small steps, then lifted; each
-// step is its own frame, as a real drag is.
+// step is held for a few frames of its own, as a real drag is.
 async function drag(cdp, page, from, points) {
   const pt = (p) => [{ x: p.x, y: p.y, id: 1 }];
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: pt(from) });
-  await page.waitForTimeout(80);
+  await frames(page, 5);
   let at = from;
   for (const to of points) {
     const steps = 8;
     for (let i = 1; i <= steps; ++i) {
       const p = { x: at.x + (to.x - at.x) * i / steps, y: at.y + (to.y - at.y) * i / steps };
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: pt(p) });
-      await page.waitForTimeout(34);
+      await frames(page, 2);
     }
     at = to;
   }
-  await page.waitForTimeout(80);
+  await frames(page, 5);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
@@ -90,19 +102,22 @@ async function main() {
       }
 
       // Level 1: the head at square (0, 0) goes right to (1, 0), then up to (1, 1).
-      await page.waitForTimeout(700);  // the tutorial's hand appears; play is not blocked
+      // The tutorial's hand shows how to play; it does not block play.
+      await waitFor(page, () => Module.inkwormQuery('object TutorialHand') !== null, null,
+                    'the tutorial hand appears on level 1');
       const head = await query(page, 'head');
       const s10 = await query(page, 'square 1 0');
       const s11 = await query(page, 'square 1 1');
       const s00 = await query(page, 'square 0 0');
       check(Math.abs(head.x - s00.x) < 1 && Math.abs(head.y - s00.y) < 1,
             'the head sits on square (0, 0)');
+      const loads = await query(page, 'scene loads');
       await drag(cdp, page, head, [s10, s11]);
       await waitFor(page, () => Module.inkwormQuery('level') === 2, null,
                     'winning level 1 stores level 2');
       // The win fades to black and reloads the play scene with the new level.
-      await page.waitForTimeout(4500);
-      await waitFor(page, () => Module.inkwormQuery('head') !== null, null,
+      await waitFor(page, (n) => Module.inkwormQuery('scene loads') > n &&
+                                 Module.inkwormQuery('head') !== null, loads,
                     'level 2 starts after the fade');
       check(await page.evaluate(() => window.localStorage.length > 0),
             'progress is kept in localStorage');
