@@ -29,7 +29,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Paths: /text/W answers W; /delay/MS/W answers W after MS milliseconds; /missing is a 404;
+// Paths: /text/W answers W; /held/W answers W once the test calls Release(); /missing is a 404;
 // /big answers 4096 bytes; /hang reads the request and never answers; /redirect/URL sends a
 // 302 to URL; /choices is a 300 with no place to go.
 class LocalHttpServer {
@@ -61,6 +61,8 @@ class LocalHttpServer {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
     int requestCount() const { return requests_; }
+    // Lets every /held/ request answer.
+    void Release() { released_ = true; }
 
   private:
     void AcceptLoop() {
@@ -74,16 +76,19 @@ class LocalHttpServer {
         }
     }
     // Waits in short steps so that stopping the server never waits long.
-    void Pause(std::chrono::milliseconds total) {
-        for (auto end = std::chrono::steady_clock::now() + total;
-             !stop_ && std::chrono::steady_clock::now() < end;)
+    template <class Done>
+    void PauseUntil(Done done, std::chrono::milliseconds atMost) {
+        for (auto end = std::chrono::steady_clock::now() + atMost;
+             !stop_ && !done() && std::chrono::steady_clock::now() < end;)
             std::this_thread::sleep_for(5ms);
     }
     void Serve(int fd) {
         std::string request;
         char buffer[1024];
-        for (int tries = 0; tries < 200 && request.find("\r\n\r\n") == std::string::npos && !stop_;
-             ++tries) {
+        // However slowly the client's request comes in: a minute is a client that stopped.
+        for (auto end = std::chrono::steady_clock::now() + 60s;
+             request.find("\r\n\r\n") == std::string::npos && !stop_ &&
+             std::chrono::steady_clock::now() < end;) {
             pollfd p{fd, POLLIN, 0};
             if (::poll(&p, 1, 10) <= 0) continue;
             ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
@@ -98,14 +103,13 @@ class LocalHttpServer {
         std::string headers;
         if (path.rfind("/text/", 0) == 0) {
             body = path.substr(6);
-        } else if (path.rfind("/delay/", 0) == 0) {
-            const std::size_t slash = path.find('/', 7);
-            Pause(std::chrono::milliseconds(std::stoi(path.substr(7, slash - 7))));
-            body = path.substr(slash + 1);
+        } else if (path.rfind("/held/", 0) == 0) {
+            PauseUntil([this] { return released_.load(); }, 60s);
+            body = path.substr(6);
         } else if (path == "/big") {
             body.assign(4096, 'x');
         } else if (path == "/hang") {
-            Pause(60s);
+            PauseUntil([] { return false; }, 60s);
         } else if (path.rfind("/redirect/", 0) == 0) {
             status = 302;
             headers = "\r\nLocation: " + path.substr(10);
@@ -127,6 +131,7 @@ class LocalHttpServer {
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> released_{false};
     std::atomic<int> requests_{0};
     std::thread acceptor_;
     std::mutex mutex_;
@@ -178,10 +183,11 @@ using Answer = std::tuple<bool, std::string, std::int32_t>;
 
 class RemoteFetchTest : public ::testing::Test {
   protected:
-    engine::CurlWebOptions Options() {
+    // Limits that only a request the server never answers reaches, however busy the machine.
+    static engine::CurlWebOptions Options(std::chrono::milliseconds limit = 30s) {
         engine::CurlWebOptions o;
-        o.connectTimeout = 1000ms;
-        o.totalTimeout = 1000ms;
+        o.connectTimeout = limit;
+        o.totalTimeout = limit;
         o.maxBodyBytes = 1024;
         return o;
     }
@@ -191,10 +197,11 @@ class RemoteFetchTest : public ::testing::Test {
                 answers.emplace_back(ok, text, n);
             });
     }
-    // Steps frames in real time until `count` answers have come (at most 5 s of waiting),
-    // then a few frames more so that a second answer to any request would show.
+    // Steps frames in real time until `count` answers have come (a minute of waiting is a
+    // request that never ends), then a few frames more so that a second answer to any request
+    // would show.
     void WaitForAnswers(std::size_t count) {
-        const auto end = std::chrono::steady_clock::now() + 5s;
+        const auto end = std::chrono::steady_clock::now() + 60s;
         while (answers.size() < count && std::chrono::steady_clock::now() < end) {
             h.Step();
             std::this_thread::sleep_for(2ms);
@@ -212,9 +219,11 @@ class RemoteFetchTest : public ::testing::Test {
 };
 
 TEST_F(RemoteFetchTest, TwoRequestsAnswerOnceEachWithTheirOwnNumberInTheOrderTheyFinish) {
-    Get(server.Url("/delay/300/first"), 1);
+    Get(server.Url("/held/first"), 1);
     Get(server.Url("/text/second"), 2);
     EXPECT_TRUE(answers.empty()) << "Get returns before any answer";
+    WaitForAnswers(1);
+    server.Release();  // the first request finishes only now
     WaitForAnswers(2);
     EXPECT_EQ(answers, (std::vector<Answer>{{true, "second", 2}, {true, "first", 1}}));
 }
@@ -223,12 +232,19 @@ TEST_F(RemoteFetchTest, EveryFailureAnswersFalseOnceWithTheEmptyText) {
     const std::vector<std::string> urls = {
         server.Url("/missing"),  // error status; its body is not passed on
         "http://127.0.0.1:" + std::to_string(RefusedPort()) + "/",  // nobody listens
-        server.Url("/hang"),                                        // the total time limit ends it
         server.Url("/big"),                                         // larger than the body limit
         server.Url("/choices"),  // a 3xx that was not followed is no answer
+        server.Url("/hang"),     // the total time limit ends it
     };
-    for (std::size_t i = 0; i < urls.size(); ++i) Get(urls[i], static_cast<std::int32_t>(100 + i));
-    WaitForAnswers(urls.size());
+    for (std::size_t i = 0; i + 1 < urls.size(); ++i)
+        Get(urls[i], static_cast<std::int32_t>(100 + i));
+    {
+        // A short limit for the request that nothing else can end; it ends this way on any
+        // machine. Leaving the scope puts the long-limit transport back.
+        engine::CurlWebTransport quick{Options(300ms)};
+        Get(urls.back(), static_cast<std::int32_t>(100 + urls.size() - 1));
+        WaitForAnswers(urls.size());
+    }
     ASSERT_EQ(answers.size(), urls.size());
     std::vector<std::int32_t> ids;
     for (const auto& [ok, text, id] : answers) {
@@ -280,10 +296,11 @@ TEST_F(RemoteFetchTest, ARedirectToAnotherSchemeFailsWithoutReachingIt) {
 TEST_F(RemoteFetchTest, ARequestStartedBeforeASceneReloadAnswersAfterIt) {
     engine::Scenes::Register("RemoteFetchScene", [] { engine::SceneObject::Create("Scenery"); });
     h.engine.LoadSceneNow("RemoteFetchScene");
-    Get(server.Url("/delay/200/kept"), 7);
+    Get(server.Url("/held/kept"), 7);
     engine::Scenes::Load("RemoteFetchScene");
     h.Step();
     h.engine.LoadSceneNow("RemoteFetchScene");
+    server.Release();  // the answer comes after both reloads
     WaitForAnswers(1);
     EXPECT_EQ(answers, (std::vector<Answer>{{true, "kept", 7}}));
 }
@@ -312,7 +329,7 @@ TEST_F(RemoteFetchTest, WithoutATransportARequestFailsAndShutdownFinishesPending
 TEST_F(RemoteFetchTest, AServiceResponseCarriesStatusAndBody) {
     auto ok = engine::WebRequest::Get(server.Url("/text/hello"));
     auto missing = engine::WebRequest::Get(server.Url("/missing"));
-    for (auto end = std::chrono::steady_clock::now() + 5s;
+    for (auto end = std::chrono::steady_clock::now() + 60s;
          (!ok->isDone() || !missing->isDone()) && std::chrono::steady_clock::now() < end;)
         std::this_thread::sleep_for(2ms);
     ASSERT_TRUE(ok->isDone() && missing->isDone());
