@@ -1,5 +1,9 @@
 // web_request_curl.cpp: libcurl behind engine::WebRequest. The worker writes only into its own
 // request and publishes it with WebRequest::Finish; the main thread never waits on it.
+// Serves: CurlWebTransport
+// Limits: a request cancelled at shutdown finishes as failed; only a 2xx answer counts as a
+//   success
+// Depends on: libcurl (curl/curl.h)
 #include "engine/backends/curl/web_request_curl.hpp"
 
 #include <curl/curl.h>

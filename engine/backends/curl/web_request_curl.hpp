@@ -1,5 +1,9 @@
 // web_request_curl.hpp: the native web transport: each request runs libcurl on a worker thread
 // of its own, with connect and total time limits so that no request waits forever.
+// Serves: the desktop game, tests and tools (headless carries it) with remote fetches
+// Limits: http and https only, at most 5 redirects, the time and body limits of
+//   WebRequestLimits; one thread per request
+// Depends on: libcurl, std::thread; engine/services/web_request.hpp
 #pragma once
 
 #include <atomic>

@@ -1,4 +1,7 @@
 // desktop_loop.cpp: the window clock is read here and nowhere else; the engine gets deltas.
+// Serves: RunDesktopLoop
+// Limits: the window clock is the only clock; no frame pacing beyond vsync
+// Depends on: DesktopPlatform
 #include "engine/backends/desktop/desktop_loop.hpp"
 
 #include <algorithm>

@@ -1,6 +1,9 @@
 // desktop_loop.hpp: the desktop frame loop: steps an Engine by the window clock until the
 // window closes or the game quits, optionally writing a screenshot and stopping after a while
 // (screenshot tests and demos).
+// Serves: the desktop game, screenshot runs and window tests
+// Limits: one engine per window; a stall longer than maxStep counts as maxStep
+// Depends on: DesktopPlatform, engine/core/engine.hpp
 #pragma once
 
 #include <string>

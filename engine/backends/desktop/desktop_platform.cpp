@@ -1,4 +1,7 @@
 // desktop_platform.cpp: GLFW window, context, input and presentation.
+// Serves: DesktopPlatform
+// Limits: keys outside engine::Key are dropped; the clipboard is read only for a paste
+// Depends on: GLFW (GLFW/glfw3.h), backends/gl, backends/openal
 #include "engine/backends/desktop/desktop_platform.hpp"
 
 #define GLFW_INCLUDE_NONE

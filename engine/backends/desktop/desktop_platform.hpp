@@ -1,6 +1,10 @@
 // desktop_platform.hpp: the game's window on Linux: a GLFW window with a GLES 2 context
 // (desktop GL 2.1 when ES is unavailable), mouse and keys as input, the GL renderer, PNG
 // screenshots. No GLFW or GL type appears here, so app code includes it freely.
+// Serves: the desktop game on Linux, its window tests and the desktop benchmarks
+// Limits: mouse and keys only (no touch); needs a display and GLES 2 or GL 2.1, else Open fails
+//   with a log line
+// Depends on: GLFW, the GL renderer (backends/gl), the OpenAL output (backends/openal)
 #pragma once
 
 #include <glm/glm.hpp>

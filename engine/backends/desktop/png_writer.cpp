@@ -1,4 +1,7 @@
 // png_writer.cpp: screenshots as PNG through stb_image_write.
+// Serves: DesktopPlatform::Screenshot
+// Limits: opaque RGBA only
+// Depends on: stb_image_write
 #include <string>
 
 #include "engine/backends/desktop/desktop_platform.hpp"

@@ -1,4 +1,8 @@
 // font_atlas.cpp: bakes the embedded TrueType face with stb_truetype's packer and lays text out.
+// Serves: FontAtlas
+// Limits: the atlas is baked once; a face that cannot be read fails Bake (and so the renderer's
+//   Init), with a log line
+// Depends on: stb_truetype, stb_rect_pack, the embedded font file
 #include "engine/backends/gl/font_atlas.hpp"
 
 #include <algorithm>

@@ -1,5 +1,8 @@
 // font_atlas.hpp: the built-in text face baked once into a glyph atlas (ASCII, Latin-1 and
 // Cyrillic at one size), and the layout of UTF-8 text into glyph quads at any size.
+// Serves: the GL renderer's text
+// Limits: one built-in face at one baked size; ASCII, Latin-1 and Cyrillic (others show as '?')
+// Depends on: stb_truetype and stb_rect_pack (in the .cpp); no GL
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,7 @@
 // frame_mesh.cpp: sprite quads, thick polylines with round joins and caps, and text runs.
+// Serves: FrameMesh
+// Limits: polylines get round joins and caps of fixed detail per pixel
+// Depends on: FontAtlas for text runs
 #include "engine/backends/gl/frame_mesh.hpp"
 
 #include <algorithm>

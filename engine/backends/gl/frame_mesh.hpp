@@ -1,5 +1,8 @@
 // frame_mesh.hpp: turns a DrawList into one vertex array in clip space plus a run of batches,
 // one per texture change. No GL here, so the geometry is testable and benchmarkable alone.
+// Serves: the GL renderer (and its benchmarks) with a frame's geometry
+// Limits: 2D only: sprites, polylines and text; one batch per texture change
+// Depends on: engine/render/draw_list.hpp; no GL
 #pragma once
 
 #include <glm/glm.hpp>

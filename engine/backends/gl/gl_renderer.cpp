@@ -1,5 +1,9 @@
 // gl_renderer.cpp: one shader (texture × premultiplied colour), one vertex buffer per frame,
 // one draw call per run of items that share a texture.
+// Serves: GlRenderer
+// Limits: a texture is uploaded again only when its version changes; a missing one is logged
+//   once
+// Depends on: GLES2/gl2.h (GLESv2 or the browser's WebGL)
 #include "engine/backends/gl/gl_renderer.hpp"
 
 #include <GLES2/gl2.h>

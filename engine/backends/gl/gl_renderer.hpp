@@ -1,5 +1,8 @@
 // gl_renderer.hpp: draws a DrawList with OpenGL ES 2.0 / WebGL 1, the one renderer of the
 // desktop and web backends. Needs a current GL context for every call but the constructor.
+// Serves: the desktop and web backends, their one renderer
+// Limits: OpenGL ES 2.0 / WebGL 1 subset: one shader, no depth buffer, premultiplied alpha
+// Depends on: a current GL context (made by the backend), TextureRegistry, FrameMesh, FontAtlas
 #pragma once
 
 #include <glm/glm.hpp>

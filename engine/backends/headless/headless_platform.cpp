@@ -1,4 +1,7 @@
 // headless_platform.cpp: scripted input and a kept draw list instead of a window.
+// Serves: HeadlessPlatform
+// Limits: scripted events arrive with the next frame, in the order given
+// Depends on: engine/input/pasted_text.hpp
 #include "engine/backends/headless/headless_platform.hpp"
 
 #include "engine/input/pasted_text.hpp"

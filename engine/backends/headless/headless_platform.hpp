@@ -1,5 +1,9 @@
 // headless_platform.hpp: the do-nothing backend for tests, tools and bots: scripted input, a
 // chosen screen size, and the last presented draw list kept for inspection.
+// Serves: tests, tools, bots and benchmarks: the engine without a window
+// Limits: draws nothing and plays nothing; no clock, the caller steps the engine
+// Depends on: engine/core and the DrawList of engine/render; the curl transport is linked with
+//   it for fetches
 #pragma once
 
 #include <glm/glm.hpp>

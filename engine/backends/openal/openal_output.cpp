@@ -1,5 +1,8 @@
 // openal_output.cpp: one AL source per voice, one AL buffer per clip (uploaded again when the
 // clip's version changes).
+// Serves: OpenAlOutput
+// Limits: no device: one log line and the silent output
+// Depends on: OpenAL (AL/al.h, AL/alc.h; AL/alext.h for OpenAL Soft's clock)
 #include "engine/backends/openal/openal_output.hpp"
 
 #include <AL/al.h>

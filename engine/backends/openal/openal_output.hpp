@@ -1,5 +1,9 @@
 // openal_output.hpp: the sound output on OpenAL (OpenAL Soft on desktop, Emscripten's on the
 // web). No OpenAL type appears here.
+// Serves: the desktop and web games' sound
+// Limits: whole clips in buffers, no streaming; the device clock only where OpenAL Soft keeps
+//   one
+// Depends on: engine/audio/audio_output.hpp; OpenAL in the .cpp
 #pragma once
 
 #include <memory>

@@ -1,6 +1,10 @@
 // web_fetch.cpp: WebRequest over Emscripten's fetch, with the same limits and answer rule as
 // the desktop transport. Each fetch carries a Pending record as its user data until the
 // answer (or failure) has been handed over.
+// Serves: the web game's remote fetches
+// Limits: the same limits and answer rule as the desktop transport; the browser's own redirect
+//   and CORS rules apply
+// Depends on: Emscripten's fetch (-sFETCH=1)
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
 #include <emscripten/fetch.h>

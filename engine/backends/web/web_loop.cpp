@@ -1,5 +1,8 @@
 // web_loop.cpp: emscripten_set_main_loop drives the frames; performance.now() is read here and
 // nowhere else, and a long stall (a hidden tab) counts as one short step.
+// Serves: RunWebLoop
+// Limits: performance.now() is the only clock
+// Depends on: emscripten.h, emscripten/html5.h
 #include "engine/backends/web/web_loop.hpp"
 
 #include <emscripten.h>

@@ -1,5 +1,8 @@
 // web_loop.hpp: the browser's frame loop: the page calls us once per animation frame, and the
 // engine is stepped by performance.now().
+// Serves: the web game
+// Limits: the browser drives the frames; a long stall (a hidden tab) counts as one short step
+// Depends on: WebPlatform, engine/core/engine.hpp
 #pragma once
 
 #include <memory>

@@ -1,5 +1,8 @@
 // web_platform.cpp: the page's canvas, WebGL context, touch, mouse and key events, the back
 // gesture, and the hooks for sound, vibration and sharing.
+// Serves: WebPlatform
+// Limits: touch, mouse and keys of one canvas; the phone's back gesture as the back key
+// Depends on: emscripten.h, emscripten/html5.h, backends/gl, backends/openal
 #include "engine/backends/web/web_platform.hpp"
 
 #include <emscripten.h>

@@ -1,6 +1,10 @@
 // web_platform.hpp: the game in a browser page: a full-page canvas with WebGL 1, touch and
 // mouse as the pointer, the phone's back gesture as the back key, and the browser services
 // (localStorage, vibration, share, fetch). No Emscripten type appears here.
+// Serves: the game in a browser page
+// Limits: WebGL 1 only; the page cannot close itself (canQuit is false); sound waits for the
+//   first user gesture
+// Depends on: Emscripten (in the .cpp), the GL renderer, the OpenAL output, web_services.hpp
 #pragma once
 
 #include <glm/glm.hpp>

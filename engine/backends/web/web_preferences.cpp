@@ -1,6 +1,9 @@
 // web_preferences.cpp: the preference map in one localStorage item. A private window or a
 // full quota makes localStorage throw; that is a failed save, never a broken page. An item
 // that fails its check is kept aside under "<key>.<n>.corrupt", as the desktop keeps its file.
+// Serves: the web game's preferences
+// Limits: one localStorage item; a private window or a full quota is a failed save
+// Depends on: emscripten.h (the page's localStorage)
 #include <emscripten.h>
 
 #include <cstdlib>

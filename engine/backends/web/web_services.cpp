@@ -1,5 +1,8 @@
 // web_services.cpp: the page's JavaScript behind vibration, share, the back gesture, the user
 // agent and the audio context, and the installation of the web services.
+// Serves: the web services
+// Limits: each call checks that the browser has the feature; a missing one does nothing
+// Depends on: emscripten.h, emscripten/html5.h
 #include "engine/backends/web/web_services.hpp"
 
 #include <emscripten.h>

@@ -1,6 +1,9 @@
 // web_services.hpp: the browser's side of the engine services: localStorage preferences,
 // fetch, vibration, share, the back gesture, the user agent and the audio context. Only the
 // web backend includes this.
+// Serves: the web backend alone with the browser's services
+// Limits: what the browser offers: vibration and share may be missing and then do nothing
+// Depends on: the page's JavaScript through Emscripten (in the .cpp)
 #pragma once
 
 #include <functional>
