@@ -99,7 +99,7 @@ engine::Image Segment(int color, bool lifted) {
                                 0.06f);
         },
         {1, 1, 1, 0.3f}, 0.06f);
-    PaintMark(c, color, body, 0.38f, MarkColor(base, 0.85f));
+    PaintMark(c, color, body, kSegmentMarkSize, MarkColor(base, 0.85f));
     return c.ToImage();
 }
 
@@ -127,34 +127,36 @@ engine::Image Wall() {
     return c.ToImage();
 }
 
+// The eyes sit along the head's top edge, clear of its colour's mark in the middle.
 engine::Image Head() {
     Canvas c(kSize, kSize);
     for (float side : {-1.0f, 1.0f}) {
-        glm::vec2 eye{side * 0.3f, 0.14f};
-        c.FillSoft([&](glm::vec2 p) { return art::Circle(p, eye + glm::vec2(0, -0.03f), 0.22f); },
-                   {0, 0, 0, 0.35f}, 0.04f);
-        c.Fill([&](glm::vec2 p) { return art::Circle(p, eye, 0.21f); }, {1, 1, 1, 1});
-        c.Fill([&](glm::vec2 p) { return art::Circle(p, eye + glm::vec2(0.02f, 0.03f), 0.11f); },
+        glm::vec2 eye{side * 0.36f, 0.5f};
+        c.FillSoft([&](glm::vec2 p) { return art::Circle(p, eye + glm::vec2(0, -0.02f), 0.16f); },
+                   {0, 0, 0, 0.35f}, 0.03f);
+        c.Fill([&](glm::vec2 p) { return art::Circle(p, eye, 0.15f); }, {1, 1, 1, 1});
+        c.Fill([&](glm::vec2 p) { return art::Circle(p, eye + glm::vec2(0.015f, 0.02f), 0.08f); },
                Hex(0x1A1D26));
-        c.Fill([&](glm::vec2 p) { return art::Circle(p, eye + glm::vec2(0.06f, 0.08f), 0.035f); },
+        c.Fill([&](glm::vec2 p) { return art::Circle(p, eye + glm::vec2(0.045f, 0.06f), 0.027f); },
                {1, 1, 1, 0.9f});
     }
     return c.ToImage();
 }
 
+// A ring around the tail's mark, near the segment's rim: the mark stays whole inside it, and
+// its dark edge keeps the white line readable on the light colours too.
 engine::Image TailMark() {
     Canvas c(kSize, kSize);
     c.FillSoft(
         [](glm::vec2 p) {
-            return std::abs(art::Circle(p, {0, -0.03f}, 0.3f)) - 0.08f;
+            return std::abs(art::Circle(p, {0, 0}, 0.6f)) - 0.065f;
         },
-        {0, 0, 0, 0.3f}, 0.04f);
+        {0, 0, 0, 0.45f}, 0.03f);
     c.Fill(
         [](glm::vec2 p) {
-            return std::abs(art::Circle(p, {0, 0}, 0.3f)) - 0.07f;
+            return std::abs(art::Circle(p, {0, 0}, 0.6f)) - 0.04f;
         },
-        {1, 1, 1, 0.9f});
-    c.Fill([](glm::vec2 p) { return art::Circle(p, {0, 0}, 0.1f); }, {1, 1, 1, 0.9f});
+        {1, 1, 1, 0.95f});
     return c.ToImage();
 }
 

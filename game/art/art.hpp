@@ -27,8 +27,8 @@ inline const std::string kTileTexture = "art/tile";  // the board square under e
 // round ends overlapping the neighbours' so corners close.
 inline const std::string kWallTexture = "art/wall";
 inline constexpr glm::vec2 kWallSize{1.12f, 0.28f};
-inline const std::string kHeadTexture = "art/head";  // eyes, drawn over the head segment
-inline const std::string kTailTexture = "art/tail";  // a small ring, over the last segment
+inline const std::string kHeadTexture = "art/head";  // eyes along the head segment's top
+inline const std::string kTailTexture = "art/tail";  // a ring around the last segment's mark
 // "art/hand": a pointing hand. Its fingertip sits kHandTip from the sprite's centre, in
 // sprite sizes (offset the hand sprite by -kHandTip × size to press at a point).
 inline const std::string kHandTexture = "art/hand";
@@ -47,6 +47,9 @@ inline constexpr float kSnakeLineWidth = 0.34f;
 // Registers every texture above, each drawn the first time the registry is asked for it.
 // Cheap to call again: it registers only what is missing from the registry.
 void RegisterArt();
+
+// The size (`size` of ShapeMarkDistance) of the mark painted on a snake segment.
+inline constexpr float kSegmentMarkSize = 0.38f;
 
 // Signed distance (negative inside) from canvas point `p` (-1..1 both ways, y up) to colour
 // number `color`'s shape mark, the mark filling a circle of radius `size` at the centre.

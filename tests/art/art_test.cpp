@@ -59,6 +59,39 @@ TEST(Art, EveryNamedTextureIsRegisteredAndDrawn) {
     EXPECT_LT(AlphaAt(hand, tip.x, tip.y - 0.05f), 0.5f);
 }
 
+// The eyes on the head and the ring on the tail leave the colour's shape mark under them
+// uncovered, resting or lifted, so a player who cannot tell the colours reads both ends; and
+// each end still carries its own sign.
+TEST(Art, HeadAndTailMarksLeaveTheColourMarkUncovered) {
+    for (const std::string& end : {kHeadTexture, kTailTexture}) {
+        const engine::Image& img = Texture(end);
+        ASSERT_GT(img.width, 0);
+        float shown = 0;
+        for (size_t i = 3; i < img.rgba.size(); i += 4) shown += img.rgba[i] / 255.0f;
+        EXPECT_GT(shown, 0.03f * img.width * img.height) << end << " shows no sign of its own";
+        for (int c = 1; c <= kArtColorCount; ++c) {
+            for (float lift : {0.0f, 0.05f}) {
+                int mark = 0, covered = 0;
+                for (int y = 0; y < img.height; ++y) {
+                    for (int x = 0; x < img.width; ++x) {
+                        const glm::vec2 p{(x + 0.5f) / img.width * 2 - 1,
+                                          1 - (y + 0.5f) / img.height * 2};
+                        // A pixel's width in from the mark's edge.
+                        if (ShapeMarkDistance(c, p - glm::vec2(0, lift), kSegmentMarkSize) >
+                            -2.0f / img.width)
+                            continue;
+                        ++mark;
+                        covered += img.rgba[(static_cast<size_t>(y) * img.width + x) * 4 + 3] > 12;
+                    }
+                }
+                ASSERT_GT(mark, 50);
+                EXPECT_EQ(covered, 0) << end << " covers " << covered << " of " << mark
+                                      << " pixels of the " << ArtShapeName(c) << " mark";
+            }
+        }
+    }
+}
+
 TEST(Art, LiftedSegmentsLookLifted) {
     for (int c = 1; c <= 6; ++c) {
         const engine::Image& rest = Texture(SegmentTexture(c, false));

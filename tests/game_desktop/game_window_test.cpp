@@ -1,7 +1,7 @@
 // game_window_test.cpp: the game as a player meets it in a real window: every board cell in
-// its colour where the camera puts it, the head's eyes on the head, the tutorial panel on level
-// 1, a drag through the window's own mouse that wins level 1 with the win sound, and the menu's
-// sound switch, heard and then silenced, through OpenAL Soft's wave writer.
+// its colour where the camera puts it, the head's eyes along the head's top, the tutorial panel on
+// level 1, a drag through the window's own mouse that wins level 1 with the win sound, and the
+// menu's sound switch, heard and then silenced, through OpenAL Soft's wave writer.
 #include <gtest/gtest.h>
 
 #include "engine/core/find.hpp"
@@ -120,19 +120,20 @@ TEST_F(GameWindow, BoardCellsHeadAndTutorialShowWhereTheGamePutsThem) {
         }
         EXPECT_GE(cells, 2);
 
-        // The eyes' whites sit left and right of the head square's centre, and on no other
-        // segment but the tail, whose ring is white too.
+        // The eyes' whites sit along the top of the head square, left and right (a little left
+        // of each pupil), and on no other segment.
         const glm::vec2 head = HeadSquare();
-        for (float side : {-0.15f, 0.15f})
-            EXPECT_TRUE(White(PixelAt(img, ScreenOf(head + glm::vec2(side, 0)))))
-                << "no eye at " << head.x + side << "," << head.y;
+        const auto eyeWhite = [](float side) { return glm::vec2(side * 0.18f - 0.045f, 0.215f); };
+        for (float side : {-1.0f, 1.0f})
+            EXPECT_TRUE(White(PixelAt(img, ScreenOf(head + eyeWhite(side)))))
+                << "no eye at " << head.x << "," << head.y << " side " << side;
         int bodies = 0;
         for (inkworm::SnakeCells* segment : grid.snakeHead->snakeBodyPartList) {
             if (segment->IsSnakeHead || segment->IsSnakeTail) continue;
             ++bodies;
             const glm::vec2 at = segment->GridСoordinates();
-            for (float side : {-0.15f, 0.15f})
-                EXPECT_FALSE(White(PixelAt(img, ScreenOf(at + glm::vec2(side, 0)))))
+            for (float side : {-1.0f, 1.0f})
+                EXPECT_FALSE(White(PixelAt(img, ScreenOf(at + eyeWhite(side)))))
                     << "eyes on the segment at " << at.x << "," << at.y;
             EXPECT_EQ(ColourOf(PixelAt(img, ScreenOf(at + glm::vec2(-0.28f, -0.28f)))),
                       segment->typeNumber);
