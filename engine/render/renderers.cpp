@@ -7,6 +7,7 @@
 #include "engine/render/sprite.hpp"
 #include "engine/render/text_label.hpp"
 #include "engine/render/tile_map.hpp"
+#include "engine/ui/widgets.hpp"
 
 namespace engine {
 namespace {
@@ -124,10 +125,30 @@ void TextLabel::Draw(const DrawContext& ctx, DrawList& list) const {
     item.sortingOrder = sortingOrder;
     item.color = {color.r, color.g, color.b, color.a * ctx.opacity};
     item.text = text;
+    float size = fontSize;
+    if (box.x > 0 && box.y > 0) {
+        const FittedText fit = FitText(text, fontSize, minFontSize, box);
+        item.text.clear();
+        for (std::size_t i = 0; i < fit.lines.size(); ++i)
+            item.text += (i ? "\n" : "") + fit.lines[i];
+        size = fit.fontSize;
+    }
     item.position = {ctx.position.x, ctx.position.y};
-    item.fontSize = fontSize * std::abs(ctx.scale.y);
+    item.fontSize = size * std::abs(ctx.scale.y);
     item.align = align;
     item.rotation = ctx.rotationDegrees * kDegToRad;
+    if (outlineColor.a > 0) {
+        // Eight copies around the text make its edge; they go first, so the text draws on top.
+        DrawItem edge = item;
+        edge.color = {outlineColor.r, outlineColor.g, outlineColor.b,
+                      outlineColor.a * item.color.a};
+        const float d = outlineWidth * item.fontSize;
+        for (int i = 0; i < 8; ++i) {
+            const float a = static_cast<float>(i) * 0.7853982f;
+            edge.position = item.position + d * glm::vec2(std::cos(a), std::sin(a));
+            list.world.push_back(edge);
+        }
+    }
     list.world.push_back(std::move(item));
 }
 

@@ -1,4 +1,5 @@
-// text_label.hpp: a line of text placed in the world.
+// text_label.hpp: text placed in the world: one line, or lines fitted to a box, with an
+// optional outline that keeps it readable on any background.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -15,6 +16,14 @@ class TextLabel : public Renderer {
     glm::vec4 color{1, 1, 1, 1};
     float align = 0.5f;  // 0 left, 0.5 centre, 1 right
     int sortingOrder = 0;
+    // With a box (world units, before the object's scale) the text breaks into lines that fit
+    // it across and shrinks, down to `minFontSize`, until they fit it down too.
+    glm::vec2 box{0, 0};
+    float minFontSize = 0;
+    // Drawn under the text, `outlineWidth` (a share of the font size) out in every direction;
+    // transparent for none.
+    glm::vec4 outlineColor{0, 0, 0, 0};
+    float outlineWidth = 0.06f;
 
     void Draw(const DrawContext& context, DrawList& list) const override;
 };

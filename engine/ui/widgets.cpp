@@ -121,7 +121,12 @@ void UiImage::DrawUi(const UiFrame& f, int sortingOrder, DrawList& list) const {
 // ---- text --------------------------------------------------------------------------------------
 
 UiText::Fitted UiText::Fit(glm::vec2 box) const {
-    Fitted out;
+    return FitText(text, fontSize, minFontSize, box, wrap);
+}
+
+FittedText FitText(const std::string& text, float fontSize, float minFontSize, glm::vec2 box,
+                   bool wrap) {
+    FittedText out;
     float size = fontSize;
     for (;;) {
         out.lines.clear();

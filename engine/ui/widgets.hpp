@@ -23,6 +23,16 @@ class UiImage : public UiGraphic {
 
 // Text in a box. Lines wrap at spaces to the box's width and the size shrinks (down to
 // minFontSize) until the text fits the box, so a longer translation still stays inside.
+// Text broken into lines at spaces and line breaks (when `wrap`) and shrunk by steps from
+// `fontSize` down to `minFontSize` until every line fits `box` across and all of them fit it
+// down; at the smallest size it is returned as it stands.
+struct FittedText {
+    std::vector<std::string> lines;
+    float fontSize = 0;
+};
+FittedText FitText(const std::string& text, float fontSize, float minFontSize, glm::vec2 box,
+                   bool wrap = true);
+
 class UiText : public UiGraphic {
   public:
     UiText() { raycastTarget = false; }
@@ -33,10 +43,7 @@ class UiText : public UiGraphic {
     bool wrap = true;
 
     // The lines and size that fit `box` (canvas units).
-    struct Fitted {
-        std::vector<std::string> lines;
-        float fontSize = 0;
-    };
+    using Fitted = FittedText;
     Fitted Fit(glm::vec2 box) const;
 
     void DrawUi(const UiFrame& frame, int sortingOrder, DrawList& list) const override;

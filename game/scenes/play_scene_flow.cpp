@@ -43,6 +43,9 @@ void BuildFlow() {
     label.fontSize = 0.7f;
     label.sortingOrder = 1000;
     label.color = {1, 1, 1, 1};
+    // A dark edge keeps the white text readable on the light board colours too.
+    label.outlineColor = {0.04f, 0.05f, 0.08f, 0.9f};
+    label.outlineWidth = 0.08f;
     auto& animator = popUp.AddComponent<PopUpTextAnimator>();
     animator.m_target = &text;
     animator.m_label = &label;

@@ -4,12 +4,35 @@
 
 #include <functional>
 
+#include "engine/core/application.hpp"
 #include "engine/render/camera.hpp"
 
 namespace inkworm {
 
 void PopUpTextAnimator::SetTrigger(const std::string& trigger) {
     if (trigger == "Show") PlayShow();
+}
+
+namespace {
+constexpr float kPeakScale = 1.1f;  // the pop's overshoot, the largest the text gets
+}  // namespace
+
+void PopUpTextAnimator::Update() {
+    FitLabel();
+}
+
+void PopUpTextAnimator::FitLabel() {
+    engine::Camera* cam = engine::Camera::main();
+    const glm::ivec2 screen = engine::Screen::size();
+    if (!m_label || !cam || screen.x <= 0 || screen.y <= 0) return;
+    const float height = 2 * cam->orthographicSize;
+    const float width = height * static_cast<float>(screen.x) / static_cast<float>(screen.y);
+    // At its peak the text is scaled by the camera's size over 5, times the overshoot.
+    const float peak = cam->orthographicSize / 5.0f * kPeakScale;
+    if (peak <= 0) return;
+    const float outline = 2 * m_label->outlineWidth * m_label->fontSize * peak;
+    m_label->box = {(width * (1 - 2 * m_sideMargin) - outline) / peak, height * 0.3f / peak};
+    m_label->minFontSize = m_label->fontSize * 0.3f;
 }
 
 void PopUpTextAnimator::OnDestroy() {
@@ -27,6 +50,7 @@ void PopUpTextAnimator::PlayShow() {
     if (engine::Camera* cam = engine::Camera::main()) view = cam->orthographicSize / 5.0f;
     const glm::vec3 full(view, view, 1);
 
+    FitLabel();
     target->SetActive(true);
     target->SetLocalPosition({0, 0, 0});
     target->SetLocalScale(full * 0.4f);
@@ -34,7 +58,7 @@ void PopUpTextAnimator::PlayShow() {
 
     sequence_ = engine::Tweens::NewSequence();
     sequence_.Append(
-        engine::Tweens::Scale(*target, full * 1.1f, 0.18).SetEase(engine::Ease::OutQuad));
+        engine::Tweens::Scale(*target, full * kPeakScale, 0.18).SetEase(engine::Ease::OutQuad));
     sequence_.Append(engine::Tweens::Scale(*target, full, 0.12).SetEase(engine::Ease::InOutQuad));
     sequence_.Insert(0, engine::Tweens::LocalMove(*target, {0, m_rise * view, 0}, m_duration)
                             .SetEase(engine::Ease::OutCubic));

@@ -17,6 +17,9 @@ class PopUpTextAnimator : public engine::Component {
     float m_rise = 1.2f;                      // how far it drifts, at camera size 5
     float m_duration = 1.8f;
     bool m_hideAtEnd = true;
+    // The share of the screen's width kept clear at each side; the text wraps and shrinks to
+    // stay inside it at its largest.
+    float m_sideMargin = 0.06f;
 
     // Unknown triggers are ignored, as a designer's typo should not stop the game.
     void SetTrigger(const std::string& trigger);
@@ -24,10 +27,13 @@ class PopUpTextAnimator : public engine::Component {
     int ShowCount() const { return showCount_; }
     bool IsPlaying() const { return sequence_.IsActive(); }
 
+    void Update() override;
     void OnDestroy() override;
 
   private:
     void PlayShow();
+    // Gives the label the box that the screen leaves it (the screen can turn mid-message).
+    void FitLabel();
     engine::Sequence sequence_;
     int showCount_ = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "engine/core/find.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/services/localization.hpp"
 #include "engine/services/preferences.hpp"
 #include "engine/ui/rect_box.hpp"
 #include "engine/ui/widgets.hpp"
@@ -22,6 +23,7 @@
 #include "game/ui/dialog.hpp"
 #include "game/ui/dialogs.hpp"
 #include "game/ui/play_screen.hpp"
+#include "game/ui/pop_up_text.hpp"
 #include "tests/game_desktop/game_window_fixture.hpp"
 
 namespace game_window {
@@ -311,6 +313,52 @@ TEST_F(GameWindow, ResizingTheWindowRefitsTheWholeBoard) {
                 << "a segment is off the window";
         }
     }
+}
+
+// The longest fail text on a 540-wide window: nothing of it is drawn in the side margins, and
+// its white letters sit on their dark outline, whatever board colour is under them.
+TEST_F(GameWindow, FloatingTextStaysInsideTheWindowWithAnOutline) {
+    services_test::TempFolder folder;
+    resizable = true;
+    if (!Boot(40, false, folder)) GTEST_SKIP() << "no display with OpenGL: run under xvfb-run";
+    ASSERT_TRUE(ResizeTo({540, 960}));
+    for (const char* language : {"en", "de", "ru"}) {
+        SCOPED_TRACE(language);
+        engine::Localization::SetLanguage(language);
+        const engine::Image before = Shot();
+        const glm::vec3 at = engine::Camera::main()->gameObject().position();
+        inkworm::PopUpText::instance->Show(GameController::NoFreeSpaceText(true), {at.x, at.y});
+        Run(0.25);  // the pop's largest size
+        const engine::Image img = Shot();
+        Save(img, std::string("fail_text_") + language + ".png");
+        int inMargins = 0, edges = 0, outlined = 0;
+        for (int y = 0; y < img.height; ++y) {
+            for (int x = 0; x < img.width; ++x) {
+                // The text's pixels: white now, not before it showed (the eyes, the tail's ring).
+                if (!White(PixelAt(img, {x + 0.5f, y + 0.5f})) ||
+                    White(PixelAt(before, {x + 0.5f, y + 0.5f})))
+                    continue;
+                if (x < 0.04f * img.width || x > 0.96f * img.width) {
+                    ++inMargins;
+                    continue;
+                }
+                // The left edge of a letter's stroke: a dark rim lies within three pixels.
+                if (White(PixelAt(img, {x - 0.5f, y + 0.5f}))) continue;
+                ++edges;
+                for (int d = 1; d <= 3; ++d) {
+                    if (glm::length(PixelAt(img, {x - d + 0.5f, y + 0.5f})) < 0.3f) {
+                        ++outlined;
+                        break;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(edges, 200) << "no text";
+        EXPECT_EQ(inMargins, 0);
+        EXPECT_GT(outlined, 0.75f * static_cast<float>(edges));  // about a quarter without
+        Run(2);
+    }
+    engine::Localization::SetLanguage("en");
 }
 
 }  // namespace

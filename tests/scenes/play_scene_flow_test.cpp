@@ -17,6 +17,7 @@
 #include "engine/core/scenes.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/services/localization.hpp"
+#include "engine/ui/widgets.hpp"
 #include "game/board/grid.hpp"
 #include "game/board/grid_cell.hpp"
 #include "game/data/balance.hpp"
@@ -185,6 +186,59 @@ TEST_F(PlaySceneFlowTest, ScreenSizeChangesRefitTheBoardMidLevel) {
         EXPECT_NEAR(refitAt.x, cam->gameObject().position().x, 1e-4f);
         EXPECT_NEAR(refitAt.y, cam->gameObject().position().y, 1e-4f);
     }
+}
+
+// Every win and fail text, in every language, on a narrow screen and on a phone, over a
+// small board and a large one: through its whole animation each line stays inside the side
+// margins, and an outline is drawn under it.
+TEST_F(PlaySceneFlowTest, FloatingTextWrapsAndShrinksInsideTheMarginsWithAnOutline) {
+    for (const char* language : {"en", "de", "ru"}) {
+        engine::Localization::SetLanguage(language);
+        std::vector<std::string> texts = {GameController::NoFreeSpaceText(true),
+                                          GameController::NoFreeSpaceText(false)};
+        std::stringstream parts(engine::Localization::Get("gameScene_levelComplete"));
+        for (std::string part; std::getline(parts, part, '_');)
+            texts.push_back(GameController::FormatLevelCompleteText(part, 40));
+        for (glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(390, 844)}) {
+            h.platform.SetScreenSize(screen);
+            for (int level : {2, 40}) {
+                StartLevel(level);
+                const engine::Camera* cam = engine::Camera::main();
+                const float pixelsPerUnit = screen.y / (2 * cam->orthographicSize);
+                const float centre = screen.x / 2.0f, margin = 0.05f * screen.x;
+                for (const std::string& text : texts) {
+                    SCOPED_TRACE(std::string(language) + " " + std::to_string(screen.x) +
+                                 " level " + std::to_string(level) + ": " + text);
+                    const glm::vec2 at(cam->gameObject().position());
+                    inkworm::PopUpText::instance->Show(text, at);
+                    float widest = 0;
+                    for (int frame = 0; frame < 100; ++frame) {
+                        h.Step();
+                        int edges = 0;
+                        for (const engine::DrawItem& item : h.drawList().world) {
+                            if (item.kind != engine::DrawItem::Kind::Text) continue;
+                            if (item.color.r < 0.5f) {
+                                ++edges;
+                                continue;
+                            }
+                            EXPECT_EQ(edges, 8) << "no outline under the text";
+                            edges = 0;
+                            std::stringstream lines(item.text);
+                            for (std::string line; std::getline(lines, line);) {
+                                const float half = engine::EstimateTextWidth(line, item.fontSize) *
+                                                   pixelsPerUnit / 2;
+                                widest = std::max(widest, 2 * half);
+                                ASSERT_GE(centre - half, margin) << line << " at frame " << frame;
+                                ASSERT_LE(centre + half, screen.x - margin) << line;
+                            }
+                        }
+                    }
+                    EXPECT_GT(widest, 0.2f * screen.x) << "the text never showed";
+                }
+            }
+        }
+    }
+    engine::Localization::SetLanguage("en");
 }
 
 TEST_F(PlaySceneFlowTest, LevelStartBuildsTheStoredLevelFitsTheCameraAndTutorsOnlyLevelOne) {
