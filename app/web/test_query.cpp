@@ -21,8 +21,10 @@
 #include "engine/ui/rect_box.hpp"
 #include "game/board/grid.hpp"
 #include "game/data/player_data.hpp"
+#include "game/snake/input_controller.hpp"
 #include "game/snake/snake.hpp"
 #include "game/snake/snake_cells.hpp"
+#include "game/ui/dialog.hpp"
 #include "game/ui/play_screen.hpp"
 
 namespace inkworm {
@@ -59,8 +61,35 @@ int& SceneLoads() {
     return loads;
 }
 
+// A UI object's last layout as {x, y, w, h}: its top-left corner and size, CSS pixels.
+std::string Box(engine::SceneObject* o) {
+    auto* box = o && o->activeInHierarchy() ? o->GetComponent<engine::RectBox>() : nullptr;
+    if (!box) return "null";
+    const engine::UiFrame& f = box->frame();
+    const glm::vec2 lo = glm::min(f.Min(), f.Max()), hi = glm::max(f.Min(), f.Max());
+    engine::Engine* e = engine::Engine::Current();
+    const float height = e ? static_cast<float>(e->platform().ScreenSize().y) : 0.0f;
+    char text[160];
+    std::snprintf(text, sizeof text, "{\"x\":%.2f,\"y\":%.2f,\"w\":%.2f,\"h\":%.2f}", lo.x,
+                  height - hi.y, hi.x - lo.x, hi.y - lo.y);
+    return text;
+}
+
 std::string Answer(const std::string& what) {
     if (what == "level") return std::to_string(PlayerData::LevelNumber());
+    if (what == "drag") {
+        // Which end the player holds, or null.
+        auto* input = engine::FindObjectOfType<InputController>();
+        if (!input || !input->draggedFigure) return "null";
+        return input->isHead ? "\"head\"" : "\"tail\"";
+    }
+    if (what == "dialogs") {
+        std::string list = "[";
+        for (const Dialog* d : Dialog::activeDialogs)
+            list += (list.size() > 1 ? ",\"" : "\"") + d->m_DialogName + "\"";
+        return list + "]";
+    }
+    if (what.rfind("box ", 0) == 0) return Box(engine::FindObject(what.substr(4)));
     if (what == "sound") return PlayerData::IsMusicOn() ? "true" : "false";
     if (what == "menu button") {
         // The HUD's button and the menu dialog share the name "Menu": ask the play screen.

@@ -1,6 +1,7 @@
 // input_controller.cpp: the per-frame pointer handling of the play scene.
 #include "game/snake/input_controller.hpp"
 
+#include "engine/core/application.hpp"
 #include "engine/core/find.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/box_collider.hpp"
@@ -20,7 +21,10 @@ inkworm::Grid* InputController::Grid() {
 }
 
 glm::vec2 InputController::TouchPosition() const {
-    const glm::vec2 screen = engine::Input::PointerPosition();
+    return ToWorld(engine::Input::PointerPosition());
+}
+
+glm::vec2 InputController::ToWorld(glm::vec2 screen) const {
     const engine::Camera* camera = m_Camera ? m_Camera : engine::Camera::main();
     if (!camera) return screen;
     return glm::vec2(camera->ScreenToWorldPoint({screen.x, screen.y, 0}));
@@ -56,28 +60,78 @@ bool InputController::HasMouseMoved() const {
     return engine::Input::GetAxis("Mouse X") != 0 || engine::Input::GetAxis("Mouse Y") != 0;
 }
 
+bool InputController::Grab(glm::vec2 screen) {
+    const glm::vec2 touch = ToWorld(screen);
+    tryTapOnFigure(touch);
+    Snake* snake = draggedFigure.get();
+    if (!snake) return false;
+    screen_ = engine::Screen::size();
+    if (PlayerData::IsVibrationOn()) engine::Vibration::Vibrate(100);
+    snake->onTap(isHead, touch);
+    return true;
+}
+
+void InputController::Step(glm::vec2 screen) {
+    if (isHead)
+        draggedFigure->OnDrag(ToWorld(screen));
+    else
+        draggedFigure->OnTailDrag(ToWorld(screen));
+}
+
+void InputController::Release() {
+    ActionController::ButtonUp.Raise(isHead);
+    draggedFigure.reset();
+}
+
 void InputController::Update() {
     if (isPause || isHintPlaying) return;
-    const glm::vec2 touch = TouchPosition();
+    // A turned phone or a resized window moves the board under the finger: the drag ends there
+    // as a release would, and the finger, still down, moves nothing more until it lifts.
+    if (draggedFigure && engine::Screen::size() != screen_) {
+        Release();
+        return;
+    }
+    if (draggedFigure ? finger_ != kMouse : engine::Input::TouchCount() > 0)
+        UpdateTouches();
+    else
+        UpdateMouse();
+}
+
+void InputController::UpdateMouse() {
     if (engine::Input::PointerDown()) {
         // A press that a button or a dialog's dim took belongs to the interface, even where
         // the snake's head lies under it.
         if (engine::UiInput::PointerOverUi()) return;
-        tryTapOnFigure(touch);
-        if (Snake* snake = draggedFigure.get()) {
-            if (PlayerData::IsVibrationOn()) engine::Vibration::Vibrate(100);
-            snake->onTap(isHead, touch);
-        }
+        finger_ = kMouse;
+        Grab(engine::Input::PointerPosition());
     } else if (engine::Input::PointerHeld() && draggedFigure) {
-        if (!HasMouseMoved()) return;
-        if (isHead)
-            draggedFigure->OnDrag(touch);
-        else
-            draggedFigure->OnTailDrag(touch);
+        if (HasMouseMoved()) Step(engine::Input::PointerPosition());
     } else if (engine::Input::PointerUp() && draggedFigure) {
-        ActionController::ButtonUp.Raise(isHead);
-        draggedFigure.reset();
+        Release();
     }
+}
+
+void InputController::UpdateTouches() {
+    if (!draggedFigure) {
+        // A finger that lands on the head or the tail takes the snake, wherever other fingers
+        // rest; one on a button or a dialog belongs to the interface.
+        for (const engine::Touch& t : engine::Input::Touches()) {
+            if (t.phase != engine::TouchPhase::Began || engine::UiInput::IsOverUi(t.position))
+                continue;
+            finger_ = t.fingerId;
+            if (Grab(t.position)) return;
+        }
+        return;
+    }
+    for (const engine::Touch& t : engine::Input::Touches()) {
+        if (t.fingerId != finger_) continue;
+        if (t.phase == engine::TouchPhase::Ended)
+            Release();
+        else if (t.phase == engine::TouchPhase::Moved && t.deltaPosition != glm::vec2(0, 0))
+            Step(t.position);
+        return;
+    }
+    Release();  // the finger is gone without an end we saw
 }
 
 }  // namespace inkworm

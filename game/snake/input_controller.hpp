@@ -1,5 +1,6 @@
 // input_controller.hpp: turns the pointer into grabs of the snake's head or tail, drag steps
-// while the button is held, and the release event.
+// while the button is held, and the release event. On a touch screen the finger that lands on
+// the head or the tail drives the drag; other fingers are ignored until it lifts.
 #pragma once
 
 #include "engine/core/object.hpp"
@@ -38,11 +39,26 @@ class InputController : public engine::Component {
     void tryTapOnFigure(glm::vec2 touch);
     bool HasMouseMoved() const;
 
+    static constexpr int kMouse = -1;
+    // The touch that holds the snake, or kMouse when the mouse button does.
+    int DraggingFinger() const { return finger_; }
+
   private:
+    glm::vec2 ToWorld(glm::vec2 screen) const;
+    // The grab step for a press at `screen`; true when it took the head or the tail.
+    bool Grab(glm::vec2 screen);
+    void Step(glm::vec2 screen);
+    void Release();
+    void UpdateMouse();
+    void UpdateTouches();
+
     void OnPauseGame(bool pause) { isPause = pause; }
     void OnRemoveDraggedFigure() { draggedFigure.reset(); }
     void OnHintStarted() { isHintPlaying = true; }
     void OnHintEnded() { isHintPlaying = false; }
+
+    int finger_ = kMouse;
+    glm::ivec2 screen_{0, 0};  // the screen size the drag began under
 };
 
 }  // namespace inkworm

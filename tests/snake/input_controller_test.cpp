@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/find.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_box.hpp"
 #include "engine/ui/ui_input.hpp"
 #include "engine/ui/widgets.hpp"
+#include "game/events/action_controller.hpp"
 #include "tests/board/board_scene.hpp"
 
 namespace inkworm {
@@ -126,6 +128,87 @@ TEST(InputControllerCamera, GrabAndDragReadThePointerThroughTheSameCamera) {
     EXPECT_EQ(s.Entry(1), (Square{0, 0})) << s.State();
     EXPECT_EQ(s.PaintedCount(), painted + 2)
         << "the square left and the one let go on; " << s.State();
+}
+
+// A thumb resting on the board does not block the finger that lands on the head: that finger
+// drives the drag, a third on the tail changes nothing, and lifting the driver releases even
+// while the others stay down.
+TEST(InputControllerTouch, TheFingerOnTheHeadDrivesWhateverOthersRest) {
+    BoardScene s;
+    s.Build(testing::Playground());
+    int ups = 0;
+    ActionController::ButtonUp.Add(&ups, "count", [&ups](bool) { ++ups; });
+    auto* input = engine::FindObjectOfType<InputController>();
+    ASSERT_NE(input, nullptr);
+    const int painted = s.PaintedCount();
+    s.h.platform.TouchBegin(7, s.ToScreen({2, 2}));  // the resting thumb, on a board cell
+    s.h.Step();
+    EXPECT_EQ(input->draggedFigure.get(), nullptr);
+    s.h.platform.TouchBegin(2, s.ToScreen(s.HeadPos()));
+    s.h.Step();
+    ASSERT_NE(input->draggedFigure.get(), nullptr) << "the second finger did not grab the head";
+    EXPECT_EQ(input->DraggingFinger(), 2);
+    EXPECT_TRUE(input->isHead);
+    s.h.platform.TouchBegin(3, s.ToScreen(s.TailPos()));
+    for (float y = 0.1f; y <= 1.0001f; y += 0.1f) {
+        s.h.platform.TouchMove(2, s.ToScreen({0, y}));
+        s.h.platform.TouchMove(7, s.ToScreen({2.5f, 2 - y}));  // the thumb shifts as it rests
+        s.h.Step();
+    }
+    EXPECT_EQ(input->DraggingFinger(), 2);
+    EXPECT_TRUE(input->isHead);
+    s.h.platform.TouchEnd(3, s.ToScreen(s.TailPos()));
+    s.h.Step();
+    EXPECT_EQ(ups, 0);
+    s.h.platform.TouchEnd(2, s.ToScreen({0, 1}));
+    s.h.Step();
+    EXPECT_EQ(ups, 1);
+    EXPECT_EQ(input->draggedFigure.get(), nullptr);
+    s.Settle();
+    EXPECT_EQ(s.Entry(0), (Square{0, 1})) << s.State();
+    EXPECT_EQ(s.PaintedCount(), painted + 2) << s.State();
+    s.h.platform.TouchEnd(7, s.ToScreen({2, 1}));
+    s.h.Step();
+    EXPECT_EQ(ups, 1);
+}
+
+// The screen turns (or the window is resized) while the head is held a little way up: the drag
+// ends there as a release does, once, and the finger or button still down moves nothing more.
+TEST(InputControllerTouch, AScreenSizeChangeMidDragEndsItAsARelease) {
+    for (bool touch : {true, false}) {
+        SCOPED_TRACE(touch ? "finger" : "mouse");
+        BoardScene s;
+        s.Build(testing::Playground());
+        int ups = 0;
+        ActionController::ButtonUp.Add(&ups, "count", [&ups](bool) { ++ups; });
+        auto* input = engine::FindObjectOfType<InputController>();
+        const auto press = [&](glm::vec2 w) {
+            touch ? s.h.platform.TouchBegin(1, s.ToScreen(w)) : s.h.platform.Press(s.ToScreen(w));
+            s.h.Step();
+        };
+        const auto move = [&](glm::vec2 w) {
+            touch ? s.h.platform.TouchMove(1, s.ToScreen(w)) : s.h.platform.MoveTo(s.ToScreen(w));
+            s.h.Step();
+        };
+        press(s.HeadPos());
+        ASSERT_NE(input->draggedFigure.get(), nullptr);
+        move({0, 0.2f});
+        move({0, 0.3f});
+        const glm::ivec2 turned{s.h.platform.ScreenSize().y, s.h.platform.ScreenSize().x};
+        s.h.platform.SetScreenSize(turned);
+        s.h.Step();
+        EXPECT_EQ(ups, 1);
+        EXPECT_EQ(input->draggedFigure.get(), nullptr);
+        s.Settle();
+        const glm::vec2 settled = s.HeadPos();
+        EXPECT_NEAR(settled.x, 0, 1e-3f);
+        EXPECT_NEAR(settled.y, 0, 1e-3f) << "the release at 0.3 snaps back; " << s.State();
+        for (float y = 0.4f; y <= 1.2f; y += 0.2f) move({0, y});
+        EXPECT_EQ(s.HeadPos(), settled) << "the finger kept driving after the turn";
+        touch ? s.h.platform.TouchEnd(1, s.ToScreen({0, 1.2f})) : s.h.platform.Release();
+        s.h.Step();
+        EXPECT_EQ(ups, 1);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct WebPlatform::State {
     bool audioOpen = false;
     // Filled by the page's event callbacks between frames.
     std::vector<InputEvent> queue;
+    std::map<int, glm::vec2> touches;  // where each finger down was last seen
 
     glm::vec2 Position(double x, double y) const {
         return {static_cast<float>(x), static_cast<float>(css.y - y)};
@@ -82,19 +84,29 @@ char32_t TypedCharacter(const char* key) {
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     auto& st = *static_cast<WebPlatform::State*>(user);
     st.Activate();
+    const bool cancel = type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
         InputEvent ev;
         ev.id = static_cast<int>(t.identifier);
         ev.position = st.Position(t.targetX, t.targetY);
+        auto last = st.touches.find(ev.id);
+        // The system took the gesture: the finger ends where the player last moved it, not
+        // where the system's own gesture carried it.
+        if (cancel && last != st.touches.end()) ev.position = last->second;
         ev.type = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? InputEvent::Type::TouchBegin
                   : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? InputEvent::Type::TouchMove
                                                        : InputEvent::Type::TouchEnd;
+        if (ev.type == InputEvent::Type::TouchEnd)
+            st.touches.erase(ev.id);
+        else
+            st.touches[ev.id] = ev.position;
         st.queue.push_back(ev);
     }
-    // Keeps the page from scrolling, zooming and sending the copied mouse events.
-    return EM_TRUE;
+    // Keeps the page from scrolling, zooming and sending the copied mouse events. A cancel
+    // cannot be cancelled (the browser warns about the attempt), so it is left alone.
+    return cancel ? EM_FALSE : EM_TRUE;
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {

@@ -44,15 +44,25 @@ EM_JS(int, js_user_agent_has, (const char* word), {
 });
 // clang-format on
 
+// Our own history entry on top of the page's: the back gesture pops it, and we count a press.
+// Browsers skip an entry that a page added without a user gesture when the player goes back,
+// which would leave the page: so the entry goes in (and in again after each back) only inside
+// the player's touch, click or key, and never twice. A reload that lands on our entry keeps it.
 // clang-format off
 EM_JS(void, js_watch_back, (), {
     if (Module['inkwormBack']) return;
-    Module['inkwormBack'] = {presses : 0};
-    // Our own entry on top: going back pops it, we count the press and put it back.
-    history.pushState({inkworm : true}, "");
-    window.addEventListener('popstate', function() {
-        Module['inkwormBack'].presses++;
+    var back = Module['inkwormBack'] = {presses : 0, armed : !!(history.state && history.state.inkworm)};
+    function arm() {
+        if (back.armed) return;
+        back.armed = true;
         history.pushState({inkworm : true}, "");
+    }
+    ['touchend', 'mousedown', 'keydown'].forEach(function(type) {
+        window.addEventListener(type, arm, true);
+    });
+    window.addEventListener('popstate', function() {
+        back.presses++;
+        back.armed = false;
     });
 });
 // clang-format on

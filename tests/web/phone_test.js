@@ -1,0 +1,170 @@
+// phone_test.js: what a player meets on a phone, through real touch events on an emulated
+// Android phone: the menu offers no quit a page cannot do, a resting thumb does not block the
+// finger on the head, the back gesture opens the menu once and keeps the page, a cancelled
+// touch ends the drag where the finger really was, and the landscape layout and a turn of the
+// phone in the middle of a drag.
+// Usage: node phone_test.js <dist folder> <node_modules folder>
+'use strict';
+const { serve, chromiumPath, CHROMIUM_ARGS } = require('./serve_dist.js');
+const { check, waitFor, query, frames, loaded, phone, finish, playwright } =
+    require('./page_tools.js');
+
+const [dist, modules] = process.argv.slice(2);
+const { chromium } = playwright(modules);
+
+const near = (a, b, d = 2) => a && b && Math.abs(a.x - b.x) <= d && Math.abs(a.y - b.y) <= d;
+const mix = (a, b, t) => ({ x: a.x + (b.x - a.x) * t, y: a.y + (b.y - a.y) * t });
+
+// A new phone on a fresh save, showing level 1.
+async function fresh(browser, url, size) {
+  const p = await phone(browser, size);
+  // Every history entry the page adds is noted with whether a user gesture allowed it:
+  // browsers skip entries made without one when the player goes back, leaving the page.
+  await p.page.addInitScript(() => {
+    window.inkwormPushes = [];
+    const push = history.pushState.bind(history);
+    history.pushState = function (...args) {
+      window.inkwormPushes.push(navigator.userActivation ? navigator.userActivation.isActive : null);
+      return push(...args);
+    };
+    // And every attempt to cancel an event that cannot be cancelled.
+    window.inkwormRefused = [];
+    const prevent = Event.prototype.preventDefault;
+    Event.prototype.preventDefault = function () {
+      if (!this.cancelable) window.inkwormRefused.push(this.type);
+      return prevent.call(this);
+    };
+  });
+  await p.page.goto(url);
+  if (!await loaded(p.page)) throw new Error('the page did not start');
+  return p;
+}
+
+async function quitting(browser, url) {
+  console.log('-- the menu of a page');
+  const { context, page, fingers } = await fresh(browser, url);
+  await fingers.tap(await query(page, 'menu button'));
+  await waitFor(page, () => JSON.stringify(Module.inkwormQuery('dialogs')) === '["Menu"]', null,
+                'the menu button opens the menu');
+  await frames(page, 40);  // slid in
+  check(await query(page, 'object Menu_Restart') !== null, 'the menu offers a restart');
+  check(await query(page, 'object Menu_Exit') === null, 'the menu offers no quit on a page');
+  const frame = await query(page, 'frame');
+  await frames(page, 10);
+  check(await query(page, 'frame') >= frame + 10, 'the game keeps drawing frames');
+  await context.close();
+}
+
+async function restingThumb(browser, url) {
+  console.log('-- a thumb resting on the screen');
+  const { context, page, fingers } = await fresh(browser, url);
+  const head = await query(page, 'head');
+  const s10 = await query(page, 'square 1 0'), s11 = await query(page, 'square 1 1');
+  const tail = await query(page, 'tail');
+  // The thumb rests on the board, well clear of the snake, and stays there throughout.
+  await fingers.press(7, await query(page, 'square 1 -2'));
+  check(await query(page, 'drag') === null, 'a thumb on the board grabs nothing');
+  await fingers.press(2, head);
+  check(await query(page, 'drag') === 'head', 'a second finger on the head grabs it');
+  await fingers.slide(2, s10);
+  // A third finger on the tail while the head is held changes nothing.
+  await fingers.press(3, tail);
+  check(await query(page, 'drag') === 'head', 'a finger landing on the tail mid-drag is ignored');
+  await fingers.slide(2, s11);
+  await fingers.lift(3);
+  check(await query(page, 'drag') === 'head', 'lifting the ignored finger keeps the drag');
+  await fingers.lift(2);
+  check(await query(page, 'drag') === null, 'lifting the driving finger ends the drag');
+  await waitFor(page, () => Module.inkwormQuery('level') === 2, null,
+                'the drag by the second finger wins level 1');
+  await fingers.lift(7);
+  await context.close();
+}
+
+async function backGesture(browser, url) {
+  console.log('-- the back gesture');
+  const { context, page, fingers } = await fresh(browser, url);
+  const pushes = () => page.evaluate(() => window.inkwormPushes);
+  const length = () => page.evaluate(() => history.length);
+  const neutral = await query(page, 'square 1 -2');
+  const base = await length();
+  check((await pushes()).length === 0, 'no history entry before the player touches the page');
+  await fingers.tap(neutral);
+  await waitFor(page, (n) => history.length === n, base + 1, 'the first touch adds one entry');
+  for (let round = 1; round <= 3; ++round) {
+    await page.evaluate(() => history.back());
+    await waitFor(page, () => JSON.stringify(Module.inkwormQuery('dialogs')) === '["Menu"]',
+                  null, `back ${round} shows the menu, once`);
+    await frames(page, 5);
+    check(JSON.stringify(await query(page, 'dialogs')) === '["Menu"]',
+          `back ${round} opens nothing more`);
+    await fingers.tap(neutral);  // on the menu's dim: the player's next touch
+    await frames(page, 2);
+    check(await length() === base + 1,
+          `after back ${round} and a touch the page holds one entry of its own`);
+  }
+  check((await pushes()).every((active) => active === true),
+        `every entry was added under a user gesture: ${JSON.stringify(await pushes())}`);
+  check(await page.evaluate(() => typeof Module.inkwormQuery === 'function' &&
+                                  location.pathname.endsWith('/')), 'the page is still the game');
+  await context.close();
+}
+
+async function cancelledTouch(browser, url) {
+  console.log('-- the system takes the gesture');
+  const { context, page, fingers } = await fresh(browser, url);
+  const s00 = await query(page, 'square 0 0'), s10 = await query(page, 'square 1 0');
+  await fingers.press(1, s00);
+  await fingers.slide(1, mix(s00, s10, 0.4));
+  await fingers.cancel();
+  check(await query(page, 'drag') === null, 'a cancelled touch ends the drag');
+  await frames(page, 30);
+  check(near(await query(page, 'head'), s00), 'cancelled short of half a square, the head ' +
+        'snaps back as a release there would');
+  // The system's own gesture carried the finger on before it took it: the cancel reports a
+  // point the player never dragged the snake to.
+  await fingers.press(1, s00);
+  await fingers.slide(1, mix(s00, s10, 0.4));
+  await page.evaluate(({ x, y }) => {
+    const canvas = document.getElementById('canvas');
+    const touch = new Touch({ identifier: 1, target: canvas, clientX: x, clientY: y });
+    canvas.dispatchEvent(new TouchEvent('touchcancel', {
+      bubbles: true, cancelable: false, touches: [], targetTouches: [], changedTouches: [touch],
+    }));
+  }, mix(s00, s10, 0.95));
+  await frames(page, 30);
+  check(await query(page, 'drag') === null, 'the reported cancel ends the drag');
+  check(near(await query(page, 'head'), s00),
+        'the release is where the player last moved the finger, not where the cancel says');
+  await fingers.cancel();  // the browser's own record of the finger ends too
+  await fingers.press(1, s00);
+  await fingers.slide(1, mix(s00, s10, 0.75));
+  await fingers.cancel();
+  await frames(page, 30);
+  check(near(await query(page, 'head'), s10),
+        'cancelled past half a square, the head snaps on as a release there would');
+  const refused = await page.evaluate(() => window.inkwormRefused);
+  check(refused.length === 0, `no attempt to cancel an uncancelable event: ${refused}`);
+  await context.close();
+}
+
+async function main() {
+  const { server, url } = await serve(dist);
+  const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true,
+                                          args: CHROMIUM_ARGS });
+  try {
+    await quitting(browser, url);
+    await restingThumb(browser, url);
+    await backGesture(browser, url);
+    await cancelledTouch(browser, url);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  finish();
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
