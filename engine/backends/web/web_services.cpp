@@ -51,11 +51,11 @@ EM_JS(int, js_user_agent_has, (const char* word), {
 // clang-format off
 EM_JS(void, js_watch_back, (), {
     if (Module['inkwormBack']) return;
-    var back = Module['inkwormBack'] = {presses : 0, armed : !!(history.state && history.state.inkworm)};
+    var back = Module['inkwormBack'] = {presses : 0, armed : !!(history.state && history.state['inkworm'])};
     function arm() {
         if (back.armed) return;
         back.armed = true;
-        history.pushState({inkworm : true}, "");
+        history.pushState({'inkworm' : true}, "");
     }
     ['touchend', 'mousedown', 'keydown'].forEach(function(type) {
         window.addEventListener(type, arm, true);
