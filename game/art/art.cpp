@@ -6,6 +6,7 @@
 
 #include "engine/render/texture_registry.hpp"
 #include "game/art/art_canvas.hpp"
+#include "game/art/contrast.hpp"
 
 namespace inkworm {
 
@@ -32,14 +33,16 @@ glm::vec4 Mix(glm::vec4 a, glm::vec4 b, float t) {
 glm::vec4 WithAlpha(glm::vec4 c, float a) {
     return {c.r, c.g, c.b, a};
 }
-float Luminance(glm::vec4 c) {
-    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
-}
+constexpr glm::vec4 kInkDark{0.06f, 0.07f, 0.09f, 1};
+constexpr glm::vec4 kInkLight{1, 1, 1, 1};
 
-// A mark reads best dark on light colours and light on dark ones.
-glm::vec4 MarkColor(glm::vec4 base, float alpha) {
-    return Luminance(base) > 0.45f ? glm::vec4(0.08f, 0.09f, 0.12f, alpha)
-                                   : glm::vec4(1, 1, 1, alpha);
+// A mark reads best in whichever of the dark and the light ink stands further from its face.
+glm::vec4 MarkColor(glm::vec4 face, float alpha) {
+    const glm::vec3 f(face);
+    return WithAlpha(ContrastRatio(glm::vec3(kInkDark), f) >= ContrastRatio(glm::vec3(kInkLight), f)
+                         ? kInkDark
+                         : kInkLight,
+                     alpha);
 }
 
 float BodyShape(glm::vec2 p, glm::vec2 centre) {
@@ -50,24 +53,60 @@ void PaintMark(Canvas& c, int color, glm::vec2 centre, float size, glm::vec4 ink
     c.Fill([&](glm::vec2 p) { return ShapeMarkDistance(color, p - centre, size); }, ink);
 }
 
+// The three looks of a colour stand 3:1 apart where they meet (tests/art/contrast_test.cpp
+// holds the table): an empty cell is a dark face inside a light rim of its colour, so it shows
+// on the board and the painted state shows on it; painting fills the face with the full colour;
+// a segment is the full colour inside a near-black outline, which parts it from the painted
+// cell it rests on.
+glm::vec4 EmptyRim(glm::vec4 base) {
+    return Mix(base, glm::vec4(1), 0.45f);
+}
+glm::vec4 EmptyFace(glm::vec4 base) {
+    return Mix(kBackgroundColor, base, 0.24f);
+}
+// The board square under the cells.
+glm::vec4 TileColour() {
+    return Mix(kBackgroundColor, glm::vec4(1), 0.08f);
+}
+// `base`, lightened just enough to stand `ratio` from the board (the darkest colours need it).
+glm::vec4 PaintedFace(glm::vec4 base, float ratio = kGraphicsContrast + 0.2f) {
+    glm::vec4 face = base;
+    for (float t = 0.04f; t <= 1 && ContrastRatio(glm::vec3(face), glm::vec3(TileColour())) < ratio;
+         t += 0.04f)
+        face = Mix(base, glm::vec4(1), t);
+    return face;
+}
+glm::vec4 SegmentOutline(glm::vec4 base) {
+    return Mix(base, glm::vec4(0, 0, 0, 1), 0.85f);
+}
+
 engine::Image Cell(int color, bool painted) {
     glm::vec4 base = ArtColor(color);
     Canvas c(kSize, kSize);
-    // An empty cell is a dim, recessed version of its colour so the snake's segments, in full
-    // colour, stand out on it; once painted it brightens.
-    glm::vec4 fill = Mix(kBackgroundColor, base, painted ? 0.8f : 0.32f);
-    c.Fill(
-        [](glm::vec2 p) {
-            return art::RoundedBox(p, {0, 0}, {0.86f, 0.86f}, 0.28f);
-        },
-        Mix(fill, glm::vec4(0, 0, 0, 1), 0.25f));
-    c.FillShaded(
-        [](glm::vec2 p) {
-            return art::RoundedBox(p, {0, -0.03f}, {0.8f, 0.8f}, 0.24f);
-        },
-        [&](glm::vec2 p) { return Mix(fill, Mix(fill, base, 0.35f), 0.5f - 0.5f * p.y); });
-    PaintMark(c, color, {0, 0}, 0.36f,
-              WithAlpha(painted ? MarkColor(base, 1) : base, painted ? 0.55f : 0.8f));
+    const glm::vec4 rim = painted ? Mix(base, glm::vec4(0, 0, 0, 1), 0.25f) : EmptyRim(base);
+    c.Fill([](glm::vec2 p) { return art::RoundedBox(p, {0, 0}, {0.86f, 0.86f}, 0.28f); }, rim);
+    if (painted) {
+        base = PaintedFace(base);
+        c.FillShaded(
+            [](glm::vec2 p) {
+                return art::RoundedBox(p, {0, -0.02f}, {0.78f, 0.78f}, 0.24f);
+            },
+            [&](glm::vec2 p) {
+                return Mix(base, Mix(base, glm::vec4(1), 0.12f), 0.5f + 0.5f * p.y);
+            });
+        PaintMark(c, color, {0, 0}, 0.36f, MarkColor(base, 0.9f));
+    } else {
+        // Recessed: the face is shaded darker toward its top edge.
+        const glm::vec4 face = EmptyFace(base);
+        c.FillShaded(
+            [](glm::vec2 p) {
+                return art::RoundedBox(p, {0, 0}, {0.72f, 0.72f}, 0.22f);
+            },
+            [&](glm::vec2 p) {
+                return Mix(face, Mix(face, glm::vec4(0, 0, 0, 1), 0.15f), 0.5f + 0.5f * p.y);
+            });
+        PaintMark(c, color, {0, 0}, 0.36f, WithAlpha(rim, 0.95f));
+    }
     return c.ToImage();
 }
 
@@ -83,10 +122,10 @@ engine::Image Segment(int color, bool lifted) {
             return art::RoundedBox(p, shadow, {0.74f, 0.74f}, 0.3f);
         },
         {0, 0, 0, lifted ? 0.55f : 0.45f}, blur);
-    c.Fill([&](glm::vec2 p) { return BodyShape(p, body); }, Mix(base, glm::vec4(0, 0, 0, 1), 0.3f));
+    c.Fill([&](glm::vec2 p) { return BodyShape(p, body); }, SegmentOutline(base));
     c.FillShaded(
         [&](glm::vec2 p) {
-            return art::RoundedBox(p, body + glm::vec2(0, 0.03f), {0.74f, 0.74f}, 0.26f);
+            return art::RoundedBox(p, body + glm::vec2(0, 0.02f), {0.7f, 0.7f}, 0.24f);
         },
         [&](glm::vec2 p) {
             float t = std::clamp(0.5f + 0.5f * (p.y - body.y), 0.0f, 1.0f);
@@ -105,7 +144,7 @@ engine::Image Segment(int color, bool lifted) {
 
 engine::Image Tile() {
     Canvas c(kSize, kSize);
-    glm::vec4 tile = Mix(kBackgroundColor, glm::vec4(1), 0.08f);
+    glm::vec4 tile = TileColour();
     c.FillShaded(
         [](glm::vec2 p) {
             return art::RoundedBox(p, {0, 0}, {0.97f, 0.97f}, 0.2f);
