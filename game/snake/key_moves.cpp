@@ -6,7 +6,6 @@
 #include <array>
 
 #include "engine/core/find.hpp"
-#include "engine/core/tween.hpp"
 #include "engine/input/input.hpp"
 #include "engine/services/vibration.hpp"
 #include "engine/ui/widgets.hpp"
@@ -54,14 +53,10 @@ bool TypingInField() {
     return false;
 }
 
-// A key grab starts from a settled snake: the slides of the last release are finished at
-// once, so quick presses never meet a segment still on its way (the drag's distance test reads
-// where the segments stand).
-void Grab(Snake& snake) {
+// A key grab vibrates as a press does; the grab itself (onTap) finishes the slides of the last
+// release, so quick presses never meet a segment still on its way.
+void VibrateAsAGrab() {
     if (PlayerData::IsVibrationOn()) engine::Vibration::Vibrate(100);
-    engine::Tweens::KillAll(snake.gameObject(), true);
-    for (SnakeCells* segment : snake.snakeBodyPartList)
-        if (segment) engine::Tweens::KillAll(segment->gameObject(), true);
 }
 
 }  // namespace
@@ -111,7 +106,7 @@ void ReportRefusal(const RefusalWatch& watch, bool isHead, const Square& from, c
 }  // namespace
 
 bool KeyMoves::MoveHead(Snake& snake, Square dir) {
-    Grab(snake);
+    VibrateAsAGrab();
     snake.onTap(true, World(*snake.m_gridCoordinates));
     const Square before = *snake.dragLocation;
     bool moved = false;
@@ -127,7 +122,7 @@ bool KeyMoves::MoveHead(Snake& snake, Square dir) {
 
 bool KeyMoves::MoveTail(Snake& snake, Square dir) {
     if (snake.snakePositions.empty()) return false;
-    Grab(snake);
+    VibrateAsAGrab();
     const Square tail = *snake.snakePositions.back();
     snake.onTap(false, World(tail));
     bool moved = false;

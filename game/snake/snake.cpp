@@ -7,6 +7,7 @@
 #include "engine/core/find.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/core/tween.hpp"
 #include "engine/render/polyline.hpp"
 #include "game/board/grid.hpp"
 #include "game/events/action_controller.hpp"
@@ -68,6 +69,12 @@ void Snake::updatePositions() {
 
 void Snake::onTap(bool isHead, glm::vec2 pointer) {
     if (isHead || !movePositions.empty()) {
+        // The slides of the last release are finished at once: left running, they would keep
+        // writing the old squares over the drag's positions, and a step taken meanwhile would
+        // leave the segments a square apart from their entries for good.
+        engine::Tweens::KillAll(gameObject(), true);
+        for (SnakeCells* segment : snakeBodyPartList)
+            if (segment) engine::Tweens::KillAll(segment->gameObject(), true);
         if (snakeCell) snakeCell->changeImage(true);
         for (SnakeCells* segment : snakeBodyPartList)
             if (segment) segment->changeImage(true);

@@ -3,6 +3,7 @@
 #include "tests/monkey/monkey.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -161,6 +162,12 @@ class Monkey {
                                 " are not side neighbours");
             }
         }
+        if (grid->snakeHead && !grabbed && !hint_ && !grid->IsMoving) {
+            if (const std::string off = SegmentOffItsEntry(*grid->snakeHead); !off.empty())
+                return Fail(off);
+        } else {
+            resting_.clear();
+        }
         for (GridCell* cell : engine::FindObjectsOfType<GridCell>(true)) {
             // Segments keep a state of their own; the board's painting is on its cells.
             if (cell->State() != CellState::Full || dynamic_cast<SnakeCells*>(cell)) continue;
@@ -180,6 +187,26 @@ class Monkey {
         if (input->isPause && Dialog::activeDialogs.empty() && !Initiate::areWeFading && !judged_ &&
             !hint_)
             return Fail("input is paused with no dialog, verdict, fade or hint under way");
+    }
+
+    // Once the snake has come to rest after a release (no object moved since the last frame),
+    // every segment stands on its own entry: a segment left a square apart can never be
+    // dragged right again.
+    std::string SegmentOffItsEntry(const Snake& snake) {
+        std::vector<glm::vec2> now{glm::vec2(snake.gameObject().position())};
+        for (const SnakeCells* segment : snake.snakeBodyPartList)
+            if (segment) now.emplace_back(segment->gameObject().position());
+        const bool still = now == resting_;
+        resting_ = now;
+        if (!still || now.size() != snake.snakePositions.size()) return {};
+        for (std::size_t k = 0; k < now.size(); ++k) {
+            const Square& e = *snake.snakePositions[k];
+            if (std::fabs(now[k].x - static_cast<float>(e[0])) > 1e-3f ||
+                std::fabs(now[k].y - static_cast<float>(e[1])) > 1e-3f)
+                return "segment " + std::to_string(k) + " rests at (" + std::to_string(now[k].x) +
+                       "," + std::to_string(now[k].y) + "), off its entry " + SquareText(e);
+        }
+        return {};
     }
 
     // ---- gestures --------------------------------------------------------------------------
@@ -340,6 +367,7 @@ class Monkey {
     bool judged_ = false;
     bool hint_ = false;
     bool hintSeen_ = false;
+    std::vector<glm::vec2> resting_;
 };
 
 }  // namespace

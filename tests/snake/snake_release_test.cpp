@@ -122,6 +122,33 @@ TEST(Release, ShortHeadDragSnapsBackPaintsAndAsksForJudgement) {
     EXPECT_EQ(s.snake->snakeCell->gameObject().localScale(), glm::vec3(1, 1, 1));
 }
 
+// A grab within the 0.2 s slides of the last release: the slides are finished first, so they
+// cannot pull the segments back while the drag steps, and every segment settles on its own
+// entry (a slide left running kept writing the old squares, and the snake stayed a square
+// apart from its entries for the rest of the level).
+TEST(Release, GrabDuringTheSlidesOfTheLastReleaseFinishesThemFirst) {
+    for (bool head : {true, false}) {
+        BoardScene s;
+        s.Build(testing::Playground());
+        HeadInThree(s);  // entries (2,1) (1,1) (0,1) (0,0)
+        auto end = [&] { return head ? s.HeadPos() : s.TailPos(); };
+        s.Press(end());
+        s.Release();  // a tap: every segment starts its slide onto its square
+        s.Press(end());
+        s.Walk({head ? V{3, 1} : V{1, 0}});
+        s.Release();
+        s.Settle();
+        const std::string state = std::string(head ? "head: " : "tail: ") + s.State();
+        EXPECT_EQ(s.Entry(0), (head ? Square{3, 1} : Square{1, 1})) << state;
+        const Square& e0 = s.Entry(0);
+        testing::Near(s.HeadPos(), {e0[0], e0[1]}, state);
+        for (std::size_t i = 0; i < s.snake->snakeBodyPartList.size(); ++i) {
+            const Square& e = s.Entry(i + 1);
+            testing::Near(s.SegmentPos(i), {e[0], e[1]}, state);
+        }
+    }
+}
+
 TEST(Release, TailReleasePaintsNothingAndRaisesNothing) {
     BoardScene s;
     s.Build(testing::Playground());
