@@ -39,6 +39,7 @@ class BoundedBinaryInputArchive
         if (size > bytesLeft())
             throw cereal::Exception("the bytes end early: " + std::to_string(size) + " wanted, " +
                                     std::to_string(bytesLeft()) + " left");
+        if (size == 0) return;  // an empty container may have no storage at all
         auto* out = static_cast<unsigned char*>(data);
         std::memcpy(out, bytes_.data() + pos_, static_cast<std::size_t>(size));
         pos_ += static_cast<std::size_t>(size);
