@@ -117,10 +117,13 @@ std::string SHA1Tool::GetHash(std::span<const std::string> values) {
     std::string joined;
     for (const auto& v : values) joined += v;
     std::string d1 = SHA1(joined);
-    hash = Digest(SALT());
-    std::string d2 = ToHex(hash);
-    hash = Digest(d1 + d2);
+    hash = Digest(d1 + ToHex(Digest(SALT())));
     return ToHex(hash);
+}
+
+std::string SHA1Tool::SaltedDigest(std::string_view digest, std::string_view salt) {
+    // Leaves `hash` alone: the rank service calls this from several threads at once.
+    return ToHex(Digest(std::string(digest) + ToHex(Digest(salt))));
 }
 
 }  // namespace inkworm

@@ -22,6 +22,9 @@ class SHA1Tool {
     static std::string SHA1(std::string_view input);
     // SHA-1 of (SHA1(joined values) + SHA-1 of SALT); the empty text for an empty list.
     static std::string GetHash(std::span<const std::string> values);
+    // The last two steps of GetHash with a given salt, logging nothing: SHA-1 of
+    // (digest + SHA-1 of salt). The rank service checks signatures with it.
+    static std::string SaltedDigest(std::string_view digest, std::string_view salt);
 
     // The 20 bytes of the last digest computed.
     static inline std::array<std::uint8_t, 20> hash{};

@@ -1,0 +1,210 @@
+// bench_driver.cpp: each connection sends one request, waits for the answer and sends the
+// next, for a fixed time; latencies are kept per connection and merged at the end.
+#include "server/bench_driver.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <thread>
+#include <utility>  // before Asio: Boost 1.74 uses std::exchange without including it
+#include <vector>
+
+#include "game/util/sha1_tool.hpp"
+#include "server/rank_api.hpp"
+
+namespace inkworm::rank {
+namespace {
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = net::ip::tcp;
+using Clock = std::chrono::steady_clock;
+
+struct Target {
+    std::string host;
+    std::string port;
+};
+
+bool ParseUrl(const std::string& url, Target& out) {
+    const std::string prefix = "http://";
+    if (url.rfind(prefix, 0) != 0) return false;
+    std::string rest = url.substr(prefix.size());
+    rest = rest.substr(0, rest.find('/'));
+    const std::size_t colon = rest.rfind(':');
+    out.host = colon == std::string::npos ? rest : rest.substr(0, colon);
+    out.port = colon == std::string::npos ? "80" : rest.substr(colon + 1);
+    return !out.host.empty();
+}
+
+struct Phase {
+    bool posts;
+    const BenchOptions* options;
+    Clock::time_point end;
+    std::atomic<std::int64_t> ok{0}, failed{0};
+};
+
+class Client : public std::enable_shared_from_this<Client> {
+  public:
+    Client(net::io_context& io, const tcp::resolver::results_type& endpoints, Phase& phase,
+           unsigned seed)
+        : stream_(io), endpoints_(endpoints), phase_(phase), random_(seed) {}
+
+    void Start() {
+        stream_.async_connect(
+            endpoints_, [self = shared_from_this()](beast::error_code ec, const tcp::endpoint&) {
+                if (ec) {
+                    ++self->phase_.failed;
+                    return;
+                }
+                self->Next();
+            });
+    }
+
+    std::vector<double> latenciesMs;
+
+  private:
+    void Next() {
+        if (Clock::now() >= phase_.end) return;
+        const auto index =
+            static_cast<std::int64_t>(random_() % static_cast<std::uint64_t>(std::max<std::int64_t>(
+                                                      1, phase_.options->players)));
+        const std::string player = BenchPlayerId(index);
+        request_ = {};
+        request_.version(11);
+        request_.set(http::field::host, "127.0.0.1");
+        request_.keep_alive(true);
+        if (phase_.posts) {
+            // A level above the seeded one, so each post is a real write.
+            const std::int32_t level =
+                BenchPlayerLevel(index) + 1 + static_cast<std::int32_t>(random_() % 50);
+            request_.method(http::verb::post);
+            request_.target("/v1/progress");
+            request_.set(http::field::content_type, "application/json");
+            request_.body() = "{\"player\":\"" + player + "\",\"level\":" + std::to_string(level) +
+                              ",\"sig\":\"" +
+                              ProgressSignature(player, level, phase_.options->salt) + "\"}";
+        } else {
+            request_.method(http::verb::get);
+            request_.target("/v1/rank?player=" + player);
+        }
+        request_.prepare_payload();
+        started_ = Clock::now();
+        http::async_write(
+            stream_, request_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                if (ec) {
+                    ++self->phase_.failed;
+                    return;
+                }
+                self->response_ = {};
+                http::async_read(
+                    self->stream_, self->buffer_, self->response_,
+                    [self](beast::error_code ec2, std::size_t) { self->OnAnswer(ec2); });
+            });
+    }
+
+    void OnAnswer(beast::error_code ec) {
+        if (ec) {
+            ++phase_.failed;
+            return;
+        }
+        latenciesMs.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - started_).count());
+        if (response_.result() == http::status::ok)
+            ++phase_.ok;
+        else
+            ++phase_.failed;
+        Next();
+    }
+
+    beast::tcp_stream stream_;
+    tcp::resolver::results_type endpoints_;
+    Phase& phase_;
+    std::mt19937_64 random_;
+    beast::flat_buffer buffer_;
+    http::request<http::string_body> request_;
+    http::response<http::string_body> response_;
+    Clock::time_point started_;
+};
+
+double Percentile(std::vector<double>& values, double p) {
+    if (values.empty()) return 0;
+    const auto at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1));
+    std::nth_element(values.begin(), values.begin() + static_cast<long>(at), values.end());
+    return values[at];
+}
+
+bool RunPhase(const BenchOptions& options, const Target& target, bool posts) {
+    net::io_context io;
+    tcp::resolver resolver(io);
+    beast::error_code ec;
+    auto endpoints = resolver.resolve(target.host, target.port, ec);
+    if (ec) {
+        std::fprintf(stderr, "bench: cannot resolve %s: %s\n", target.host.c_str(),
+                     ec.message().c_str());
+        return false;
+    }
+    Phase phase;
+    phase.posts = posts;
+    phase.options = &options;
+    const auto start = Clock::now();
+    phase.end = start + std::chrono::duration_cast<Clock::duration>(
+                            std::chrono::duration<double>(options.seconds));
+    std::vector<std::shared_ptr<Client>> clients;
+    for (int i = 0; i < options.connections; ++i) {
+        clients.push_back(std::make_shared<Client>(
+            io, endpoints, phase, 7919u * static_cast<unsigned>(i) + (posts ? 1 : 2)));
+        clients.back()->Start();
+    }
+    std::vector<std::thread> threads;
+    for (int i = 1; i < options.threads; ++i) threads.emplace_back([&io] { io.run(); });
+    io.run();
+    for (auto& t : threads) t.join();
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    std::vector<double> all;
+    for (auto& c : clients) all.insert(all.end(), c->latenciesMs.begin(), c->latenciesMs.end());
+    const double p50 = Percentile(all, 0.50), p99 = Percentile(all, 0.99);
+    std::printf(
+        "%-5s players=%lld connections=%d: %.0f ok/s (%lld ok, %lld failed in %.1f s), "
+        "p50 %.2f ms, p99 %.2f ms\n",
+        posts ? "posts" : "reads", static_cast<long long>(options.players), options.connections,
+        static_cast<double>(phase.ok.load()) / elapsed, static_cast<long long>(phase.ok.load()),
+        static_cast<long long>(phase.failed.load()), elapsed, p50, p99);
+    std::fflush(stdout);
+    return phase.ok.load() > 0;
+}
+
+}  // namespace
+
+std::string BenchPlayerId(std::int64_t index) {
+    return SHA1Tool::ToHex(SHA1Tool::Digest("bench player " + std::to_string(index))).substr(0, 32);
+}
+
+std::int32_t BenchPlayerLevel(std::int64_t index) {
+    // A spread like a real game's: many players low, fewer high.
+    const auto h = static_cast<std::uint64_t>(index) * 0x9E3779B97F4A7C15ull;
+    const double u = static_cast<double>(h >> 11) / static_cast<double>(1ull << 53);
+    return 1 + static_cast<std::int32_t>(3000.0 * u * u);
+}
+
+int RunBench(const BenchOptions& options) {
+    Target target;
+    if (!ParseUrl(options.url, target)) {
+        std::fprintf(stderr, "bench: --url must be http://HOST:PORT\n");
+        return 1;
+    }
+    bool ok = true;
+    if (options.phase.empty() || options.phase == "posts")
+        ok = RunPhase(options, target, true) && ok;
+    if (options.phase.empty() || options.phase == "reads")
+        ok = RunPhase(options, target, false) && ok;
+    return ok ? 0 : 1;
+}
+
+}  // namespace inkworm::rank

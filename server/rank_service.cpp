@@ -1,0 +1,118 @@
+// rank_service.cpp: the writer thread. It takes everything queued, commits it as one
+// transaction, then answers each write; while it commits, the next batch gathers.
+#include "server/rank_service.hpp"
+
+#include <exception>
+
+#include "engine/core/log.hpp"
+
+namespace inkworm::rank {
+namespace {
+
+std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// Bounds one transaction, so a flood cannot make a single commit huge.
+constexpr std::size_t kMaxBatch = 4096;
+
+}  // namespace
+
+RankService::RankService(std::unique_ptr<RankStore> store, LevelPace pace,
+                         std::chrono::milliseconds countsRefresh)
+    : store_(std::move(store)), pace_(pace), countsRefresh_(countsRefresh) {
+    ReloadCounts();
+    writer_ = std::thread([this] { WriterLoop(); });
+}
+
+RankService::~RankService() {
+    {
+        std::lock_guard lock(queueMutex_);
+        stopping_ = true;
+    }
+    queueReady_.notify_all();
+    writer_.join();
+}
+
+void RankService::SubmitLevel(std::string player, std::int32_t level, Done done) {
+    {
+        std::lock_guard lock(queueMutex_);
+        queue_.push_back({LevelWrite{std::move(player), level, 0}, std::move(done)});
+    }
+    queueReady_.notify_one();
+}
+
+std::optional<RankAnswer> RankService::Rank(const std::string& player) {
+    auto level = store_->LevelOf(player);
+    if (!level) return std::nullopt;
+    return AnswerFor(*level);
+}
+
+RankAnswer RankService::AnswerFor(std::int32_t level) const {
+    std::shared_lock lock(countsMutex_);
+    return {counts_.Total(), counts_.PlayersAhead(level), level};
+}
+
+void RankService::ReloadCounts() {
+    auto rows = store_->LoadCounts();
+    std::unique_lock lock(countsMutex_);
+    counts_.Clear();
+    for (auto [level, players] : rows) counts_.Add(level, players);
+}
+
+void RankService::WriterLoop() {
+    auto lastReload = std::chrono::steady_clock::now();
+    std::vector<Pending> batch;
+    for (;;) {
+        {
+            std::unique_lock lock(queueMutex_);
+            queueReady_.wait_for(lock, countsRefresh_,
+                                 [&] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty() && stopping_) return;
+            const std::size_t n = std::min(queue_.size(), kMaxBatch);
+            batch.assign(std::make_move_iterator(queue_.begin()),
+                         std::make_move_iterator(queue_.begin() + static_cast<long>(n)));
+            queue_.erase(queue_.begin(), queue_.begin() + static_cast<long>(n));
+        }
+        // Other servers may write to the same database: their players reach our counts here.
+        if (std::chrono::steady_clock::now() - lastReload >= countsRefresh_) {
+            try {
+                ReloadCounts();
+            } catch (const std::exception& e) {
+                engine::Log::Warning(std::string("rank: counts not reloaded: ") + e.what());
+            }
+            lastReload = std::chrono::steady_clock::now();
+        }
+        if (batch.empty()) continue;
+
+        std::vector<LevelWrite> writes;
+        writes.reserve(batch.size());
+        for (auto& p : batch) writes.push_back(p.write);
+        std::map<std::int32_t, std::int64_t> deltas;
+        bool ok = true;
+        try {
+            store_->ApplyBatch(writes, pace_, NowMs(), deltas);
+        } catch (const std::exception& e) {
+            ok = false;
+            engine::Log::Error(std::string("rank: a batch of ") + std::to_string(writes.size()) +
+                               " writes failed: " + e.what());
+        }
+        if (ok) {
+            std::unique_lock lock(countsMutex_);
+            for (auto [level, delta] : deltas) counts_.Add(level, delta);
+        }
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            RankAnswer answer = ok ? AnswerFor(writes[i].stored) : RankAnswer{};
+            try {
+                batch[i].done(ok, answer);
+            } catch (const std::exception& e) {
+                engine::Log::Error(std::string("rank: answering a write failed: ") + e.what());
+            }
+        }
+        batch.clear();
+    }
+}
+
+}  // namespace inkworm::rank

@@ -1,0 +1,69 @@
+// rank_service.hpp: the rank service without HTTP: writes go to one writer thread that commits
+// them in batches (one durable commit acknowledges a whole batch), and ranks come from the
+// per-level counts it keeps in memory beside the database's own.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/rank_counts.hpp"
+#include "server/rank_store.hpp"
+
+namespace inkworm::rank {
+
+struct RankAnswer {
+    std::int64_t allPlayers = 0;
+    std::int64_t playersAhead = 0;
+    std::int32_t level = 0;
+};
+
+class RankService {
+  public:
+    // Called on the writer thread once the write is committed (ok) or failed to commit.
+    using Done = std::function<void(bool ok, const RankAnswer& answer)>;
+
+    // Loads the per-level counts and starts the writer. Throws when the store cannot be read.
+    RankService(std::unique_ptr<RankStore> store, LevelPace pace,
+                std::chrono::milliseconds countsRefresh);
+    ~RankService();
+    RankService(const RankService&) = delete;
+    RankService& operator=(const RankService&) = delete;
+
+    // Queues a level; `done` runs once, after the commit that holds it.
+    void SubmitLevel(std::string player, std::int32_t level, Done done);
+    // The answer for a stored player, none when unknown. Any thread; throws on a store failure.
+    std::optional<RankAnswer> Rank(const std::string& player);
+
+  private:
+    struct Pending {
+        LevelWrite write;
+        Done done;
+    };
+    void WriterLoop();
+    void ReloadCounts();
+    RankAnswer AnswerFor(std::int32_t level) const;
+
+    std::unique_ptr<RankStore> store_;
+    LevelPace pace_;
+    std::chrono::milliseconds countsRefresh_;
+
+    mutable std::shared_mutex countsMutex_;
+    RankCounts counts_;
+
+    std::mutex queueMutex_;
+    std::condition_variable queueReady_;
+    std::vector<Pending> queue_;
+    bool stopping_ = false;
+    std::thread writer_;
+};
+
+}  // namespace inkworm::rank

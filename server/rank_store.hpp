@@ -1,0 +1,108 @@
+// rank_store.hpp: where players' levels are kept: one schema and one set of queries, run on
+// SQLite (a file, the default) or PostgreSQL (a server, for more than one machine).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace inkworm::rank {
+
+// The statements, written once for both engines ($1, $2 ... are positional parameters in
+// both). Only the row lock differs: PostgreSQL takes it with FOR UPDATE, SQLite's write
+// transaction already holds the whole file.
+enum class Statement {
+    PlayerLevel,     // $1 player -> level
+    PlayerForWrite,  // $1 player -> level, paced_ms (locked until commit)
+    UpsertPlayer,    // $1 player, $2 level, $3 paced_ms
+    AddToLevel,      // $1 level, $2 delta
+    DropEmptyLevel,  // $1 level
+    AllLevelCounts,  // -> level, players
+    Count
+};
+const char* StatementSql(Statement statement);
+// The tables and the index; every statement above runs against them.
+extern const char* const kSchemaSql[];
+
+// One connection to the database. Parameters and columns travel as text (both engines convert
+// to the column types). Not thread-safe: one thread uses a connection at a time.
+class SqlConnection {
+  public:
+    using Rows = std::vector<std::vector<std::string>>;
+    virtual ~SqlConnection() = default;
+    virtual void Exec(const std::string& sql) = 0;
+    virtual Rows Run(Statement statement, std::initializer_list<std::string_view> params) = 0;
+};
+
+// How fast a level can rise: levels take time to play. A player may be `burst` levels ahead of
+// that pace (a fresh id starts at level 1 plus the burst); beyond it the stored level is
+// held back to what could have been played, and catches up as time passes.
+struct LevelPace {
+    double secondsPerLevel = 2.0;
+    std::int32_t burst = 30;
+    bool enabled = true;
+};
+
+struct StoredLevel {
+    std::int32_t level;
+    std::int64_t pacedMs;  // when the player would have reached `level` at full pace
+};
+
+// The level to store for a request of `requested` at `nowMs`; the pace clock moves with it.
+// Never below the stored level: a stored level only rises.
+StoredLevel NextStoredLevel(const std::optional<StoredLevel>& stored, std::int32_t requested,
+                            std::int64_t nowMs, const LevelPace& pace);
+
+// One write of a batch: the player and the level asked for, and what was stored.
+struct LevelWrite {
+    std::string player;
+    std::int32_t requested = 0;
+    std::int32_t stored = 0;
+};
+
+class RankStore {
+  public:
+    // "sqlite:FILE" or a PostgreSQL URL ("postgresql://..." or "postgres://...").
+    // `readers` connections serve reads. Throws std::runtime_error with a clear message.
+    static std::unique_ptr<RankStore> Open(const std::string& db, int readers);
+    static bool IsPostgresUrl(std::string_view db);
+
+    // The stored level of `player`, none when unknown. Any thread.
+    std::optional<std::int32_t> LevelOf(const std::string& player);
+    // Applies the writes in one transaction and commits it durably; fills each `stored` and the
+    // change of players per level. Writer thread only. Throws (rolled back) on failure.
+    void ApplyBatch(std::vector<LevelWrite>& writes, const LevelPace& pace, std::int64_t nowMs,
+                    std::map<std::int32_t, std::int64_t>& levelDeltas);
+    // Every (level, players) row. Writer thread only.
+    std::vector<std::pair<std::int32_t, std::int64_t>> LoadCounts();
+    // Bulk load of players with known levels (the benchmark's seed). Writer thread only.
+    void Seed(std::int64_t count,
+              const std::function<std::pair<std::string, std::int32_t>(std::int64_t)>& player);
+
+    using Factory = std::function<std::unique_ptr<SqlConnection>()>;
+    RankStore(Factory factory, int readers, std::string beginSql);
+
+  private:
+    std::unique_ptr<SqlConnection> TakeReader();
+    void ReturnReader(std::unique_ptr<SqlConnection> reader);
+
+    Factory factory_;
+    std::string beginSql_;
+    std::unique_ptr<SqlConnection> writer_;
+    std::mutex readersMutex_;
+    std::vector<std::unique_ptr<SqlConnection>> readers_;
+};
+
+// Each SQLite connection runs in WAL mode with synchronous=FULL: a commit is on disk when it
+// returns, and readers never wait for the writer.
+std::unique_ptr<SqlConnection> OpenSqlite(const std::string& file);
+std::unique_ptr<SqlConnection> OpenPostgres(const std::string& url);
+
+}  // namespace inkworm::rank

@@ -1,0 +1,102 @@
+// server_process.hpp: what the rank service tests drive: the real inkworm-rank started as a
+// child process on 127.0.0.1, plain HTTP requests to it, and a PostgreSQL cluster of its own.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rank_test {
+
+// A child process; killed with SIGKILL if still running when destroyed.
+class Child {
+  public:
+    // Starts `argv` (argv[0] a path). With `uid` set, the child drops to that user first.
+    static std::unique_ptr<Child> Start(const std::vector<std::string>& argv, bool pipeStdout,
+                                        std::optional<uid_t> uid = std::nullopt,
+                                        std::optional<gid_t> gid = std::nullopt);
+    ~Child();
+    // The next line of its stdout; none when it closed or `timeout` passed.
+    std::optional<std::string> ReadLine(std::chrono::milliseconds timeout);
+    void Signal(int signal);
+    // Waits for the exit; the exit status (128 + signal when killed).
+    int Wait();
+    pid_t pid() const { return pid_; }
+
+  private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    bool reaped_ = false;
+    std::string pending_;
+};
+
+struct HttpResult {
+    int status = 0;  // 0: no answer (connection refused or dropped)
+    std::string body;
+    std::map<std::string, std::string> headers;  // names in lower case
+};
+
+// One request on a fresh connection.
+HttpResult Http(std::uint16_t port, const std::string& method, const std::string& target,
+                const std::string& body = {},
+                const std::map<std::string, std::string>& headers = {});
+
+// A raw TCP connection to 127.0.0.1:port (blocking), for what a well-behaved client never does.
+class RawConnection {
+  public:
+    explicit RawConnection(std::uint16_t port);
+    ~RawConnection();
+    bool connected() const { return fd_ >= 0; }
+    bool Send(const std::string& bytes);
+    // Reads until the peer closes or `timeout` passes; what arrived.
+    std::string ReadUntilClosed(std::chrono::milliseconds timeout, bool* closed = nullptr);
+    // Reads one whole answer (head and Content-Length body).
+    std::string ReadAnswer(std::chrono::milliseconds timeout);
+
+  private:
+    int fd_ = -1;
+};
+
+// The inkworm-rank binary beside the test binaries.
+std::string RankBinary();
+
+// A running inkworm-rank; `extra` are the options after --listen and --db.
+class RankServer {
+  public:
+    RankServer(const std::string& db, const std::vector<std::string>& extra = {});
+    std::uint16_t port() const { return port_; }
+    Child& process() { return *child_; }
+
+  private:
+    std::unique_ptr<Child> child_;
+    std::uint16_t port_ = 0;
+};
+
+// A signed progress body.
+std::string ProgressBody(const std::string& player, long long level);
+// A player id made from a number (32 hex digits).
+std::string PlayerId(int n);
+
+// A PostgreSQL cluster in a temporary folder, listening only on a socket inside it. Run as an
+// unprivileged user when the test runs as root (PostgreSQL refuses root).
+class PostgresCluster {
+  public:
+    // None, with `why` set, when PostgreSQL's tools are not installed or it would not start.
+    static std::unique_ptr<PostgresCluster> Start(std::string& why);
+    ~PostgresCluster();
+    // A fresh, empty database; its connection URL.
+    std::string NewDatabase();
+
+  private:
+    std::filesystem::path dir_;
+    std::unique_ptr<Child> server_;
+    int databases_ = 0;
+};
+
+}  // namespace rank_test
