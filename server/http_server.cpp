@@ -10,6 +10,7 @@
 #include <utility>  // before Asio: Boost 1.74 uses std::exchange without including it
 
 #include "engine/core/log.hpp"
+#include "server/http_limits.hpp"
 #include "server/rank_api.hpp"
 #include "server/static_files.hpp"
 
@@ -76,8 +77,7 @@ class Session : public std::enable_shared_from_this<Session> {
   private:
     void Read() {
         parser_.emplace();
-        parser_->header_limit(8 * 1024);
-        parser_->body_limit(kMaxBodyBytes);
+        ApplyRequestLimits(*parser_);
         stream_.expires_after(server_.options.requestTimeout);
         http::async_read(stream_, buffer_, *parser_,
                          beast::bind_front_handler(&Session::OnRead, shared_from_this()));
