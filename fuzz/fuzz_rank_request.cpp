@@ -1,14 +1,13 @@
 // fuzz_rank_request.cpp: arbitrary bytes read as the rank service reads a request (the same
 // HTTP parser and limits), then checked as it checks them. Whatever arrives, the answer is a
 // command or an error with a status and a message, and error text stays valid JSON.
-#include <utility>  // before Beast: Boost 1.74's Asio uses std::exchange without including it
-#include <boost/beast/http.hpp>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
 #include "fuzz/fuzz_check.hpp"
+#include "server/beast.hpp"
 #include "server/http_limits.hpp"
 #include "server/rank_api.hpp"
 
@@ -30,18 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto method = request.method_string();
     const auto target = request.target();
     FUZZ_CHECK(request.body().size() <= inkworm::rank::kMaxBodyBytes);
-    auto parsed = inkworm::rank::ParseApiRequest({method.data(), method.size()},
-                                                 {target.data(), target.size()}, request.body(),
-                                                 kSalt);
+    auto parsed = inkworm::rank::ParseApiRequest(
+        {method.data(), method.size()}, {target.data(), target.size()}, request.body(), kSalt);
     if (auto* error = std::get_if<inkworm::rank::ApiError>(&parsed)) {
         FUZZ_CHECK(error->status >= 400 && error->status < 500 && !error->message.empty());
         auto json = nlohmann::json::parse(inkworm::rank::ErrorJson(error->message), nullptr, false);
         FUZZ_CHECK(json.is_object() && json["error"] == error->message);
     } else if (auto* progress = std::get_if<inkworm::rank::ProgressCommand>(&parsed)) {
         FUZZ_CHECK(progress->level >= 1 && inkworm::rank::IsPlayerId(progress->player));
-        FUZZ_CHECK(request.body().find(
-                       inkworm::rank::ProgressSignature(progress->player, progress->level, kSalt)) !=
-                   std::string::npos);
+        FUZZ_CHECK(request.body().find(inkworm::rank::ProgressSignature(
+                       progress->player, progress->level, kSalt)) != std::string::npos);
     } else if (auto* query = std::get_if<inkworm::rank::RankQuery>(&parsed)) {
         FUZZ_CHECK(inkworm::rank::IsPlayerId(query->player));
     }

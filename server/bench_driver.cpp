@@ -4,18 +4,15 @@
 
 #include <algorithm>
 #include <atomic>
-#include <boost/asio.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <random>
 #include <thread>
-#include <utility>  // before Asio: Boost 1.74 uses std::exchange without including it
 #include <vector>
 
 #include "game/util/sha1_tool.hpp"
+#include "server/beast.hpp"
 #include "server/rank_api.hpp"
 
 namespace inkworm::rank {

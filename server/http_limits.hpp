@@ -2,9 +2,9 @@
 // target so that both parse exactly alike.
 #pragma once
 
-#include <boost/beast/http.hpp>
 #include <cstddef>
 
+#include "server/beast.hpp"
 #include "server/rank_api.hpp"
 
 namespace inkworm::rank {

@@ -3,13 +3,10 @@
 // they are answered, reads are answered at once.
 #include "server/http_server.hpp"
 
-#include <boost/asio.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
 #include <thread>
-#include <utility>  // before Asio: Boost 1.74 uses std::exchange without including it
 
 #include "engine/core/log.hpp"
+#include "server/beast.hpp"
 #include "server/http_limits.hpp"
 #include "server/rank_api.hpp"
 #include "server/static_files.hpp"

@@ -3,15 +3,19 @@
 #include "app/autoplay/flow_bot.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <thread>
 
+#include "engine/backends/curl/web_request_curl.hpp"
 #include "engine/core/find.hpp"
 #include "engine/services/preferences.hpp"
 #include "engine/ui/rect_box.hpp"
 #include "game/board/grid.hpp"
 #include "game/board/hint_playback.hpp"
 #include "game/data/player_data.hpp"
+#include "game/data/rank_reporter.hpp"
 #include "game/events/action_controller.hpp"
 #include "game/flow/game_controller.hpp"
 #include "game/flow/initiate.hpp"
@@ -20,6 +24,7 @@
 #include "game/snake/input_controller.hpp"
 #include "game/snake/snake.hpp"
 #include "game/ui/dialog.hpp"
+#include "game/ui/dialogs.hpp"
 #include "game/ui/play_screen.hpp"
 
 namespace inkworm::autoplay {
@@ -150,8 +155,38 @@ LevelResult FlowBot::PlayCurrent(const FlowOptions& options) {
     return result;
 }
 
+bool FlowBot::StepUntilAnswered(const std::function<bool()>& done, double realSeconds) {
+    // Answers come from a real server in real time, so this wait is in wall-clock time; game
+    // frames go on meanwhile so the answers are taken in.
+    const auto end = std::chrono::steady_clock::now() +
+                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                         std::chrono::duration<double>(realSeconds));
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        bot_.Settle(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void FlowBot::ReportRanks() {
+    // The progress dialog asks the service again when it opens; its message shows the answer.
+    Dialog::OpenDialog("ProgressInfo");
+    if (!StepUntilAnswered([] { return RankReporter::InFlight() == 0; }, 60))
+        std::printf("rank: the service's answers did not come within 60 s\n");
+    const ProgressInfoDialog* dialog = engine::FindObjectOfType<ProgressInfoDialog>();
+    std::printf("rank: player %s allPlayers %d playersAhead %d\n",
+                PlayerData::RankPlayerId().c_str(), PlayerData::AllPlayers(),
+                PlayerData::PlayersAhead());
+    std::printf("rank: progress dialog: %s\n",
+                dialog && dialog->m_Info ? dialog->m_Info->text.c_str() : "(none)");
+    Dialog::CloseAllDialogs();
+}
+
 int RunFlow(const FlowOptions& options) {
     engine::HeadlessEngine headless;
+    // Real requests, for a run with INKWORM_RANK_URL set.
+    engine::CurlWebTransport webTransport;
     FlowBot flow(headless);
     const std::int64_t total = std::int64_t{options.to} - options.from + 1;
     std::string why;
@@ -180,6 +215,7 @@ int RunFlow(const FlowOptions& options) {
     }
     std::printf("won %lld/%lld levels\n", static_cast<long long>(won),
                 static_cast<long long>(total));
+    if (!RankReporter::ServiceUrl().empty()) flow.ReportRanks();
 
     // What a new process would find on disk.
     engine::Preferences::Reload();

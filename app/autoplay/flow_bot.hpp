@@ -43,6 +43,12 @@ class FlowBot {
     // Steps until `done` holds or `seconds` of game time pass; true when it held.
     bool StepUntil(const std::function<bool()>& done, double seconds);
 
+    // Steps frames until `done` holds or `realSeconds` of wall-clock time pass.
+    bool StepUntilAnswered(const std::function<bool()>& done, double realSeconds);
+    // With a rank service set: opens the progress dialog, waits for the service's answers and
+    // prints the player id, the stored figures and the dialog's message ("rank: ..." lines).
+    void ReportRanks();
+
     Bot& bot() { return bot_; }
 
   private:

@@ -34,7 +34,9 @@ int Usage() {
         "              the next level, through the fade and the reload, until B is won\n"
         "  --hint      with --flow: presses the hint button before any move on every level\n"
         "              after the first and plays on from where the hint left the head\n"
-        "  --data-dir  the save folder for --flow (else $INKWORM_DATA_DIR or the default)\n",
+        "  --data-dir  the save folder for --flow (else $INKWORM_DATA_DIR or the default)\n"
+        "  with INKWORM_RANK_URL set, --flow reports each win to that rank service and ends by\n"
+        "  printing the progress dialog's figures and message (\"rank: ...\" lines)\n",
         stderr);
     return 2;
 }

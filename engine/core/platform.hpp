@@ -19,6 +19,9 @@ struct PlatformFacts {
     bool isWeb = false;
     // False where the game cannot close itself (a browser page): nothing offers to quit there.
     bool canQuit = true;
+    // The page's origin ("https://host:port") on the web, where a path like "/v1" names the
+    // page's own server; empty elsewhere.
+    std::string pageOrigin = {};
 };
 
 class Platform {

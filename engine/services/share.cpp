@@ -11,8 +11,18 @@ Share::Handler& TheHandler() {
 
 }  // namespace
 
-void Share::SetHandler(Handler handler) {
+static bool& ToClipboard() {
+    static bool toClipboard = false;
+    return toClipboard;
+}
+
+void Share::SetHandler(Handler handler, bool toClipboard) {
     TheHandler() = std::move(handler);
+    ToClipboard() = toClipboard;
+}
+
+bool Share::CopiesToClipboard() {
+    return IsAvailable() && ToClipboard();
 }
 
 bool Share::IsAvailable() {

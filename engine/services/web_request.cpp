@@ -57,7 +57,15 @@ WebRequest::Transport* WebRequest::CurrentTransport() {
 }
 
 std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url) {
-    auto request = std::make_shared<WebRequest>(url);
+    return Start(std::make_shared<WebRequest>(url));
+}
+
+std::shared_ptr<WebRequest> WebRequest::PostJson(const std::string& url, std::string jsonBody) {
+    return Start(std::make_shared<WebRequest>(url, std::move(jsonBody)));
+}
+
+std::shared_ptr<WebRequest> WebRequest::Start(std::shared_ptr<WebRequest> request) {
+    const std::string& url = request->url();
     if (!IsFetchableUrl(url)) {
         request->Finish(0, {}, "only http and https URLs are fetched");
         return request;

@@ -1,4 +1,5 @@
-// web_request.hpp: a GET of a URL's text that finishes in the background. A backend installs
+// web_request.hpp: a GET of a URL's text, or a POST of a JSON body, that finishes in the
+// background. A backend installs
 // the transport that does the fetching (libcurl on desktop, Emscripten fetch on the web); the
 // game only starts requests and looks each frame whether one has finished.
 #pragma once
@@ -35,6 +36,8 @@ class WebRequest {
     // Starts a plain GET (no headers or body of our own). Only http and https URLs are sent;
     // any other URL, or no transport, gives a request that has already failed. Main thread.
     static std::shared_ptr<WebRequest> Get(const std::string& url);
+    // Starts a POST of `jsonBody` sent as application/json; the same URL rule as Get.
+    static std::shared_ptr<WebRequest> PostJson(const std::string& url, std::string jsonBody);
 
     // Replaces the transport (nullptr: none). The caller keeps ownership and must keep it
     // alive until it is replaced. Main thread.
@@ -52,6 +55,9 @@ class WebRequest {
     static std::string TooLargeError(std::size_t limit);
 
     const std::string& url() const { return url_; }
+    // "GET", or "POST" with a JSON body.
+    bool isPost() const { return post_; }
+    const std::string& body() const { return body_; }
     // Safe from any thread; the fields below may be read once it returned true.
     bool isDone() const { return done_.load(std::memory_order_acquire); }
     // Empty on success; a short description of the failure otherwise (see StatusError).
@@ -65,11 +71,17 @@ class WebRequest {
     void Finish(long status, std::string text, std::string error);
 
     explicit WebRequest(std::string url) : url_(std::move(url)) {}
+    WebRequest(std::string url, std::string jsonBody)
+        : url_(std::move(url)), body_(std::move(jsonBody)), post_(true) {}
     WebRequest(const WebRequest&) = delete;
     WebRequest& operator=(const WebRequest&) = delete;
 
   private:
+    static std::shared_ptr<WebRequest> Start(std::shared_ptr<WebRequest> request);
+
     std::string url_;
+    std::string body_;
+    bool post_ = false;
     std::string text_;
     std::string error_;
     long status_ = 0;

@@ -58,6 +58,13 @@ bool Balance::InitData() {
     return true;
 }
 
+std::string Balance::RankUrl() {
+    if (!jsonData.is_object()) return {};
+    auto it = jsonData.find("RankUrl");
+    if (it == jsonData.end() || !it->is_string()) return {};
+    return it->get<std::string>();
+}
+
 std::string Balance::GetJsonString(bool fromResources) {
     if (!fromResources && engine::DataFolder::Exists("/balance.json")) {
         if (auto text = engine::DataFolder::ReadFile("/balance.json")) return *text;

@@ -17,6 +17,9 @@ class Balance {
     static std::int32_t InterstitialADSLevel2() { return s_interstitialADSLevel2; }
     static std::int32_t RateUsLevel() { return s_rateUsLevel; }
     static std::int32_t RateUsStep() { return s_rateUsStep; }
+    // The rank service's address for builds that have no environment to read it from (the
+    // web): the optional text "RankUrl"; empty when missing or not a text.
+    static std::string RankUrl();
     // The data folder followed by "/balance.json".
     static std::string PathToBalance();
 

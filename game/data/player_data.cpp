@@ -3,6 +3,7 @@
 // never keep a level from starting.
 #include "game/data/player_data.hpp"
 
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -119,6 +120,29 @@ std::int32_t PlayerData::PlayersAhead() {
 }
 void PlayerData::SetPlayersAhead(std::int32_t value) {
     WriteInt("PlayersAhead", value);
+}
+
+std::string PlayerData::RankPlayerId() {
+    if (auto id = ReadText("RankPlayerId");
+        id && id->size() == 32 && id->find_first_not_of("0123456789abcdef") == std::string::npos)
+        return *id;
+    // 128 bits from the operating system's random source (getrandom on Linux, the browser's
+    // crypto.getRandomValues on the web), never from the game's seeded sequence.
+    std::random_device device;
+    static const char kHex[] = "0123456789abcdef";
+    std::string id;
+    for (int word = 0; word < 4; ++word) {
+        std::uint32_t bits = device();
+        for (int i = 0; i < 8; ++i, bits >>= 4) id += kHex[bits & 15];
+    }
+    DataStore::Instance().SetString("RankPlayerId", id);
+    return id;
+}
+bool PlayerData::ShareProgress() {
+    return ReadBool("ShareProgress", true);
+}
+void PlayerData::SetShareProgress(bool value) {
+    WriteBool("ShareProgress", value);
 }
 
 std::vector<std::int32_t> PlayerData::Steps() {

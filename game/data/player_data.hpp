@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace inkworm {
@@ -29,6 +30,12 @@ class PlayerData {
     static void SetAllPlayers(std::int32_t value);
     static std::int32_t PlayersAhead();
     static void SetPlayersAhead(std::int32_t value);
+    // The anonymous id the rank service knows this player by: 32 hex digits, made once from
+    // the system's random source; no personal data goes into it.
+    static std::string RankPlayerId();
+    // The menu's "Share progress for ranking" switch; on when never stored.
+    static bool ShareProgress();
+    static void SetShareProgress(bool value);
     static std::vector<std::int32_t> Steps();
     // The absent array deletes the entry.
     static void SetSteps(const std::optional<std::vector<std::int32_t>>& value);

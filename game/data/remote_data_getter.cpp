@@ -10,6 +10,12 @@ void RemoteDataGetter::Get(const std::string& url, std::int32_t requestId,
     StartRoutine(WaitForRequest(engine::WebRequest::Get(url), requestId, std::move(answerResiver)));
 }
 
+void RemoteDataGetter::PostJson(const std::string& url, std::string jsonBody,
+                                std::int32_t requestId, AnswerReceiver answerResiver) {
+    StartRoutine(WaitForRequest(engine::WebRequest::PostJson(url, std::move(jsonBody)), requestId,
+                                std::move(answerResiver)));
+}
+
 engine::Routine RemoteDataGetter::WaitForRequest(std::shared_ptr<engine::WebRequest> www,
                                                  std::int32_t requestId,
                                                  AnswerReceiver answerResiver) {

@@ -20,6 +20,9 @@ class RemoteDataGetter : public SingletonSceneObject<RemoteDataGetter> {
 
     // Returns at once; the answer comes in a later frame, exactly once per request.
     void Get(const std::string& url, std::int32_t requestId, AnswerReceiver answerResiver);
+    // The same for a POST of a JSON body (the rank service's progress reports).
+    void PostJson(const std::string& url, std::string jsonBody, std::int32_t requestId,
+                  AnswerReceiver answerResiver);
 
     // Looks once per frame whether `www` has finished, then answers. Used only by Get.
     static engine::Routine WaitForRequest(std::shared_ptr<engine::WebRequest> www,

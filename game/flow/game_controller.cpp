@@ -11,6 +11,7 @@
 #include "game/board/grid.hpp"
 #include "game/board/grid_builder.hpp"
 #include "game/data/player_data.hpp"
+#include "game/data/rank_reporter.hpp"
 #include "game/events/action_controller.hpp"
 #include "game/flow/camera_controller.hpp"
 #include "game/flow/initiate.hpp"
@@ -148,6 +149,7 @@ void GameController::Win() {
     PlayerData::SetIsHint(false);
     // Stored before the scene changes, so quitting during the fade keeps the progress.
     PlayerData::SetLevelNumber(NextLevel(won));
+    RankReporter::ReportLevel(PlayerData::LevelNumber());
     ComponentExtensions::Invoke(
         *this,
         [] {

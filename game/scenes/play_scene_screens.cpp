@@ -246,7 +246,7 @@ void BuildScreens() {
     // where the game can close itself (a browser page cannot).
     // The panel ends a side margin below the list, so it is as tall as what it holds.
     const bool canQuit = engine::Application::CanQuit();
-    const float rows = canQuit ? 4 : 3;
+    const float rows = canQuit ? 5 : 4;
     constexpr float kMenuWidth = 900, kListWidth = 720, kListTop = 530;
     const float kListHeight = rows * 124 + (rows - 1) * 28;
     const float kMenuHeight = kListTop + kListHeight + (kMenuWidth - kListWidth) / 2;
@@ -285,9 +285,11 @@ void BuildScreens() {
     progress.dialog->m_Info = &Message(*progress.panel, "", {740, 340}, 190);
     {
         ProgressInfoDialog* d = progress.dialog;
+        SceneObject& row = ButtonRow(*progress.panel, 740);
+        d->m_ShareButton = &WideButton(
+            row, "ProgressInfo_Share", T("ui_share"), kUiPanelLight, [d] { d->ShareRank(); }, *d);
         WideButton(
-            ButtonRow(*progress.panel, 440), "ProgressInfo_Ok", T("ui_ok"), kUiAccent,
-            [d] { d->CloseDialog(); }, *d);
+            row, "ProgressInfo_Ok", T("ui_ok"), kUiAccent, [d] { d->CloseDialog(); }, *d);
     }
 
     auto exit = NewDialog<ExitDialog>(canvasObject, "Exit", T("ui_exit_title"), {860, 640});
@@ -324,6 +326,16 @@ void BuildScreens() {
             [d] { d->CloseDialog(); }, *d);
     }
 
+    // The ranking switch heads the list: a row, since its caption is too long for a square.
+    {
+        SceneObject& share = WideButton(
+            list, "Menu_ShareProgress", T("ui_share_progress"), kUiPanelLight,
+            [m] { m->ChangeShareProgress(); }, *m, kIconProgress);
+        if (SceneObject* icon = share.FindChild("Icon")) {
+            SceneObject& off = Box("Off", *icon, kCentre, {80, 80});
+            m->m_shareProgressOnOffIcon = &Picture(off, kIconOff, kUiDanger, false);
+        }
+    }
     // The menu's list opens the dialogs above; they stack over the menu and return to it.
     WideButton(
         list, "Menu_RateUs", T("ui_rate_us"), kUiAccent, [d = rate.dialog] { d->OpenDialog(); }, *m,

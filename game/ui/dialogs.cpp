@@ -7,12 +7,18 @@
 #include <vector>
 
 #include "engine/core/application.hpp"
+#include "engine/core/log.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/services/localization.hpp"
+#include "engine/services/share.hpp"
 #include "game/data/player_data.hpp"
+#include "game/data/rank_reporter.hpp"
 #include "game/events/action_controller.hpp"
 #include "game/flow/game_controller.hpp"
 #include "game/flow/initiate.hpp"
+#include "game/ui/pop_up_text.hpp"
 #include "game/util/list_extensions.hpp"
+#include "game/util/share_android.hpp"
 
 namespace inkworm {
 namespace {
@@ -36,6 +42,7 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 void MenuDialog::OpenDialog() {
     Show(m_soundsOnOffIcon, !PlayerData::IsMusicOn());
     Show(m_vibroOnOffIcon, !PlayerData::IsVibrationOn());
+    Show(m_shareProgressOnOffIcon, !PlayerData::ShareProgress());
     PopUpDialog::OpenDialog();
 }
 
@@ -50,6 +57,12 @@ void MenuDialog::ChangeVibro() {
     bool on = !PlayerData::IsVibrationOn();
     PlayerData::SetIsVibrationOn(on);
     Show(m_vibroOnOffIcon, !on);
+}
+
+void MenuDialog::ChangeShareProgress() {
+    bool on = !PlayerData::ShareProgress();
+    PlayerData::SetShareProgress(on);
+    Show(m_shareProgressOnOffIcon, !on);
 }
 
 void MenuDialog::Exit() {
@@ -82,7 +95,60 @@ void RateUsDialog::Later() {
 
 void ProgressInfoDialog::OpenDialog() {
     if (!IsOpened) WriteMessage();
+    if (m_ShareButton) m_ShareButton->SetActive(engine::Share::IsAvailable());
     PopUpDialog::OpenDialog();
+    RankReporter::ReportLevel(PlayerData::LevelNumber());
+}
+
+void ProgressInfoDialog::Created() {
+    PopUpDialog::Created();
+    // New figures rewrite the message while the dialog is up; closed, it is written on opening.
+    ranksSubscription_ = RankReporter::RanksChanged.Subscribe(
+        [this] {
+            if (IsOpened) WriteMessage();
+        },
+        this);
+}
+
+void ProgressInfoDialog::OnDestroy() {
+    RankReporter::RanksChanged.Unsubscribe(ranksSubscription_);
+    PopUpDialog::OnDestroy();
+}
+
+void ProgressInfoDialog::ShareRank() {
+    const std::string text = ShareMessage(PlayerData::LevelNumber(), PlayerData::AllPlayers(),
+                                          PlayerData::PlayersAhead());
+    CloseDialog();
+    try {
+        ShareAndroid::Share(engine::Localization::Get("progressShareTitle"), text);
+    } catch (const std::exception& e) {
+        engine::Log::Info(e.what());
+        return;
+    }
+    if (engine::Share::CopiesToClipboard())
+        if (PopUpText* popUp = PopUpText::instance.get()) {
+            glm::vec2 at{0, 0};
+            if (engine::Camera* cam = engine::Camera::main())
+                at = glm::vec2(cam->gameObject().position());
+            popUp->Show(engine::Localization::Get("progressShareCopied"), at);
+        }
+}
+
+std::string ProgressInfoDialog::ShareMessage(int level, int allPlayers, int playersAhead) {
+    std::string text;
+    if (playersAhead < 1 || allPlayers < playersAhead) {
+        text = engine::Localization::Get("progressShareLevel");
+    } else {
+        // Players behind (at or below this level, the player not counted) out of all.
+        const long long behind = static_cast<long long>(allPlayers) - playersAhead;
+        const long long percent = std::llround(100.0 * static_cast<double>(behind) / allPlayers);
+        text = engine::Localization::Get("progressShare");
+        if (auto at = text.find("{1}"); at != std::string::npos)
+            text.replace(at, 3, std::to_string(percent));
+    }
+    if (auto at = text.find("{0}"); at != std::string::npos)
+        text.replace(at, 3, std::to_string(level));
+    return text;
 }
 
 void ProgressInfoDialog::WriteMessage() {

@@ -19,8 +19,12 @@ class MenuDialog : public PopUpDialog {
     void ChangeSounds();
     void ChangeVibro();
     void Exit();
+    engine::UiImage* m_shareProgressOnOffIcon = nullptr;
+
     void RateUs() {}
     void Share() {}
+    // The "Share progress for ranking" switch; turning it off deletes nothing stored.
+    void ChangeShareProgress();
 };
 
 class RateUsDialog : public PopUpDialog {
@@ -38,12 +42,29 @@ class RateUsDialog : public PopUpDialog {
 class ProgressInfoDialog : public PopUpDialog {
   public:
     engine::UiText* m_Info = nullptr;
+    // Shown only where the platform can share.
+    engine::SceneObject* m_ShareButton = nullptr;
 
-    // Writes the message for the stored counts, also when reopened while its close still fades.
+    // Writes the message for the stored counts, also when reopened while its close still fades,
+    // and asks the rank service for fresh ones (the message follows when they come).
     void OpenDialog() override;
     void WriteMessage();
+    // Sends the share message through the platform's share service and closes the dialog;
+    // where the text went to the clipboard, a floating text says so.
+    void ShareRank();
     // The message for `allPlayers` players of whom `playersAhead` are ahead.
     static std::string ProgressMessage(int allPlayers, int playersAhead);
+    // "I'm on level N of Inkworm — ahead of X% of players" in the current language; without
+    // figures from the service, only the level.
+    static std::string ShareMessage(int level, int allPlayers, int playersAhead);
+
+    void OnDestroy() override;
+
+  protected:
+    void Created() override;
+
+  private:
+    int ranksSubscription_ = 0;
 };
 
 class ExitDialog : public PopUpDialog {

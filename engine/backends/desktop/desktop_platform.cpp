@@ -11,6 +11,7 @@
 #include "engine/backends/openal/openal_output.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/pasted_text.hpp"
+#include "engine/services/share.hpp"
 
 namespace engine {
 
@@ -200,6 +201,14 @@ bool DesktopPlatform::Open(const DesktopOptions& options) {
         return false;
     }
     if (options.audio) state->ownsAudio = InstallOpenAlOutput();
+    // A desktop has no share sheet: shared text goes to the clipboard, and the game says so.
+    GLFWwindow* window = state->window;
+    Share::SetHandler(
+        [window](const std::string&, const std::string&, const std::string& text, std::string&) {
+            glfwSetClipboardString(window, text.c_str());
+            return true;
+        },
+        true);
     state_ = std::move(state);
     glfwSetTime(0);
     return true;
@@ -210,6 +219,7 @@ void DesktopPlatform::Close() {
     glfwMakeContextCurrent(state_->window);
     state_->renderer.Shutdown();
     if (state_->ownsAudio) Audio::SetOutput(nullptr);
+    Share::SetHandler(nullptr);
     glfwDestroyWindow(state_->window);
     state_.reset();
     if (--glfwUsers == 0) glfwTerminate();

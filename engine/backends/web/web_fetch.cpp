@@ -101,7 +101,16 @@ void ConnectCheck(void* user) {
 void FetchTransport::Start(std::shared_ptr<WebRequest> request) {
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
-    std::strcpy(attr.requestMethod, "GET");
+    // The body stays in the request, which Pending holds until the answer.
+    static const char* const kJsonHeaders[] = {"Content-Type", "application/json", nullptr};
+    if (request->isPost()) {
+        std::strcpy(attr.requestMethod, "POST");
+        attr.requestHeaders = kJsonHeaders;
+        attr.requestData = request->body().data();
+        attr.requestDataSize = request->body().size();
+    } else {
+        std::strcpy(attr.requestMethod, "GET");
+    }
     // REPLACE: always the network, never a copy kept in IndexedDB.
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_REPLACE;
     attr.timeoutMSecs = static_cast<unsigned>(limits_.totalTimeout.count());

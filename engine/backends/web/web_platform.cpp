@@ -288,6 +288,7 @@ PlatformFacts WebPlatform::Facts() const {
     facts.isAndroid = UserAgentSaysAndroid();
     facts.isMobile = facts.isAndroid || UserAgentSaysMobile();
     facts.canQuit = false;
+    facts.pageOrigin = PageOrigin();
     return facts;
 }
 

@@ -8,6 +8,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdlib>
+
 #include "engine/core/log.hpp"
 #include "engine/services/share.hpp"
 #include "engine/services/vibration.hpp"
@@ -122,6 +124,24 @@ bool UserAgentSaysAndroid() {
 
 bool UserAgentSaysMobile() {
     return js_user_agent_has("Mobile") != 0 || js_user_agent_has("iPhone") != 0;
+}
+
+// clang-format off
+EM_JS(char*, js_page_origin, (), {
+    var v = (typeof location !== 'undefined' && location.origin) ? location.origin : '';
+    var n = lengthBytesUTF8(v) + 1;
+    var p = _malloc(n);
+    stringToUTF8(v, p, n);
+    return p;
+});
+// clang-format on
+
+std::string PageOrigin() {
+    char* origin = js_page_origin();
+    std::string out = origin ? origin : "";
+    std::free(origin);
+    // An opaque origin (a file:// page) reads "null": no server of its own.
+    return out == "null" ? std::string() : out;
 }
 
 void ResumeWebAudio() {

@@ -49,6 +49,8 @@ int TakeBackPresses();
 
 bool UserAgentSaysAndroid();
 bool UserAgentSaysMobile();
+// location.origin of the page.
+std::string PageOrigin();
 
 // Resumes the audio contexts the browser held back until a user gesture.
 void ResumeWebAudio();
