@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/find.hpp"
+#include "engine/services/share.hpp"
 #include "engine/ui/widgets.hpp"
 #include "game/data/player_data.hpp"
+#include "game/data/rank_reporter.hpp"
 #include "game/flow/initiate.hpp"
 #include "game/scenes/play_scene.hpp"
 #include "game/ui/dialogs.hpp"
 #include "game/ui/play_screen.hpp"
+#include "game/ui/pop_up_text.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
 namespace ui_test {
@@ -387,6 +390,103 @@ TEST_F(UiTest, MenuRestartClosesEveryDialogCoversTheScreenAndReloadsOnceHalfASec
     EXPECT_FALSE(inkworm::Initiate::areWeFading);
     EXPECT_TRUE(Dialog::activeDialogs.empty());
     engine::Scenes::Loaded().Clear();
+}
+
+}  // namespace
+}  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+using inkworm::Dialog;
+using inkworm::PlayerData;
+using inkworm::RankReporter;
+
+TEST_F(UiTest, TheRankingSwitchIsOnUntilPressedAndTogglesItsSlash) {
+    h.engine.LoadSceneNow("ScreensOnly");
+    const std::string id = PlayerData::RankPlayerId();
+    auto* menu = engine::FindObjectOfType<inkworm::MenuDialog>(true);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->m_shareProgressOnOffIcon, nullptr);
+    menu->OpenDialog();
+    h.Seconds(0.6);
+    EXPECT_TRUE(PlayerData::ShareProgress());
+    EXPECT_FALSE(menu->m_shareProgressOnOffIcon->gameObject().activeSelf());
+    Click("Menu_ShareProgress");
+    EXPECT_FALSE(PlayerData::ShareProgress());
+    EXPECT_TRUE(menu->m_shareProgressOnOffIcon->gameObject().activeSelf());
+    Click("Menu_ShareProgress");
+    EXPECT_TRUE(PlayerData::ShareProgress());
+    EXPECT_FALSE(menu->m_shareProgressOnOffIcon->gameObject().activeSelf());
+    // Switching deletes nothing: the same anonymous id stays.
+    EXPECT_EQ(PlayerData::RankPlayerId(), id);
+}
+
+TEST_F(UiTest, AnOpenProgressDialogTakesNewFiguresAsTheyCome) {
+    h.engine.LoadSceneNow("ScreensOnly");
+    auto* progress = engine::FindObjectOfType<inkworm::ProgressInfoDialog>(true);
+    ASSERT_NE(progress, nullptr);
+    progress->OpenDialog();
+    h.Frames(2);
+    EXPECT_EQ(progress->m_Info->text, engine::Localization::Get("progressInfo2"));
+    ASSERT_TRUE(RankReporter::ApplyAnswer(R"({"allPlayers":200,"playersAhead":51})"));
+    EXPECT_EQ(progress->m_Info->text, inkworm::ProgressInfoDialog::ProgressMessage(200, 51));
+    // A bad answer changes neither the figures nor the message.
+    EXPECT_FALSE(RankReporter::ApplyAnswer(R"({"allPlayers":3,"playersAhead":9})"));
+    EXPECT_EQ(PlayerData::AllPlayers(), 200);
+    EXPECT_EQ(progress->m_Info->text, inkworm::ProgressInfoDialog::ProgressMessage(200, 51));
+}
+
+TEST_F(UiTest, ShareSendsTheLocalizedRankAndSaysWhenItWentToTheClipboard) {
+    std::vector<std::string> shared;
+    engine::Share::SetHandler(
+        [&](const std::string&, const std::string&, const std::string& text, std::string&) {
+            shared.push_back(text);
+            return true;
+        },
+        true);
+    inkworm::RegisterGame();
+    PlayerData::SetLevelNumber(12);
+    PlayerData::SetAllPlayers(10);
+    PlayerData::SetPlayersAhead(4);  // 3 above, 6 behind: ahead of 60%
+    h.engine.LoadSceneNow("PlayScene");
+    h.Frames(2);
+    Dialog::OpenDialog("ProgressInfo");
+    h.Seconds(0.6);
+    Click("ProgressInfo_Share");
+    ASSERT_EQ(shared.size(), 1u);
+    EXPECT_EQ(shared[0], "I'm on level 12 of Inkworm — ahead of 60% of players");
+    EXPECT_TRUE(Dialog::activeDialogs.empty());
+    ASSERT_NE(inkworm::PopUpText::instance.get(), nullptr);
+    EXPECT_EQ(inkworm::PopUpText::instance->m_text->text,
+              engine::Localization::Get("progressShareCopied"));
+    engine::Share::SetHandler(nullptr);
+
+    struct Case {
+        const char* language;
+        int level, all, ahead;
+        std::string expected;
+    } cases[] = {
+        {"de", 7, 4, 1, "Ich bin auf Level 7 von Inkworm — vor 75% der Spieler"},
+        {"ru", 3, 2, 2, "Я на уровне 3 в Inkworm — впереди 0% игроков"},
+        {"en", 5, 1, 0, "I'm on level 5 of Inkworm"},  // no figures from a service yet
+    };
+    for (const auto& c : cases) {
+        engine::Localization::SetLanguage(c.language);
+        EXPECT_EQ(inkworm::ProgressInfoDialog::ShareMessage(c.level, c.all, c.ahead), c.expected)
+            << c.language;
+    }
+    engine::Localization::SetLanguage("en");
+}
+
+TEST_F(UiTest, WithoutAShareServiceTheShareButtonIsHidden) {
+    engine::Share::SetHandler(nullptr);
+    h.engine.LoadSceneNow("ScreensOnly");
+    auto* progress = engine::FindObjectOfType<inkworm::ProgressInfoDialog>(true);
+    ASSERT_NE(progress, nullptr);
+    ASSERT_NE(progress->m_ShareButton, nullptr);
+    progress->OpenDialog();
+    EXPECT_FALSE(progress->m_ShareButton->activeSelf());
 }
 
 }  // namespace
