@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <thread>
 
+#ifndef __EMSCRIPTEN__
 #include "engine/backends/curl/web_request_curl.hpp"
+#endif
 #include "engine/core/find.hpp"
 #include "engine/services/preferences.hpp"
 #include "engine/ui/rect_box.hpp"
@@ -185,8 +187,10 @@ void FlowBot::ReportRanks() {
 
 int RunFlow(const FlowOptions& options) {
     engine::HeadlessEngine headless;
+#ifndef __EMSCRIPTEN__
     // Real requests, for a run with INKWORM_RANK_URL set.
     engine::CurlWebTransport webTransport;
+#endif
     FlowBot flow(headless);
     const std::int64_t total = std::int64_t{options.to} - options.from + 1;
     std::string why;

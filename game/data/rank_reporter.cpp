@@ -28,6 +28,9 @@ std::string RankReporter::ServiceUrl() {
     } else {
         url = Balance::RankUrl();
     }
+#ifdef INKWORM_RANK_URL_DEFAULT
+    if (url.empty()) url = INKWORM_RANK_URL_DEFAULT;
+#endif
     if (!url.empty() && url.front() == '/') {
         const std::string origin = engine::Application::Facts().pageOrigin;
         url = origin.empty() ? std::string() : origin + url;

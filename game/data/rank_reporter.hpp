@@ -12,7 +12,8 @@ namespace inkworm {
 
 class RankReporter {
   public:
-    // Where progress goes: INKWORM_RANK_URL, else the balance value "RankUrl". A value that
+    // Where progress goes: INKWORM_RANK_URL, else the balance value "RankUrl", else the
+    // build's default (the web build for scripts/play --web has "/"). A value that
     // starts with "/" names the page's own server (the web build hosted by the rank service);
     // where there is no page it names nothing. Empty: ranking is off.
     static std::string ServiceUrl();
