@@ -1,5 +1,8 @@
 // web_access.cpp: the live region, the canvas's role and label, the mirrored buttons and the
 // reduced-motion wish, in the page's DOM.
+// Serves: the engine's accessibility service (engine/services/accessibility.hpp) on the web
+// Limits: one canvas per page; only the buttons focus can reach are mirrored
+// Depends on: emscripten.h (the page's DOM), nlohmann/json for the buttons handed to the page
 #include "engine/backends/web/web_access.hpp"
 
 #include <emscripten.h>

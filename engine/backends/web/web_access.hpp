@@ -1,9 +1,10 @@
-// web_access.hpp: the page's view for assistive technology. PLATFORM: browsers (Emscripten).
-// A visually hidden live region reads the game's announcements, the canvas carries a role and
-// the game's label, and the buttons focus can reach are mirrored as real, focusable, visually
-// hidden HTML buttons whose presses and focus come back to the game. The system's
-// prefers-reduced-motion wish is followed. LIMITATIONS: one canvas per page. DEPENDENCIES: the
-// page's DOM only (no library).
+// web_access.hpp: the page's view for assistive technology. A visually hidden live region
+// reads the game's announcements, the canvas carries a role and the game's label, and the
+// buttons focus can reach are mirrored as real, focusable, visually hidden HTML buttons whose
+// presses and focus come back to the game. The system's prefers-reduced-motion wish is followed.
+// Serves: the web game (browsers, through Emscripten)
+// Limits: one canvas per page
+// Depends on: the page's DOM only (no library)
 #pragma once
 
 #include <string>
