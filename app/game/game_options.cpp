@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,8 @@ bool ParseInt(std::string_view text, int& out) {
 void PrintUsage() {
     std::fprintf(stderr,
                  "usage: inkworm [--screenshot FILE.png --frames N] [--level L] "
-                 "[--data-dir DIR] [--size WxH, %d to %d each] [--first-frame-report]\n",
+                 "[--data-dir DIR] [--size WxH, %d to %d each] [--reduced-motion] "
+                 "[--first-frame-report]\n",
                  kMinWindowSide, kMaxWindowSide);
 }
 
@@ -27,10 +29,16 @@ void PrintUsage() {
 
 std::optional<GameOptions> ParseGameOptions(int argc, char** argv) {
     GameOptions o;
+    if (const char* env = std::getenv("INKWORM_REDUCED_MOTION"))
+        o.reducedMotion = std::string_view(env) == "1";
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--first-frame-report") {
             o.firstFrameReport = true;
+            continue;
+        }
+        if (arg == "--reduced-motion") {
+            o.reducedMotion = true;
             continue;
         }
         bool hasValue = i + 1 < argc;

@@ -19,6 +19,9 @@ struct GameOptions {
     // --first-frame-report: print when the first frame was shown and, at the end, the
     // resident memory (bench/first_frame.sh reads both).
     bool firstFrameReport = false;
+    // --reduced-motion (or INKWORM_REDUCED_MOTION=1 in the environment): decorative slides,
+    // pops and drifts give way to fades; the game's own timings stay.
+    bool reducedMotion = false;
     int width = 540;
     int height = 960;
 };

@@ -11,6 +11,7 @@
 #include "engine/backends/desktop/desktop_platform.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/services/accessibility.hpp"
 #include "engine/services/data_folder.hpp"
 #include "game/data/player_data.hpp"
 #include "game/scenes/play_scene.hpp"
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
     phases.Mark("window");
 
     if (options->level) inkworm::PlayerData::SetLevelNumber(*options->level);
+    engine::Accessibility::SetReducedMotion(options->reducedMotion);
 
     engine::CurlWebTransport webTransport;  // remote data, for the life of the game
     engine::Engine engine(platform);

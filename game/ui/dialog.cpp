@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/services/accessibility.hpp"
+
 namespace inkworm {
 namespace {
 engine::Tween FadeGroup(engine::CanvasGroup& group, float to, double seconds) {
@@ -92,7 +94,11 @@ void PopUpDialog::openDialogAnimation() {
     }
     animation_ = engine::Tweens::NewSequence();
     if (m_CanvasGroup) animation_.Append(FadeGroup(*m_CanvasGroup, 1, 0.5));
-    if (m_Dialog) animation_.Join(engine::Tweens::LocalMove(*m_Dialog, {0, 80, 0}, 0.5));
+    // The slide only decorates: with less motion asked for, the panel fades in where it ends.
+    if (m_Dialog && engine::Accessibility::ReducedMotion())
+        m_Dialog->SetLocalPosition({0, 80, 0});
+    else if (m_Dialog)
+        animation_.Join(engine::Tweens::LocalMove(*m_Dialog, {0, 80, 0}, 0.5));
     animation_.SetTarget(gameObject());
 }
 
@@ -116,7 +122,7 @@ void JumpingDialog::openDialogAnimation() {
     if (m_CanvasGroup) m_CanvasGroup->alpha = 0;
     animation_ = engine::Tweens::NewSequence();
     if (m_CanvasGroup) animation_.Append(FadeGroup(*m_CanvasGroup, 1, 0.04));
-    if (m_Dialog) {
+    if (m_Dialog && !engine::Accessibility::ReducedMotion()) {
         animation_.Append(engine::Tweens::Scale(*m_Dialog, {1.02f, 1.02f, 1}, 0.04));
         animation_.Append(engine::Tweens::Scale(*m_Dialog, {1, 1, 1}, 0.06));
     }

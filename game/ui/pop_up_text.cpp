@@ -65,7 +65,9 @@ void PopUpTextItem::Show(const std::string& text) {
     } else {
         sequence_.AppendInterval(1.5);
     }
-    sequence_.Insert(0, engine::Tweens::LocalMove(gameObject(), {0, 100, 0}, 1.5).SetRelative());
+    if (!engine::Accessibility::ReducedMotion())
+        sequence_.Insert(0,
+                         engine::Tweens::LocalMove(gameObject(), {0, 100, 0}, 1.5).SetRelative());
     sequence_.SetTarget(gameObject());
     engine::SceneObject* self = &gameObject();
     sequence_.OnComplete([self] { engine::Destroy(self); });

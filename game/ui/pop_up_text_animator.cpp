@@ -6,6 +6,7 @@
 
 #include "engine/core/application.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/services/accessibility.hpp"
 
 namespace inkworm {
 
@@ -51,17 +52,25 @@ void PopUpTextAnimator::PlayShow() {
     const glm::vec3 full(view, view, 1);
 
     FitLabel();
+    // With less motion asked for, the message neither pops nor rises: it stands at its full
+    // size and only fades, on the same clock.
+    const bool still = engine::Accessibility::ReducedMotion();
     target->SetActive(true);
     target->SetLocalPosition({0, 0, 0});
-    target->SetLocalScale(full * 0.4f);
+    target->SetLocalScale(still ? full : full * 0.4f);
     if (label) label->color.a = 1;
 
     sequence_ = engine::Tweens::NewSequence();
-    sequence_.Append(
-        engine::Tweens::Scale(*target, full * kPeakScale, 0.18).SetEase(engine::Ease::OutQuad));
-    sequence_.Append(engine::Tweens::Scale(*target, full, 0.12).SetEase(engine::Ease::InOutQuad));
-    sequence_.Insert(0, engine::Tweens::LocalMove(*target, {0, m_rise * view, 0}, m_duration)
-                            .SetEase(engine::Ease::OutCubic));
+    if (still) {
+        sequence_.AppendInterval(m_duration);
+    } else {
+        sequence_.Append(
+            engine::Tweens::Scale(*target, full * kPeakScale, 0.18).SetEase(engine::Ease::OutQuad));
+        sequence_.Append(
+            engine::Tweens::Scale(*target, full, 0.12).SetEase(engine::Ease::InOutQuad));
+        sequence_.Insert(0, engine::Tweens::LocalMove(*target, {0, m_rise * view, 0}, m_duration)
+                                .SetEase(engine::Ease::OutCubic));
+    }
     if (label) {
         auto fade =
             engine::Tweens::To(std::function<float()>([label] { return label->color.a; }),

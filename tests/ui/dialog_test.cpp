@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/scene_object.hpp"
+#include "engine/services/accessibility.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
 namespace ui_test {
@@ -141,6 +144,48 @@ TEST_F(DialogStack, PopUpReportsClosedAtOnceAndHidesAfterItsFade) {
     h.Seconds(1);
     EXPECT_TRUE(popUp->gameObject().activeSelf());
     EXPECT_FLOAT_EQ(group->alpha, 1);
+}
+
+// With less motion asked for, a pop-up's panel stands where the slide would end and only the
+// fade plays, on the same half second; a jumping dialog fades without its bounce.
+TEST_F(DialogStack, LessMotionKeepsTheFadesAndDropsTheSlideAndTheBounce) {
+    struct Case {
+        bool reduced;
+        float panelStart;  // panel height the moment the pop-up opens
+    };
+    for (const Case& c : {Case{false, -80}, Case{true, 80}}) {
+        SCOPED_TRACE(c.reduced ? "reduced motion" : "full motion");
+        engine::Accessibility::SetReducedMotion(c.reduced);
+        inkworm::PopUpDialog* popUp = nullptr;
+        inkworm::JumpingDialog* jumping = nullptr;
+        {
+            engine::BuildScope scope;
+            const std::string tag = c.reduced ? "R" : "F";
+            popUp = &Make<inkworm::PopUpDialog>("Pop" + tag);
+            popUp->m_CanvasGroup = &popUp->gameObject().AddComponent<engine::CanvasGroup>();
+            popUp->m_Dialog = &engine::SceneObject::Create("Panel", &popUp->gameObject());
+            jumping = &Make<inkworm::JumpingDialog>("Jump" + tag);
+            jumping->m_CanvasGroup = &jumping->gameObject().AddComponent<engine::CanvasGroup>();
+            jumping->m_Dialog = &engine::SceneObject::Create("Panel", &jumping->gameObject());
+        }
+        popUp->OpenDialog();
+        jumping->OpenDialog();
+        EXPECT_FLOAT_EQ(popUp->m_Dialog->localPosition().y, c.panelStart);
+        float largest = 1;
+        for (int frame = 0; frame < 12; ++frame) {
+            h.Step();
+            largest = std::max(largest, jumping->m_Dialog->localScale().x);
+        }
+        EXPECT_EQ(largest > 1.001f, !c.reduced) << "the bounce";
+        EXPECT_LT(popUp->m_CanvasGroup->alpha, 1) << "the fade keeps its half second";
+        EXPECT_GT(popUp->m_CanvasGroup->alpha, 0);
+        h.Seconds(0.45);
+        EXPECT_FLOAT_EQ(popUp->m_CanvasGroup->alpha, 1);
+        EXPECT_FLOAT_EQ(popUp->m_Dialog->localPosition().y, 80);
+        popUp->CloseDialog();
+        jumping->CloseDialog();
+    }
+    engine::Accessibility::SetReducedMotion(false);
 }
 
 }  // namespace

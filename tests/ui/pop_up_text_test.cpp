@@ -8,6 +8,7 @@
 #include "engine/core/scenes.hpp"
 #include "engine/core/time.hpp"
 #include "engine/render/text_label.hpp"
+#include "engine/services/accessibility.hpp"
 #include "tests/flow/flow_fixture.hpp"
 
 namespace {
@@ -150,6 +151,36 @@ TEST_F(PopUpTextTest, ItemEndsExactlyAtItsTargetWhenItGoes) {
     EXPECT_NEAR(end.x, 10, 1e-4);
     EXPECT_NEAR(end.y, 120, 1e-3);
     EXPECT_NEAR(goneAt - shownAt, 1.5, 1.0 / 60 + 1e-9);
+}
+
+// With less motion asked for, the message neither pops nor rises and the item does not drift:
+// both still fade and go on the same clock.
+TEST_F(PopUpTextTest, LessMotionStillFadesOnTheSameClockWithoutMoving) {
+    engine::Accessibility::SetReducedMotion(true);
+    h.engine.LoadSceneNow(kMessageScene);
+    PopUpText& message = *PopUpText::instance;
+    engine::SceneObject* shown = message.m_animator->m_target;
+    message.Show("still", glm::vec2(0, 0));
+    const glm::vec3 scale = shown->localScale();
+    h.Seconds(0.9);
+    EXPECT_EQ(shown->localPosition(), glm::vec3(0, 0, 0));
+    EXPECT_EQ(shown->localScale(), scale) << "no pop";
+    EXPECT_TRUE(message.m_animator->IsPlaying());
+    h.Seconds(1.0);
+    EXPECT_FALSE(message.m_animator->IsPlaying()) << "done after its 1.8 seconds";
+
+    auto& o = engine::SceneObject::Create("Item");
+    o.SetLocalPosition({10, 20, 0});
+    auto& group = o.AddComponent<engine::OpacityGroup>();
+    auto& item = o.AddComponent<PopUpTextItem>();
+    item.m_CanvasGroup = &group;
+    item.Show("x");
+    h.Seconds(1.4);
+    EXPECT_EQ(o.localPosition(), glm::vec3(10, 20, 0));
+    EXPECT_LT(group.alpha, 1) << "fading out";
+    h.Seconds(0.2);
+    EXPECT_EQ(engine::FindObject("Item"), nullptr);
+    engine::Accessibility::SetReducedMotion(false);
 }
 
 }  // namespace
