@@ -197,5 +197,20 @@ TEST(KeyMoves, KeysWaitWhileInputWaitsAndVibrateLikeAGrab) {
     EXPECT_EQ(engine::Vibration::LastDuration(), 100);
 }
 
+TEST(KeyMoves, APadsDirectionsMoveTheHeadAndItsShoulderBacksTheTailOut) {
+    BoardScene s;
+    s.Build(testing::Playground());
+    for (Key k : {Key::PadUp, Key::PadRight}) Tap(s, k);
+    s.Settle();
+    EXPECT_EQ(Entries(s), (std::vector<Square>{{1, 1}, {0, 1}, {0, 0}, {1, 0}})) << s.State();
+    Tap(s, Key::PadShoulder);
+    s.Settle();
+    EXPECT_EQ(Entries(s), (std::vector<Square>{{0, 1}, {0, 0}, {1, 0}, {2, 0}})) << s.State();
+    // Shift is the keyboard's: with a pad's direction it still moves the head.
+    Tap(s, Key::PadRight, true);
+    s.Settle();
+    EXPECT_EQ(s.Entry(0), (Square{1, 1})) << s.State();
+}
+
 }  // namespace
 }  // namespace inkworm

@@ -1,6 +1,7 @@
 // desktop_platform.cpp: GLFW window, context, input and presentation.
 // Serves: DesktopPlatform
-// Limits: keys outside engine::Key are dropped; the clipboard is read only for a paste
+// Limits: keys outside engine::Key are dropped; the clipboard is read only for a paste; game
+// pads are read through GLFW's standard mapping (the first mapped pad found), polled per frame
 // Depends on: GLFW (GLFW/glfw3.h), backends/gl, backends/openal
 #include "engine/backends/desktop/desktop_platform.hpp"
 
@@ -10,6 +11,7 @@
 #include "engine/backends/gl/gl_renderer.hpp"
 #include "engine/backends/openal/openal_output.hpp"
 #include "engine/core/log.hpp"
+#include "engine/input/game_pad.hpp"
 #include "engine/input/pasted_text.hpp"
 #include "engine/services/share.hpp"
 
@@ -23,6 +25,7 @@ struct DesktopPlatform::State {
     bool ownsAudio = false;
     // Filled by callbacks, so a click shorter than a frame still arrives as down and up.
     std::vector<InputEvent> queue;
+    PadReader pad;
 
     glm::vec2 Pointer(double x, double y) const {
         int w = 0, h = 0;
@@ -237,11 +240,36 @@ void DesktopPlatform::WaitForInput(double seconds) {
     if (state_) glfwWaitEventsTimeout(seconds);
 }
 
+namespace {
+// The first pad GLFW knows a standard mapping for; a pad unplugged reads as all released.
+PadState ReadPad() {
+    PadState s;
+    for (int jid = GLFW_JOYSTICK_1; jid <= GLFW_JOYSTICK_LAST; ++jid) {
+        GLFWgamepadstate g;
+        if (!glfwJoystickIsGamepad(jid) || !glfwGetGamepadState(jid, &g)) continue;
+        auto down = [&](int b) { return g.buttons[b] == GLFW_PRESS; };
+        s.a = down(GLFW_GAMEPAD_BUTTON_A);
+        s.b = down(GLFW_GAMEPAD_BUTTON_B);
+        s.shoulder =
+            down(GLFW_GAMEPAD_BUTTON_LEFT_BUMPER) || down(GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER);
+        s.left = down(GLFW_GAMEPAD_BUTTON_DPAD_LEFT);
+        s.right = down(GLFW_GAMEPAD_BUTTON_DPAD_RIGHT);
+        s.up = down(GLFW_GAMEPAD_BUTTON_DPAD_UP);
+        s.down = down(GLFW_GAMEPAD_BUTTON_DPAD_DOWN);
+        // GLFW's y axis points down.
+        s.stick = {g.axes[GLFW_GAMEPAD_AXIS_LEFT_X], -g.axes[GLFW_GAMEPAD_AXIS_LEFT_Y]};
+        break;
+    }
+    return s;
+}
+}  // namespace
+
 void DesktopPlatform::CollectInput(std::vector<InputEvent>& events) {
     if (!state_) return;
     glfwPollEvents();
     events.insert(events.end(), state_->queue.begin(), state_->queue.end());
     state_->queue.clear();
+    state_->pad.Feed(ReadPad(), events);
 }
 
 PlatformFacts DesktopPlatform::Facts() const {
