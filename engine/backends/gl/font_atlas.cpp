@@ -65,24 +65,26 @@ bool FontAtlas::Bake() {
         Log::Error("font: the embedded font could not be read; text will not show");
         return false;
     }
-    constexpr int kRangeCount = sizeof(kRanges) / sizeof(kRanges[0]);
-    std::vector<stbtt_packedchar> packed[kRangeCount];
-    stbtt_pack_range ranges[kRangeCount];
-    for (int r = 0; r < kRangeCount; ++r) {
-        packed[r].resize(kRanges[r].count);
-        ranges[r] = {};
-        ranges[r].font_size = kBakeHeight;
-        ranges[r].first_unicode_codepoint_in_range = kRanges[r].first;
-        ranges[r].num_chars = kRanges[r].count;
-        ranges[r].chardata_for_range = packed[r].data();
-    }
+    // Only the characters the face has are packed: the page's face is cut down to the game's
+    // own texts, and packing a missing character would rasterize the fallback box once for
+    // each of them, most of the bake's time.
+    std::vector<int> codes;
+    for (const Range& range : kRanges)
+        for (int c = range.first; c < range.first + range.count; ++c)
+            if (stbtt_FindGlyphIndex(&info, c)) codes.push_back(c);
+    std::vector<stbtt_packedchar> packed(codes.size());
+    stbtt_pack_range all{};
+    all.font_size = kBakeHeight;
+    all.array_of_unicode_codepoints = codes.data();
+    all.num_chars = static_cast<int>(codes.size());
+    all.chardata_for_range = packed.data();
     // Grow the atlas until everything fits; sizes stay powers of two for mipmapping.
     int w = 512, h = 512;
     for (;;) {
         coverage_.assign(static_cast<size_t>(w) * h, 0);
         stbtt_pack_context pc{};
         stbtt_PackBegin(&pc, coverage_.data(), w, h, 0, 2, nullptr);
-        int ok = stbtt_PackFontRanges(&pc, kEmbeddedFont, 0, ranges, kRangeCount);
+        int ok = stbtt_PackFontRanges(&pc, kEmbeddedFont, 0, &all, 1);
         stbtt_PackEnd(&pc);
         if (ok) break;
         if (h > w) {
@@ -107,19 +109,15 @@ bool FontAtlas::Bake() {
     descent_ = descent * scale;
     lineGap_ = gap * scale;
 
-    for (int r = 0; r < kRangeCount; ++r) {
-        for (int i = 0; i < kRanges[r].count; ++i) {
-            const stbtt_packedchar& p = packed[r][i];
-            char32_t c = static_cast<char32_t>(kRanges[r].first + i);
-            if (!stbtt_FindGlyphIndex(&info, static_cast<int>(c))) continue;
-            Glyph g;
-            g.uvMin = {float(p.x0) / w, float(p.y0) / h};
-            g.uvMax = {float(p.x1) / w, float(p.y1) / h};
-            g.offMin = {p.xoff, p.yoff};
-            g.offMax = {p.xoff2, p.yoff2};
-            g.advance = p.xadvance;
-            glyphs_[c] = g;
-        }
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        const stbtt_packedchar& p = packed[i];
+        Glyph g;
+        g.uvMin = {float(p.x0) / w, float(p.y0) / h};
+        g.uvMax = {float(p.x1) / w, float(p.y1) / h};
+        g.offMin = {p.xoff, p.yoff};
+        g.offMax = {p.xoff2, p.yoff2};
+        g.advance = p.xadvance;
+        glyphs_[static_cast<char32_t>(codes[i])] = g;
     }
     return true;
 }
