@@ -23,6 +23,7 @@ struct DesktopPlatform::State {
     DrawList last;
     bool gles = true;
     bool ownsAudio = false;
+    bool audioWanted = false;  // opened once the first frame is on screen
     // Filled by callbacks, so a click shorter than a frame still arrives as down and up.
     std::vector<InputEvent> queue;
     PadReader pad;
@@ -203,7 +204,9 @@ bool DesktopPlatform::Open(const DesktopOptions& options) {
         if (--glfwUsers == 0) glfwTerminate();
         return false;
     }
-    if (options.audio) state->ownsAudio = InstallOpenAlOutput();
+    // The sound device opens after the first frame is shown (see Present): opening it takes
+    // longer than the game's whole first frame, and nothing sounds before the player acts.
+    state->audioWanted = options.audio;
     // A desktop has no share sheet: shared text goes to the clipboard, and the game says so.
     GLFWwindow* window = state->window;
     Share::SetHandler(
@@ -308,6 +311,10 @@ void DesktopPlatform::Present(const DrawList& list) {
     state_->last = list;
     state_->renderer.Render(list, FramebufferSize());
     glfwSwapBuffers(state_->window);
+    if (state_->audioWanted) {
+        state_->audioWanted = false;
+        state_->ownsAudio = InstallOpenAlOutput();
+    }
 }
 
 Image DesktopPlatform::Capture(const DrawList& list) {
