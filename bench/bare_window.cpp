@@ -1,8 +1,8 @@
 // bare_window.cpp: what any desktop game pays before its first frame, for comparison with the
 // game's own start: a window with a GL context and the sound output opened, one frame with a
 // single plain quad presented through the same renderer (so the driver's first-draw work,
-// which any GL game pays, is in both). Prints the milliseconds from the program's load to that frame as the game's
-// --first-frame-report does (bench/desktop_start.sh runs the two in turns).
+// which any GL game pays, is in both). Prints the milliseconds from the program's load to that
+// frame as the game's --first-frame-report does (bench/desktop_start.sh runs the two in turns).
 #include <chrono>
 #include <cstdio>
 
