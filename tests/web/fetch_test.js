@@ -4,17 +4,12 @@
 // Usage: node fetch_test.js <dist folder> <node_modules folder>
 'use strict';
 const path = require('path');
-const { serve, chromiumPath, CHROMIUM_ARGS } = require('./serve_dist.js');
+const { serve, chromiumPath, CHROMIUM_ARGS, checks, run } = require('./serve_dist.js');
 
 const [dist, modules] = process.argv.slice(2);
 const { chromium } = require(path.resolve(modules, 'playwright-core'));
 
-const failures = [];
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures.push(what);
-  return ok;
-}
+const { check, finish } = checks();
 
 // Requests that the server never ends; closed when the test ends.
 const open = new Set();
@@ -100,13 +95,7 @@ async function main() {
     for (const res of open) res.destroy();
     server.close();
   }
-  if (failures.length) {
-    console.log(`${failures.length} check(s) failed`);
-    process.exit(1);
-  }
+  finish();
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+run(main);

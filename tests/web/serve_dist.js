@@ -1,5 +1,5 @@
 // serve_dist.js: a small static file server for build/web/dist, shared by the browser tests
-// and the bundle benchmark (no other server needed on the test machine).
+// and the bundle benchmark (no other server needed on the test machine), and the tests' checks.
 'use strict';
 const http = require('http');
 const fs = require('fs');
@@ -54,4 +54,31 @@ function chromiumPath() {
 const CHROMIUM_ARGS = ['--disable-background-networking', '--disable-component-update',
                        '--disable-sync', '--no-first-run'];
 
-module.exports = { serve, chromiumPath, CHROMIUM_ARGS };
+// A test's checks: check(ok, what) prints one line and counts a failure; finish() ends the
+// process with 1 when any check failed.
+function checks() {
+  const failures = [];
+  return {
+    check(ok, what) {
+      console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+      if (!ok) failures.push(what);
+      return ok;
+    },
+    finish() {
+      if (failures.length) {
+        console.log(`${failures.length} check(s) failed`);
+        process.exit(1);
+      }
+    },
+  };
+}
+
+// Runs a test's async main; a throw fails the test.
+function run(main) {
+  main().catch((e) => {
+    console.error(e);
+    process.exit(1);
+  });
+}
+
+module.exports = { serve, chromiumPath, CHROMIUM_ARGS, checks, run };

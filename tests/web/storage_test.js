@@ -4,18 +4,13 @@
 // Usage: node storage_test.js <dist folder> <node_modules folder>
 'use strict';
 const path = require('path');
-const { serve, chromiumPath, CHROMIUM_ARGS } = require('./serve_dist.js');
+const { serve, chromiumPath, CHROMIUM_ARGS, checks, run } = require('./serve_dist.js');
 
 const [dist, modules] = process.argv.slice(2);
 const { chromium } = require(path.resolve(modules, 'playwright-core'));
 
 const KEY = 'inkworm.preferences';
-const failures = [];
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures.push(what);
-  return ok;
-}
+const { check, finish } = checks();
 
 async function started(page) {
   await page.waitForFunction(() => typeof window.inkwormFirstFrame === 'number' &&
@@ -58,15 +53,9 @@ async function main() {
     await browser.close();
     server.close();
   }
-  if (failures.length) {
-    console.log(`${failures.length} check(s) failed`);
-    process.exit(1);
-  }
+  finish();
 }
 
 const query = (page, what) => page.evaluate((w) => Module.inkwormQuery(w), what);
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+run(main);
