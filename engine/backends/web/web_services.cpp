@@ -128,7 +128,7 @@ bool UserAgentSaysMobile() {
 
 // clang-format off
 EM_JS(char*, js_page_origin, (), {
-    var v = (typeof location !== 'undefined' && location.origin) ? location.origin : '';
+    var v = (typeof location !== 'undefined' && location.origin) ? location.origin : "";
     var n = lengthBytesUTF8(v) + 1;
     var p = _malloc(n);
     stringToUTF8(v, p, n);
