@@ -5,6 +5,7 @@
 #include "engine/core/engine.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/application.hpp"
@@ -13,12 +14,17 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scenes.hpp"
 #include "engine/core/time.hpp"
+#include "engine/core/tween.hpp"
 #include "engine/core/type_name.hpp"
 #include "engine/render/draw_list_builder.hpp"
+#include "engine/render/texture_registry.hpp"
 
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
+// A wake asked for time t is over once game time reaches t, with the routines' margin for the
+// rounding of summed frame deltas.
+constexpr double kWakeMargin = 1e-7;
 }  // namespace
 
 namespace detail {
@@ -66,6 +72,11 @@ float Time::deltaTime() {
 std::int64_t Time::frameCount() {
     EngineState* s = StateIfRunning();
     return s ? s->frame : 0;
+}
+void Time::WakeAt(double gameTime) {
+    EngineState* s = StateIfRunning();
+    if (!s || gameTime < s->time) return;
+    if (s->requestedWake < 0 || gameTime < s->requestedWake) s->requestedWake = gameTime;
 }
 
 PlatformFacts Application::Facts() {
@@ -291,6 +302,7 @@ void Engine::Step(double dt) {
 
     std::vector<InputEvent> events;
     platform_.CollectInput(events);
+    s.inputThisFrame = !events.empty();
     GatherInput(s.input, std::move(events));
 
     // Components added during the frame start next frame; the index walk is never invalidated
@@ -321,9 +333,42 @@ void Engine::Step(double dt) {
     roots.clear();
     for (auto& o : s.objects)
         if (!o->parent_) roots.push_back(o.get());
+    // The two lists trade contents, so the platform's view of drawList stays put.
+    std::swap(s.drawList, s.previousDrawList);
     BuildDrawList(roots, s.screen, s.drawList);
-    platform_.Present(s.drawList);
+    const std::uint64_t textures = TextureRegistry::Generation();
+    const bool redraw = platform_.TakeRedrawRequest();
+    s.lastFrameDrawn = !s.presentedOnce || redraw || textures != s.drawnTextures ||
+                       !(s.drawList == s.previousDrawList);
+    if (s.lastFrameDrawn) {
+        s.presentedOnce = true;
+        s.drawnTextures = textures;
+        platform_.Present(s.drawList);
+    }
+    s.ComputeIdle();
     g_current = saved;
+}
+
+void EngineState::ComputeIdle() {
+    const InputFrame& in = input;
+    bool live = lastFrameDrawn || inputThisFrame || in.pointerHeld || in.held.any() ||
+                !in.touches.empty() || !in.carried.empty() || loadRequested || quitRequested ||
+                destroyPending || Tweens::ActiveCount() > 0;
+    for (const Component* c : unstarted)
+        if (!live && c->awoken_ && !c->destroying_ && c->isActiveAndEnabled()) live = true;
+    double wake = std::numeric_limits<double>::infinity();
+    for (const auto& r : routines) {
+        if (r->finished) continue;
+        const detail::RoutineWait& wait = r->handle.promise().wait;
+        if (wait.kind == detail::RoutineWait::Kind::Seconds)
+            wake = std::min(wake, wait.until);
+        else
+            live = true;
+    }
+    if (requestedWake >= 0 && requestedWake <= time + kWakeMargin) requestedWake = -1;
+    if (requestedWake >= 0) wake = std::min(wake, requestedWake);
+    idle = !live;
+    wakeAt = wake;
 }
 
 void Engine::LoadSceneNow(const std::string& name) {
@@ -342,6 +387,15 @@ void Engine::RequestQuit() {
 }
 bool Engine::QuitRequested() const {
     return state_->quitRequested;
+}
+bool Engine::lastFrameDrawn() const {
+    return state_->lastFrameDrawn;
+}
+bool Engine::Idle() const {
+    return state_->idle;
+}
+double Engine::SecondsUntilWake() const {
+    return std::max(0.0, state_->wakeAt - state_->time);
 }
 const DrawList& Engine::drawList() const {
     return state_->drawList;

@@ -37,6 +37,18 @@ class Engine {
     void RequestQuit();
     bool QuitRequested() const;
 
+    // Whether the last Step drew a new picture and presented it. A frame whose draw list
+    // (and textures) are the same as the last presented one is not presented again.
+    bool lastFrameDrawn() const;
+    // Whether stepping again would change nothing until input arrives or game time reaches
+    // SecondsUntilWake(): after the last Step no tween plays, no routine waits for a frame or
+    // a condition, no pointer, touch or key is held, no input is queued, nothing waits to
+    // start, load or be destroyed, and the frame drew nothing new. Idle loops wait for events.
+    bool Idle() const;
+    // Game seconds from the last Step to the earliest routine or delayed call waiting for
+    // time (or a Time::WakeAt); infinity when none waits.
+    double SecondsUntilWake() const;
+
     Platform& platform() { return platform_; }
     // The draw list built at the end of the last Step.
     const DrawList& drawList() const;

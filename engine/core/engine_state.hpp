@@ -65,6 +65,16 @@ struct EngineState {
     bool quitRequested = false;
     bool quitDone = false;
     DrawList drawList;
+    DrawList previousDrawList;        // the one before, to tell an unchanged frame
+    std::uint64_t drawnTextures = 0;  // the texture generation last presented
+    bool presentedOnce = false;
+    bool lastFrameDrawn = false;
+    bool inputThisFrame = false;
+    bool idle = false;
+    double wakeAt = 0;          // earliest timed wait after the last step (game time)
+    double requestedWake = -1;  // Time::WakeAt, below 0 when none
+    // After a step: whether anything is live, and when the next timed wait ends.
+    void ComputeIdle();
     std::vector<SceneObject*> drawRoots;  // the frame's root objects, its capacity kept
 
     // Lifecycle plumbing.

@@ -4,6 +4,7 @@
 // every replacement, so a backend uploads it once and again only when it changed.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -17,6 +18,7 @@ class NamedAssets {
     using Make = std::function<T()>;
 
     static void Set(const std::string& name, T asset) {
+        ++GenerationCounter();
         Pending().erase(name);
         auto& slot = Map()[name];
         int next = slot.version + 1;
@@ -47,7 +49,15 @@ class NamedAssets {
     // The assets made so far (pending ones are left out).
     static const std::map<std::string, T>& All() { return Map(); }
 
+    // Goes up whenever any asset of this kind is made or replaced: a picture drawn with the
+    // same list may still differ when this moved.
+    static std::uint64_t Generation() { return GenerationCounter(); }
+
   private:
+    static std::uint64_t& GenerationCounter() {
+        static std::uint64_t generation = 0;
+        return generation;
+    }
     static std::map<std::string, T>& Map() {
         static std::map<std::string, T> map;
         return map;

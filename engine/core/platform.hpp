@@ -36,6 +36,9 @@ class Platform {
     // The game asked to end; the backend leaves its loop after this frame.
     virtual void Quit() = 0;
     virtual PlatformFacts Facts() const { return {}; }
+    // True once after the window lost its picture (exposed, resized): the next frame is
+    // presented even when it draws the same list as the one before.
+    virtual bool TakeRedrawRequest() { return false; }
 };
 
 }  // namespace engine

@@ -14,6 +14,10 @@ class Time {
     static float deltaTime();
     // Frames stepped so far; the first Step is frame 1.
     static std::int64_t frameCount();
+    // Asks for a frame by game time `gameTime` although nothing else may be live then: for a
+    // picture that changes on the clock without a tween or routine (a blinking cursor), so
+    // an idle loop that waits for input still wakes for it.
+    static void WakeAt(double gameTime);
 };
 
 }  // namespace engine

@@ -33,6 +33,8 @@ struct DrawItem {
     std::string text;
     float fontSize = 16;
     float align = 0.5f;
+
+    bool operator==(const DrawItem&) const = default;
 };
 
 struct DrawList {
@@ -42,6 +44,9 @@ struct DrawList {
     glm::ivec2 screenSize{540, 960};
     std::vector<DrawItem> world;
     std::vector<DrawItem> overlay;
+
+    // Equal lists draw the same picture (with the same textures).
+    bool operator==(const DrawList&) const = default;
 };
 
 }  // namespace engine

@@ -277,7 +277,9 @@ void TextInput::DrawUi(const UiFrame& f, int sortingOrder, DrawList& list) const
     label.position = {f.Min().x + padding * f.scale.x, f.Center().y};
     if (!label.text.empty()) list.overlay.push_back(label);
 
-    // The caret blinks on game time, half a second on and half off.
+    // The caret blinks on game time, half a second on and half off; an idle loop wakes for
+    // each change.
+    if (focused) Time::WakeAt(std::floor(Time::timeAsDouble() * 2 + 1) / 2);
     if (focused && std::fmod(Time::timeAsDouble(), 1.0) < 0.5) {
         DrawItem caret;
         caret.sortingOrder = sortingOrder;

@@ -1,5 +1,6 @@
 // desktop_loop_test.cpp: the engine runs in the real window: its scene's sprite, moved by a
-// tween in game time, is where the engine's camera says when the loop takes its screenshot.
+// tween in game time, is where the engine's camera says when the loop takes its screenshot; and
+// a scene at rest lets the loop sleep between its few frames, waking for a delayed call.
 #include "engine/backends/desktop/desktop_loop.hpp"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,10 @@
 #include <cstdio>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/find.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/scenes.hpp"
+#include "engine/core/time.hpp"
 #include "engine/core/tween.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/sprite.hpp"
@@ -68,6 +71,42 @@ TEST(DesktopLoop, StepsTheEngineAndShootsTheFrame) {
     FILE* f = std::fopen(path.c_str(), "rb");
     EXPECT_NE(f, nullptr) << "no screenshot at " << path;
     if (f) std::fclose(f);
+}
+
+struct FrameCounter : Component {
+    int frames = 0;
+    double firedAt = -1;
+    void Update() override { ++frames; }
+};
+
+TEST(DesktopLoop, ARestingSceneSleepsBetweenFramesAndWakesForADelayedCall) {
+    DesktopPlatform platform;
+    DesktopOptions o;
+    o.width = 120;
+    o.height = 160;
+    o.resizable = false;
+    o.audio = false;
+    o.vsync = false;  // nothing but the idle wait can slow the loop down
+    if (!platform.Open(o)) GTEST_SKIP() << "no display with OpenGL: run under xvfb-run";
+    Scenes::Register("DesktopIdleTest", [] {
+        auto& cam = SceneObject::Create("Main Camera", nullptr);
+        cam.SetTag("MainCamera");
+        cam.AddComponent<Camera>();
+        auto& counter = SceneObject::Create("Counter", nullptr).AddComponent<FrameCounter>();
+        counter.CallLater(0.3, [&counter] { counter.firedAt = Time::timeAsDouble(); });
+    });
+    Engine engine(platform);
+    engine.LoadSceneNow("DesktopIdleTest");
+    DesktopLoopOptions loop;
+    loop.quitAfter = 0.6;
+    EXPECT_EQ(RunDesktopLoop(engine, platform, loop), 0);
+    auto* counter = FindObjectOfType<FrameCounter>();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_GE(counter->firedAt, 0.3);
+    EXPECT_GE(engine.time(), 0.6);
+    // A loop that never waits runs hundreds of frames in 0.6 s without vsync; resting, it
+    // steps a handful: the first, the one after, the delayed call's, the quit.
+    EXPECT_LT(counter->frames, 30);
 }
 
 }  // namespace

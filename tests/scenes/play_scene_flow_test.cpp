@@ -459,4 +459,35 @@ TEST_F(PlaySceneFlowTest, DecidedLevelStaysPausedUnderDialogsAndTakesNoSecondVer
     }
 }
 
+// A level at rest costs nothing: once the start-up animations end, frames draw nothing new and
+// the engine reports idle (the desktop loop then waits for events); a drag draws every frame.
+TEST_F(PlaySceneFlowTest, ALevelAtRestIsIdleAndADragDrawsEveryFrame) {
+    StartLevel(5);
+    ASSERT_TRUE(StepUntil([this] { return h.engine.Idle(); }, 5)) << "still live after 5 s";
+    const int presented = h.platform.presentedFrames();
+    h.Seconds(1);
+    EXPECT_TRUE(h.engine.Idle());
+    EXPECT_EQ(h.platform.presentedFrames(), presented);
+
+    const glm::vec2 head = glm::vec2(grid().snakeHead->gameObject().position());
+    engine::Camera* cam = engine::Camera::main();
+    auto screen = [cam](glm::vec2 world) { return glm::vec2(cam->WorldToScreenPoint({world, 0})); };
+    h.platform.Press(screen(head));
+    h.Step();
+    // Toward a free board cell next to the head, less than half a square, a bit each frame.
+    glm::vec2 away = head;
+    for (glm::ivec2 d : {glm::ivec2{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        const glm::ivec2 at = Head() + d;
+        const inkworm::GridCell* cell = grid().CellAt(at.x, at.y);
+        if (cell && cell->State() == inkworm::CellState::Empty) away = head + glm::vec2(d) * 0.4f;
+    }
+    ASSERT_NE(away, head) << "no free cell next to the head";
+    for (int frame = 1; frame <= 8; ++frame) {
+        h.platform.MoveTo(screen(glm::mix(head, away, frame / 8.0f)));
+        h.Step();
+        EXPECT_TRUE(h.engine.lastFrameDrawn()) << "drag frame " << frame;
+        EXPECT_FALSE(h.engine.Idle()) << "drag frame " << frame;
+    }
+}
+
 }  // namespace

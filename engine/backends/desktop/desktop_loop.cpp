@@ -12,16 +12,35 @@ int RunDesktopLoop(Engine& engine, DesktopPlatform& platform, const DesktopLoopO
     int status = 0;
     bool shot = options.screenshotAfter < 0;
     double last = platform.Time();
+    double slept = 0;  // the last idle wait: time that passed on purpose, not a stall
     while (!platform.ShouldClose() && !engine.QuitRequested()) {
-        double now = platform.Time();
-        double dt = options.fixedStep ? 1.0 / 60.0 : std::clamp(now - last, 0.0, options.maxStep);
+        const double now = platform.Time();
+        const double dt =
+            options.fixedStep ? 1.0 / 60.0 : std::clamp(now - last, 0.0, options.maxStep + slept);
         last = now;
+        slept = 0;
         engine.Step(dt);
         if (!shot && engine.time() >= options.screenshotAfter) {
             shot = true;
             if (!platform.Screenshot(options.screenshotPath)) status = 1;
         }
         if (options.quitAfter >= 0 && engine.time() >= options.quitAfter) break;
+        if (options.fixedStep) continue;
+
+        // A frame lasts at least a 60 Hz frame: a swap that waits for the display has used it
+        // up already; one that does not (no vsync, nothing new drawn) waits out the rest.
+        double wait = std::max(0.0, now + options.minFrameSeconds - platform.Time());
+        if (engine.Idle()) {
+            wait = std::min(engine.SecondsUntilWake(), options.idleWaitCap);
+            if (!shot)
+                wait = std::min(wait, std::max(0.0, options.screenshotAfter - engine.time()));
+            if (options.quitAfter >= 0)
+                wait = std::min(wait, std::max(0.0, options.quitAfter - engine.time()));
+        }
+        if (wait <= 0) continue;
+        const double before = platform.Time();
+        platform.WaitForInput(wait);
+        slept = platform.Time() - before;
     }
     return status;
 }

@@ -24,6 +24,8 @@ struct DesktopPlatform::State {
     bool gles = true;
     bool ownsAudio = false;
     bool audioWanted = false;  // opened once the first frame is on screen
+    // The window system lost or resized the picture: the next frame is drawn whatever it holds.
+    bool redraw = false;
     // Filled by callbacks, so a click shorter than a frame still arrives as down and up.
     std::vector<InputEvent> queue;
     PadReader pad;
@@ -193,6 +195,9 @@ bool DesktopPlatform::Open(const DesktopOptions& options) {
         e.position = StateOf(w)->Pointer();
         StateOf(w)->queue.push_back(e);
     });
+    glfwSetWindowRefreshCallback(state->window, [](GLFWwindow* w) { StateOf(w)->redraw = true; });
+    glfwSetFramebufferSizeCallback(state->window,
+                                   [](GLFWwindow* w, int, int) { StateOf(w)->redraw = true; });
     glfwSetCharCallback(state->window, [](GLFWwindow* w, unsigned int codepoint) {
         InputEvent e;
         e.type = InputEvent::Type::Text;
@@ -239,8 +244,10 @@ void DesktopPlatform::PollInput() {
     if (state_) glfwPollEvents();
 }
 
-void DesktopPlatform::WaitForInput(double seconds) {
-    if (state_) glfwWaitEventsTimeout(seconds);
+bool DesktopPlatform::TakeRedrawRequest() {
+    if (!state_ || !state_->redraw) return false;
+    state_->redraw = false;
+    return true;
 }
 
 namespace {
@@ -266,6 +273,31 @@ PadState ReadPad() {
     return s;
 }
 }  // namespace
+
+void DesktopPlatform::WaitForInput(double seconds) {
+    if (!state_ || seconds <= 0) return;
+    bool pad = false;
+    for (int jid = GLFW_JOYSTICK_1; jid <= GLFW_JOYSTICK_LAST && !pad; ++jid)
+        pad = glfwJoystickIsGamepad(jid);
+    if (!pad) {
+        glfwWaitEventsTimeout(seconds);
+        return;
+    }
+    // A pad sends the window no events: while one is plugged in, the wait looks at it every
+    // 60th of a second and ends when it changed, without stepping the game.
+    const double end = glfwGetTime() + seconds;
+    for (;;) {
+        const double left = end - glfwGetTime();
+        if (left <= 0) return;
+        glfwWaitEventsTimeout(std::min(left, 1.0 / 60.0));
+        if (!state_->queue.empty() || state_->redraw || glfwWindowShouldClose(state_->window))
+            return;
+        PadReader probe = state_->pad;
+        std::vector<InputEvent> changes;
+        probe.Feed(ReadPad(), changes);
+        if (!changes.empty()) return;
+    }
+}
 
 void DesktopPlatform::CollectInput(std::vector<InputEvent>& events) {
     if (!state_) return;

@@ -48,8 +48,10 @@ class DesktopPlatform : public Platform {
 
     // Pumps window events into the queue that CollectInput hands over.
     void PollInput();
-    // Sleeps until a window event arrives or `seconds` pass, then pumps events like PollInput.
+    // Sleeps until a window event arrives (input, resize, expose) or `seconds` pass, then
+    // pumps events like PollInput. The idle frame loop's wait.
     void WaitForInput(double seconds);
+    bool TakeRedrawRequest() override;
     // Pumps events, then appends every pointer and key event since the last call. Pointer
     // positions are screen pixels (the DrawList's screenSize units), origin bottom-left.
     void CollectInput(std::vector<InputEvent>& events) override;

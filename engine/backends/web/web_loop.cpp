@@ -1,5 +1,6 @@
 // web_loop.cpp: emscripten_set_main_loop drives the frames; performance.now() is read here and
-// nowhere else, and a long stall (a hidden tab) counts as one short step.
+// nowhere else, and a long stall (a hidden tab) counts as one short step. Frames in which the
+// resting engine could change nothing are skipped, and the engine presents only new pictures.
 // Serves: RunWebLoop
 // Limits: performance.now() is the only clock
 // Depends on: emscripten.h, emscripten/html5.h
@@ -19,19 +20,37 @@ struct Loop {
     double maxStep = 0.1;
     double last = 0;
     bool first = true;
+    bool resting = false;
+    double wake = 0;  // seconds from the last step to the engine's next timed wait
+    glm::ivec2 screen{0, 0};
     long frames = 0;
 };
+
+constexpr double kIdleHeartbeat = 0.5;
 
 Loop* theLoop = nullptr;
 
 void Frame() {
     Loop& loop = *theLoop;
     const double now = WebClockSeconds();
-    const double dt = loop.first ? 1.0 / 60.0 : std::clamp(now - loop.last, 0.0, loop.maxStep);
-    loop.first = false;
-    loop.last = now;
     loop.platform->FitCanvas();
+    // At rest the engine is not stepped until something could change: input, a resize, the
+    // next timed wait (or a slow heartbeat). Such a frame would only draw the same picture.
+    const glm::ivec2 screen = loop.platform->ScreenSize();
+    if (!loop.first && loop.engine->Idle() && !loop.platform->HasQueuedInput() &&
+        screen == loop.screen && now - loop.last < std::min(loop.wake, kIdleHeartbeat)) {
+        loop.resting = true;
+        return;
+    }
+    // Time spent resting passed on purpose: it counts in full, unlike a stall.
+    const double allowed = loop.resting ? std::max(loop.maxStep, now - loop.last) : loop.maxStep;
+    const double dt = loop.first ? 1.0 / 60.0 : std::clamp(now - loop.last, 0.0, allowed);
+    loop.first = false;
+    loop.resting = false;
+    loop.last = now;
+    loop.screen = screen;
     loop.engine->Step(dt);
+    loop.wake = loop.engine->SecondsUntilWake();
     if (++loop.frames == 1) {
         // The page hides its loading note and the benchmarks time the first frame by this.
         // clang-format off

@@ -32,6 +32,8 @@ struct WebPlatform::State {
     glm::ivec2 framebuffer{1, 1};
     bool activated = false;
     bool audioOpen = false;
+    // A resized drawing buffer is blank: the next frame draws whatever it holds.
+    bool redraw = false;
     // Filled by the page's event callbacks between frames.
     std::vector<InputEvent> queue;
     std::map<int, glm::vec2> touches;  // where each finger down was last seen
@@ -238,7 +240,18 @@ void WebPlatform::FitCanvas() {
     if (fb != state_->framebuffer) {
         state_->framebuffer = fb;
         emscripten_set_canvas_element_size(state_->options.canvas.c_str(), fb.x, fb.y);
+        state_->redraw = true;
     }
+}
+
+bool WebPlatform::TakeRedrawRequest() {
+    if (!state_ || !state_->redraw) return false;
+    state_->redraw = false;
+    return true;
+}
+
+bool WebPlatform::HasQueuedInput() const {
+    return state_ && !state_->queue.empty();
 }
 
 void WebPlatform::CollectInput(std::vector<InputEvent>& events) {

@@ -1,8 +1,11 @@
 // engine_test.cpp: the order of component hooks, destruction inside a frame, scene loads
-// with survivors, and failures that must not stop the frame.
+// with survivors, failures that must not stop the frame, and idle frames: which frames draw
+// something new, and when the engine may wait for input or a timed wake.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,8 +14,13 @@
 #include "engine/core/application.hpp"
 #include "engine/core/find.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/routine.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/scenes.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/tween.hpp"
+#include "engine/render/sprite.hpp"
+#include "engine/render/texture_registry.hpp"
 
 namespace engine {
 namespace {
@@ -156,6 +164,129 @@ TEST_F(LifecycleTest, WorldPlacementFollowsTheParent) {
     EXPECT_NEAR(child.position().y, 5, 1e-4);
     EXPECT_NEAR(child.position().z, 3, 1e-4);
     EXPECT_EQ(child.lossyScale(), glm::vec3(2, 2, 1));
+}
+
+// ---- idle frames ----------------------------------------------------------------------------
+
+Routine WaitFrames(int frames) {
+    for (int i = 0; i < frames; ++i) co_await WaitFrame{};
+}
+
+Routine AddLate() {
+    co_await WaitFrame{};
+    SceneObject::Create("Late", nullptr).AddComponent<Recorder>();
+}
+
+Routine WaitFlag(const bool* flag) {
+    co_await WaitUntil{[flag] { return *flag; }};
+}
+
+// One sprite on a headless engine, after the first frame (which always draws).
+struct IdleScene {
+    IdleScene() {
+        Image pixel;
+        pixel.width = pixel.height = 1;
+        pixel.rgba = {255, 255, 255, 255};
+        TextureRegistry::Set("test/idle_pixel", pixel);
+        block = &SceneObject::Create("Block", nullptr);
+        sprite = &block->AddComponent<Sprite>();
+        sprite->texture = "test/idle_pixel";
+        h.Step();
+    }
+    // Steps one frame and says whether it drew and whether the engine is idle after it.
+    std::string Frame() {
+        h.Step();
+        return std::string(h.engine.lastFrameDrawn() ? "drawn" : "same") +
+               (h.engine.Idle() ? " idle" : " live");
+    }
+    HeadlessEngine h;
+    SceneObject* block = nullptr;
+    Sprite* sprite = nullptr;
+};
+
+class IdleTest : public ::testing::Test, public IdleScene {};
+
+TEST_F(IdleTest, AStillSceneIsDrawnOnceAndThenRests) {
+    const int presented = h.platform.presentedFrames();
+    EXPECT_EQ(Frame(), "same idle");
+    EXPECT_EQ(Frame(), "same idle");
+    EXPECT_EQ(h.platform.presentedFrames(), presented);
+    EXPECT_TRUE(std::isinf(h.engine.SecondsUntilWake()));
+    // A change made outside any tween is drawn, and the frame after it rests again.
+    block->SetPosition({1, 0, 0});
+    EXPECT_EQ(Frame(), "drawn live");
+    EXPECT_EQ(Frame(), "same idle");
+    EXPECT_EQ(h.platform.presentedFrames(), presented + 1);
+    // A texture replaced under the same draw list is drawn too.
+    TextureRegistry::Set("test/idle_pixel", *TextureRegistry::Find("test/idle_pixel"));
+    EXPECT_EQ(Frame(), "drawn live");
+}
+
+TEST(IdleFrames, TweensRoutinesAndHeldInputKeepItLive) {
+    struct Case {
+        const char* name;
+        std::function<void(IdleScene&)> start;
+        std::vector<std::string> frames;  // what the next frames report
+    };
+    static bool flag = false;
+    const Case cases[] = {
+        {"a tween draws every frame until it ends",
+         [](IdleScene& t) {
+             Tweens::Move(*t.block, {1, 0, 0}, 2.5 / 60);
+         },
+         {"drawn live", "drawn live", "drawn live", "same idle"}},
+        {"a routine waiting for frames",
+         [](IdleScene& t) { t.sprite->StartRoutine(WaitFrames(3)); },
+         {"same live", "same live", "same idle"}},
+        {"a routine waiting for a condition",
+         [](IdleScene& t) {
+             flag = false;
+             t.sprite->StartRoutine(WaitFlag(&flag));
+         },
+         {"same live", "same live"}},
+        {"a held pointer (a drag at rest)",
+         [](IdleScene& t) {
+             t.h.platform.Press({10, 10});
+         },
+         {"same live", "same live", "same live"}},
+        {"a held key", [](IdleScene& t) { t.h.platform.KeyPress(Key::Escape); }, {"same live"}},
+        {"a pointer move without a press",
+         [](IdleScene& t) {
+             t.h.platform.MoveTo({20, 20});
+         },
+         {"same live", "same idle"}},
+        {"a component added during a frame waits to start the next",
+         [](IdleScene& t) { t.sprite->StartRoutine(AddLate()); },
+         {"same live", "same idle"}},
+    };
+    for (const Case& c : cases) {
+        IdleScene t;
+        c.start(t);
+        std::vector<std::string> seen;
+        for (std::size_t i = 0; i < c.frames.size(); ++i) seen.push_back(t.Frame());
+        EXPECT_EQ(seen, c.frames) << c.name;
+    }
+}
+
+TEST_F(IdleTest, ADelayedCallSetsTheWakeAndFiresOnTimeAfterOneLongStep) {
+    double firedAt = -1;
+    sprite->CallLater(2.5, [&] { firedAt = h.engine.time(); });
+    EXPECT_EQ(Frame(), "same idle");
+    const double wake = h.engine.SecondsUntilWake();
+    EXPECT_NEAR(h.engine.time() + wake, 1.0 / 60 + 2.5, 1e-9);
+    // An idle loop sleeps and then steps by the time that passed.
+    h.Step(wake);
+    EXPECT_NEAR(firedAt, 1.0 / 60 + 2.5, 1e-9);
+    EXPECT_EQ(Frame(), "same idle");
+    EXPECT_TRUE(std::isinf(h.engine.SecondsUntilWake()));
+}
+
+TEST_F(IdleTest, AClockDrivenPictureAsksToBeWoken) {
+    Time::WakeAt(h.engine.time() + 0.3);
+    EXPECT_EQ(Frame(), "same idle");
+    EXPECT_NEAR(h.engine.SecondsUntilWake(), 0.3 - 1.0 / 60, 1e-9);
+    h.Step(h.engine.SecondsUntilWake());
+    EXPECT_TRUE(std::isinf(h.engine.SecondsUntilWake()));
 }
 
 }  // namespace
