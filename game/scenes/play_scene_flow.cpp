@@ -4,11 +4,14 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/text_label.hpp"
+#include "game/art/art.hpp"
 #include "game/art/sounds.hpp"
 #include "game/audio/audio_controller.hpp"
 #include "game/flow/camera_controller.hpp"
 #include "game/flow/game_controller.hpp"
 #include "game/scenes/play_scene_parts.hpp"
+#include "game/scenes/templates.hpp"
+#include "game/ui/level_celebration.hpp"
 #include "game/ui/pop_up_text.hpp"
 #include "game/ui/pop_up_text_animator.hpp"
 
@@ -58,6 +61,16 @@ void BuildFlow() {
     auto& sounds = audio.AddComponent<AudioController>();
     rig.Wire(sounds);
     audio.AddComponent<SoundMaker>();
+
+    // The verdict's moment on the board: above the segments, below the message.
+    auto& celebration =
+        engine::SceneObject::Create("LevelCelebration").AddComponent<LevelCelebration>();
+    celebration.m_FlashTexture = kCircleTexture;
+    celebration.m_SparkTexture = kCircleTexture;
+    celebration.m_MarkTexture = kRingTexture;
+    celebration.m_FlashSortingOrder = kSegmentSortingOrder + 4;
+    celebration.m_SparkSortingOrder = kSegmentSortingOrder + 5;
+    celebration.m_MarkSortingOrder = kSegmentSortingOrder + 6;
 
     engine::SceneObject::Create("GameController").AddComponent<GameController>();
 }

@@ -2,6 +2,7 @@
 // same on the small fixed boards and on large generated ones.
 #include "game/ui/pop_up_text_animator.hpp"
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/core/application.hpp"
@@ -50,17 +51,23 @@ void PopUpTextAnimator::PlayShow() {
     float view = 1;
     if (engine::Camera* cam = engine::Camera::main()) view = cam->orthographicSize / 5.0f;
     const glm::vec3 full(view, view, 1);
+    const double lead = std::max(0.0f, m_leadIn);
+    m_leadIn = 0;
 
     FitLabel();
     // With less motion asked for, the message neither pops nor rises: it stands at its full
     // size and only fades, on the same clock.
     const bool still = engine::Accessibility::ReducedMotion();
-    target->SetActive(true);
+    target->SetActive(lead <= 0);
     target->SetLocalPosition({0, 0, 0});
     target->SetLocalScale(still ? full : full * 0.4f);
     if (label) label->color.a = 1;
 
     sequence_ = engine::Tweens::NewSequence();
+    if (lead > 0) {
+        sequence_.AppendInterval(lead);
+        sequence_.AppendCallback([target] { target->SetActive(true); });
+    }
     if (still) {
         sequence_.AppendInterval(m_duration);
     } else {
@@ -68,8 +75,9 @@ void PopUpTextAnimator::PlayShow() {
             engine::Tweens::Scale(*target, full * kPeakScale, 0.18).SetEase(engine::Ease::OutQuad));
         sequence_.Append(
             engine::Tweens::Scale(*target, full, 0.12).SetEase(engine::Ease::InOutQuad));
-        sequence_.Insert(0, engine::Tweens::LocalMove(*target, {0, m_rise * view, 0}, m_duration)
-                                .SetEase(engine::Ease::OutCubic));
+        sequence_.Insert(lead,
+                         engine::Tweens::LocalMove(*target, {0, m_rise * view, 0}, m_duration)
+                             .SetEase(engine::Ease::OutCubic));
     }
     if (label) {
         auto fade =
@@ -78,7 +86,7 @@ void PopUpTextAnimator::PlayShow() {
                                0.0f, m_duration * 0.35)
                 .SetTarget(*label)
                 .SetEase(engine::Ease::InQuad);
-        sequence_.Insert(m_duration * 0.65, fade);
+        sequence_.Insert(lead + m_duration * 0.65, fade);
     }
     sequence_.SetTarget(*target);
     const bool hide = m_hideAtEnd;

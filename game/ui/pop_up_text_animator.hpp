@@ -20,6 +20,9 @@ class PopUpTextAnimator : public engine::Component {
     // The share of the screen's width kept clear at each side; the text wraps and shrinks to
     // stay inside it at its largest.
     float m_sideMargin = 0.06f;
+    // Seconds the next "Show" keeps the text hidden before it pops in, so a moment on the
+    // board (a win's painted board, a failure's marks) is seen first. Used by one Show.
+    float m_leadIn = 0;
 
     // Unknown triggers are ignored, as a designer's typo should not stop the game.
     void SetTrigger(const std::string& trigger);

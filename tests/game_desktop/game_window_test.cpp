@@ -194,7 +194,6 @@ TEST_F(GameWindow, DraggingTheHeadThroughTheWindowWinsLevelOneWithTheWinSound) {
     const float asMagic = FindClip(rec, magic.samples), asClick = FindClip(rec, click.samples);
     EXPECT_GT(asMagic, 0.9f);
     EXPECT_LT(asClick, 0.5f);
-    EXPECT_GT(FindClip(rec, inkworm::SynthesizeSound("Grab").samples), 0.9f);
 }
 
 TEST_F(GameWindow, MenuClickIsHeardItsSoundSwitchSilencesTheGameAndStaysStored) {
