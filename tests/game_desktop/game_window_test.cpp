@@ -169,6 +169,9 @@ TEST_F(GameWindow, DraggingTheHeadThroughTheWindowWinsLevelOneWithTheWinSound) {
     MouseUp();
     ASSERT_TRUE(RunUntil([] { return PlayerData::LevelNumber() == 2; }, 1))
         << "no win; the head stands at " << HeadSquare().x << "," << HeadSquare().y;
+    // Game time here runs as fast as the frames go, far ahead of the sound device; the win
+    // sound must play out before the reload takes its source away.
+    ASSERT_TRUE(WaitForSilence()) << "a sound still plays after a minute";
 
     // After the fade the play scene comes back on level 2.
     EXPECT_TRUE(RunUntil(
