@@ -86,6 +86,9 @@ std::vector<int> Accessibility::TakePressRequests() {
 std::vector<int> Accessibility::TakeFocusRequests() {
     return std::exchange(State().focusRequests, {});
 }
+bool Accessibility::HasRequests() {
+    return !State().presses.empty() || !State().focusRequests.empty();
+}
 
 bool Accessibility::ReducedMotion() {
     return State().reducedMotion;

@@ -48,6 +48,8 @@ class Accessibility {
     // The queued requests, taken once (the user interface's focus handles them).
     static std::vector<int> TakePressRequests();
     static std::vector<int> TakeFocusRequests();
+    // Whether requests wait to be taken (an idle frame loop wakes for them).
+    static bool HasRequests();
 
     // Decorative motion should be shortened or replaced by fades (the system's reduced-motion
     // wish on the web, a setting on the desktop). The game's timed rules do not change.

@@ -20,14 +20,21 @@
 namespace engine {
 namespace {
 
-TEST(DesktopLoop, StepsTheEngineAndShootsTheFrame) {
-    DesktopPlatform platform;
+// A fixed-size window without sound; false when there is no display.
+bool OpenWindow(DesktopPlatform& platform, int width, int height, bool vsync = true) {
     DesktopOptions o;
-    o.width = 240;
-    o.height = 320;
+    o.width = width;
+    o.height = height;
     o.resizable = false;
     o.audio = false;
-    if (!platform.Open(o)) GTEST_SKIP() << "no display with OpenGL: run under xvfb-run";
+    o.vsync = vsync;
+    return platform.Open(o);
+}
+
+TEST(DesktopLoop, StepsTheEngineAndShootsTheFrame) {
+    DesktopPlatform platform;
+    if (!OpenWindow(platform, 240, 320))
+        GTEST_SKIP() << "no display with OpenGL: run under xvfb-run";
 
     Image green;
     green.width = green.height = 4;
@@ -81,13 +88,9 @@ struct FrameCounter : Component {
 
 TEST(DesktopLoop, ARestingSceneSleepsBetweenFramesAndWakesForADelayedCall) {
     DesktopPlatform platform;
-    DesktopOptions o;
-    o.width = 120;
-    o.height = 160;
-    o.resizable = false;
-    o.audio = false;
-    o.vsync = false;  // nothing but the idle wait can slow the loop down
-    if (!platform.Open(o)) GTEST_SKIP() << "no display with OpenGL: run under xvfb-run";
+    // Without vsync nothing but the loop's own waits can slow it down.
+    if (!OpenWindow(platform, 120, 160, false))
+        GTEST_SKIP() << "no display with OpenGL: run under xvfb-run";
     Scenes::Register("DesktopIdleTest", [] {
         auto& cam = SceneObject::Create("Main Camera", nullptr);
         cam.SetTag("MainCamera");

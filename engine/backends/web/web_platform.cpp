@@ -21,6 +21,7 @@
 #include "engine/backends/web/web_services.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/draw_list.hpp"
+#include "engine/services/accessibility.hpp"
 
 namespace engine {
 
@@ -34,6 +35,8 @@ struct WebPlatform::State {
     bool audioOpen = false;
     // A resized drawing buffer is blank: the next frame draws whatever it holds.
     bool redraw = false;
+    // Back gestures taken from the page while asking whether input waits.
+    int backPresses = 0;
     // Filled by the page's event callbacks between frames.
     std::vector<InputEvent> queue;
     std::map<int, glm::vec2> touches;  // where each finger down was last seen
@@ -250,14 +253,20 @@ bool WebPlatform::TakeRedrawRequest() {
     return true;
 }
 
-bool WebPlatform::HasQueuedInput() const {
-    return state_ && !state_->queue.empty();
+bool WebPlatform::HasQueuedInput() {
+    if (!state_) return false;
+    state_->backPresses += TakeBackPresses();
+    // A screen reader's press or focus move is input too.
+    PollWebAccess();
+    return !state_->queue.empty() || state_->backPresses > 0 || Accessibility::HasRequests();
 }
 
 void WebPlatform::CollectInput(std::vector<InputEvent>& events) {
     if (!state_) return;
     PollWebAccess();
-    for (int i = TakeBackPresses(); i > 0; --i) {
+    const int backPresses = state_->backPresses + TakeBackPresses();
+    state_->backPresses = 0;
+    for (int i = backPresses; i > 0; --i) {
         InputEvent ev;
         ev.key = Key::Back;
         ev.type = InputEvent::Type::KeyDown;

@@ -45,9 +45,9 @@ class WebPlatform : public Platform {
     // Follows the canvas's CSS size and the pixel ratio; called before every frame.
     void FitCanvas();
     bool TakeRedrawRequest() override;
-    // Whether page events wait for the next frame (the frame loop skips frames without any
-    // while the engine is idle).
-    bool HasQueuedInput() const;
+    // Whether page events or back gestures wait for the next frame (the frame loop skips
+    // frames without any while the engine is idle).
+    bool HasQueuedInput();
     // True once the player touched, clicked or pressed a key (browsers allow sound and
     // vibration only after that).
     bool UserActivated() const;
