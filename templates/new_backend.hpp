@@ -30,8 +30,12 @@ class NewPlatform : public Platform {
     void CollectInput(std::vector<InputEvent>& events) override;
     glm::ivec2 ScreenSize() const override { return screen_; }
     // Hands the finished list to the renderer (backends/gl's GlRenderer::Render with the
-    // framebuffer's size), then shows the frame (swap buffers).
+    // framebuffer's size), then shows the frame (swap buffers). The engine calls it only for
+    // a picture that differs from the last one shown.
     void Present(const DrawList& list) override;
+    // Where the system loses the shown picture (an exposed window, a resized buffer), answer
+    // true once after it so the next frame is shown whatever it holds.
+    bool TakeRedrawRequest() override { return false; }
     void Quit() override { quitAsked_ = true; }
     // Say what the system is; canQuit false where the program cannot close itself.
     PlatformFacts Facts() const override;
@@ -50,6 +54,8 @@ class NewPlatform : public Platform {
 // engine only gets the time between frames, and a longer stall (a dragged window, a hidden
 // page) counts as maxStep. `pump` lets the system deliver its events (poll a window, say)
 // and answers false once it wants to close. Returns when the game quits or the system closes.
+// A real loop also rests while engine.Idle() holds: it waits for the system's next event, or at
+// most engine.SecondsUntilWake(), and counts the wait in full (see backends/desktop).
 void RunNewLoop(Engine& engine, NewPlatform& platform, const std::function<double()>& clock,
                 const std::function<bool()>& pump, double maxStep = 0.1);
 

@@ -54,7 +54,7 @@ class PointerWatch : public engine::Component {
     }
 };
 
-TEST(Templates, BackendDeliversEventsPresentsEachFrameAndStopsWhenTheGameQuits) {
+TEST(Templates, BackendDeliversEventsPresentsNewPicturesAndStopsWhenTheGameQuits) {
     engine::NewPlatform platform({320, 480});
     engine::Engine engine(platform);
     auto& watch = engine::SceneObject::Create("Watch").AddComponent<PointerWatch>();
@@ -74,7 +74,8 @@ TEST(Templates, BackendDeliversEventsPresentsEachFrameAndStopsWhenTheGameQuits) 
 
     EXPECT_TRUE(platform.QuitAsked());
     EXPECT_EQ(pumps, 5) << "the loop ends with the frame in which the game quit";
-    EXPECT_EQ(platform.presentedFrames(), 5);
+    // Nothing in the scene draws: the first picture is the only one shown.
+    EXPECT_EQ(platform.presentedFrames(), 1);
     EXPECT_EQ(watch.downs, (std::vector<bool>{false, false, true, false, false}));
     EXPECT_NEAR(engine.time(), 4.0 / 60 + 0.1, 1e-9) << "the 5 s stall counts as maxStep";
 }
