@@ -11,6 +11,7 @@
 #include "engine/core/tween.hpp"
 #include "engine/render/polyline.hpp"
 #include "engine/render/sprite.hpp"
+#include "engine/services/accessibility.hpp"
 #include "game/art/art.hpp"
 #include "game/board/grid.hpp"
 #include "game/events/action_controller.hpp"
@@ -73,12 +74,17 @@ void LevelCelebration::Celebrate(Grid& grid) {
             ? std::min(kLongestGap, (kBodySeconds - kLeaveSeconds) / double(leaving.size() - 1))
             : 0;
 
+    // With less motion asked for, segments fade without lifting, flashes without swelling,
+    // and no sparks fly; the timing stays.
+    const bool still = engine::Accessibility::ReducedMotion();
     double lastFlashEnd = 0;
     for (std::size_t k = 0; k < leaving.size(); ++k) {
         engine::SceneObject& segment = *leaving[k];
         const double at = gap * double(k);
-        const glm::vec3 lifted = segment.localScale() * 1.25f;
-        engine::Tweens::Scale(segment, lifted, kLeaveSeconds).SetDelay(at);
+        if (!still) {
+            const glm::vec3 lifted = segment.localScale() * 1.25f;
+            engine::Tweens::Scale(segment, lifted, kLeaveSeconds).SetDelay(at);
+        }
         std::vector<engine::Sprite*> sprites;
         CollectSprites(segment, sprites);
         for (engine::Sprite* sprite : sprites)
@@ -90,7 +96,7 @@ void LevelCelebration::Celebrate(Grid& grid) {
         const GridCell* cell =
             grid.CellAt(static_cast<std::int32_t>(square.x), static_cast<std::int32_t>(square.y));
         if (cell && cell->State() == CellState::Full) {
-            Flash(square, ArtColor(cell->typeNumber), at + kFlashAfter);
+            Flash(square, ArtColor(cell->typeNumber), at + kFlashAfter, still);
             lastFlashEnd = at + kFlashAfter + std::max(kFlashSeconds, kSparkSeconds);
         }
     }
@@ -111,7 +117,7 @@ void LevelCelebration::Celebrate(Grid& grid) {
     HoldBackMessage(textDelay_);
 }
 
-void LevelCelebration::Flash(glm::vec2 at, glm::vec4 colour, double delay) {
+void LevelCelebration::Flash(glm::vec2 at, glm::vec4 colour, double delay, bool still) {
     // A soft disc of the cell's colour, lightened, that swells and fades over the cell.
     const glm::vec4 light = glm::mix(colour, glm::vec4(1), 0.45f);
     engine::SceneObject& flash = Effect("Flash", at, m_FlashTexture, {light.r, light.g, light.b, 0},
@@ -121,7 +127,7 @@ void LevelCelebration::Flash(glm::vec2 at, glm::vec4 colour, double delay) {
     engine::Sequence seq = engine::Tweens::NewSequence();
     seq.AppendInterval(delay);
     seq.Append(engine::FadeSprite(flashSprite, 0.85f, kFlashSeconds * 0.25));
-    seq.Join(engine::Tweens::Scale(flash, {1.25f, 1.25f, 1}, kFlashSeconds));
+    if (!still) seq.Join(engine::Tweens::Scale(flash, {1.25f, 1.25f, 1}, kFlashSeconds));
     seq.Insert(
         delay + kFlashSeconds * 0.25,
         engine::FadeSprite(flashSprite, 0, kFlashSeconds * 0.75).SetEase(engine::Ease::InQuad));
@@ -129,6 +135,7 @@ void LevelCelebration::Flash(glm::vec2 at, glm::vec4 colour, double delay) {
         if (flashRef) engine::Destroy(flashRef.get());
     });
 
+    if (still) return;
     // Sparks fly out evenly around the cell, turned a little per cell so neighbours differ.
     const float turn = std::fmod(at.x * 0.61f + at.y * 0.37f, 1.0f);
     for (int i = 0; i < kSparksPerCell; ++i) {
@@ -187,10 +194,14 @@ void LevelCelebration::Mark(glm::vec2 at, glm::vec4 colour) {
     engine::Ref<engine::SceneObject> ref = &mark;
     const double beat = kMarkSeconds / 4;
     engine::Sequence seq = engine::Tweens::NewSequence();
-    seq.Append(engine::Tweens::Scale(mark, {1.15f, 1.15f, 1}, beat));
-    seq.Append(engine::Tweens::Scale(mark, {0.9f, 0.9f, 1}, beat));
-    seq.Append(engine::Tweens::Scale(mark, {1.15f, 1.15f, 1}, beat));
-    seq.Append(engine::Tweens::Scale(mark, {0.9f, 0.9f, 1}, beat));
+    if (engine::Accessibility::ReducedMotion()) {
+        seq.AppendInterval(kMarkSeconds);  // it stands still and only fades
+    } else {
+        seq.Append(engine::Tweens::Scale(mark, {1.15f, 1.15f, 1}, beat));
+        seq.Append(engine::Tweens::Scale(mark, {0.9f, 0.9f, 1}, beat));
+        seq.Append(engine::Tweens::Scale(mark, {1.15f, 1.15f, 1}, beat));
+        seq.Append(engine::Tweens::Scale(mark, {0.9f, 0.9f, 1}, beat));
+    }
     seq.Insert(kMarkSeconds * 0.6, engine::FadeSprite(sprite, 0, kMarkSeconds * 0.4));
     seq.SetTarget(mark).OnComplete([ref] {
         if (ref) engine::Destroy(ref.get());

@@ -3,6 +3,7 @@
 // its colour and throws a few light sparks, and then the level-complete text pops in. A failure
 // marks the segments resting on a wrong colour and the cells left empty before its message.
 // Everything fits in the waits that follow the verdict (2.5 s to the fade, 1.5 s to the restart).
+// With less motion asked for, nothing lifts, swells, pulses or flies: it only fades.
 #pragma once
 
 #include <string>
@@ -51,7 +52,7 @@ class LevelCelebration : public engine::Component {
     void OnLevelEnded(int levelNumber, bool isWin);
     void Celebrate(Grid& grid);
     void MarkMistakes(Grid& grid);
-    void Flash(glm::vec2 at, glm::vec4 colour, double delay);
+    void Flash(glm::vec2 at, glm::vec4 colour, double delay, bool still);
     void Mark(glm::vec2 at, glm::vec4 colour);
     engine::SceneObject& Effect(const char* name, glm::vec2 at, const std::string& texture,
                                 glm::vec4 colour, float size, int sortingOrder);

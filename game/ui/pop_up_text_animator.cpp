@@ -75,9 +75,8 @@ void PopUpTextAnimator::PlayShow() {
             engine::Tweens::Scale(*target, full * kPeakScale, 0.18).SetEase(engine::Ease::OutQuad));
         sequence_.Append(
             engine::Tweens::Scale(*target, full, 0.12).SetEase(engine::Ease::InOutQuad));
-        sequence_.Insert(lead,
-                         engine::Tweens::LocalMove(*target, {0, m_rise * view, 0}, m_duration)
-                             .SetEase(engine::Ease::OutCubic));
+        sequence_.Insert(lead, engine::Tweens::LocalMove(*target, {0, m_rise * view, 0}, m_duration)
+                                   .SetEase(engine::Ease::OutCubic));
     }
     if (label) {
         auto fade =

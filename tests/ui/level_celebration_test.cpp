@@ -14,6 +14,7 @@
 #include "engine/core/time.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/sprite.hpp"
+#include "engine/services/accessibility.hpp"
 #include "game/board/grid.hpp"
 #include "game/data/player_data.hpp"
 #include "game/events/action_controller.hpp"
@@ -82,53 +83,70 @@ class LevelCelebrationTest : public flow_test::FlowTest {
     double restartAt = -1;
 };
 
+// With less motion asked for, the same moment only fades: nothing lifts and no sparks fly.
 TEST_F(LevelCelebrationTest, AWinShowsThePaintedBoardThenTheTextAllBeforeTheFade) {
-    StartLevel(2);
-    Snake& snake = *grid().snakeHead;
-    // Tail first, the head last: the order the body leaves in.
-    std::vector<engine::Sprite*> leaving;
-    for (auto it = snake.snakeBodyPartList.rbegin(); it != snake.snakeBodyPartList.rend(); ++it)
-        leaving.push_back((*it)->gameObject().GetComponent<engine::Sprite>());
-    leaving.push_back(snake.gameObject().GetComponent<engine::Sprite>());
-    ASSERT_EQ(leaving.size(), 4u);
+    for (const bool still : {false, true}) {
+        SCOPED_TRACE(still ? "reduced motion" : "full motion");
+        engine::Accessibility::SetReducedMotion(still);
+        endedAt = -1;
+        StartLevel(2);
+        Snake& snake = *grid().snakeHead;
+        // Tail first, the head last: the order the body leaves in.
+        std::vector<engine::Sprite*> leaving;
+        for (auto it = snake.snakeBodyPartList.rbegin(); it != snake.snakeBodyPartList.rend(); ++it)
+            leaving.push_back((*it)->gameObject().GetComponent<engine::Sprite>());
+        leaving.push_back(snake.gameObject().GetComponent<engine::Sprite>());
+        ASSERT_EQ(leaving.size(), 4u);
 
-    DragHead({{2, 0}, {1, 0}, {0, 0}, {0, 1}, {1, 1}});
-    ASSERT_GE(endedAt, 0) << "the drag did not end the level";
-    ASSERT_TRUE(won);
-    auto* celebration = engine::FindObjectOfType<LevelCelebration>();
-    ASSERT_NE(celebration, nullptr);
-    EXPECT_LT(celebration->Length(), 2.5);
+        DragHead({{2, 0}, {1, 0}, {0, 0}, {0, 1}, {1, 1}});
+        ASSERT_GE(endedAt, 0) << "the drag did not end the level";
+        ASSERT_TRUE(won);
+        auto* celebration = engine::FindObjectOfType<LevelCelebration>();
+        ASSERT_NE(celebration, nullptr);
+        EXPECT_LT(celebration->Length(), 2.5);
 
-    std::vector<double> gone(leaving.size(), -1);  // when each segment has faded out
-    double textAt = -1, fadeAt = -1, effectsGoneAt = -1;
-    float flashSeen = 0, sparkSeen = 0;
-    int flashes = 0;
-    while (h.engine.time() < endedAt + 3 && fadeAt < 0) {
-        h.Step();
-        const double t = h.engine.time() - endedAt;
-        for (std::size_t k = 0; k < leaving.size(); ++k)
-            if (gone[k] < 0 && leaving[k]->color.a < 0.05f) gone[k] = t;
-        if (textAt < 0 && Message() && Message()->activeInHierarchy()) textAt = t;
-        flashSeen = std::max(flashSeen, MaxAlpha("Flash"));
-        sparkSeen = std::max(sparkSeen, MaxAlpha("Spark"));
-        flashes = std::max(flashes, Count("Flash"));
-        if (effectsGoneAt < 0 && t > 0.2 && Count("Flash") + Count("Spark") == 0) effectsGoneAt = t;
-        if (Initiate::areWeFading) fadeAt = t;
+        std::vector<double> gone(leaving.size(), -1);  // when each segment has faded out
+        double textAt = -1, fadeAt = -1, effectsGoneAt = -1;
+        float flashSeen = 0, sparkSeen = 0, grewMost = 1;
+        int flashes = 0, sparks = 0;
+        while (h.engine.time() < endedAt + 3 && fadeAt < 0) {
+            h.Step();
+            const double t = h.engine.time() - endedAt;
+            for (std::size_t k = 0; k < leaving.size(); ++k)
+                if (gone[k] < 0 && leaving[k]->color.a < 0.05f) gone[k] = t;
+            if (textAt < 0 && Message() && Message()->activeInHierarchy()) textAt = t;
+            flashSeen = std::max(flashSeen, MaxAlpha("Flash"));
+            sparkSeen = std::max(sparkSeen, MaxAlpha("Spark"));
+            flashes = std::max(flashes, Count("Flash"));
+            sparks = std::max(sparks, Count("Spark"));
+            for (engine::Sprite* s : leaving)
+                grewMost = std::max(grewMost, s->gameObject().localScale().x);
+            if (effectsGoneAt < 0 && t > 0.2 && Count("Flash") + Count("Spark") == 0)
+                effectsGoneAt = t;
+            if (Initiate::areWeFading) fadeAt = t;
+        }
+        for (std::size_t k = 1; k < gone.size(); ++k)
+            EXPECT_GT(gone[k], gone[k - 1]) << "segment " << k << " left before the one behind it";
+        EXPECT_GT(gone.front(), 0);
+        // Every painted cell that a segment uncovered flashed, in its colour, with sparks.
+        EXPECT_EQ(flashes, 4);
+        EXPECT_GT(flashSeen, 0.5f);
+        if (still) {
+            EXPECT_EQ(sparks, 0);
+            EXPECT_LE(grewMost, 1.1f + 1e-3f) << "no lift beyond the grab's own";
+        } else {
+            EXPECT_GT(sparkSeen, 0.5f);
+            EXPECT_GT(grewMost, 1.2f);
+        }
+        EXPECT_GT(textAt, gone.back()) << "the text came before the board was seen";
+        EXPECT_NEAR(textAt, celebration->TextDelay(), 2.0 / 60);
+        EXPECT_GT(effectsGoneAt, textAt);
+        // The specified wait still holds: the fade begins 2.5 s after the verdict, after it all.
+        EXPECT_LT(effectsGoneAt, 2.5);
+        EXPECT_NEAR(fadeAt, 2.5, 2.0 / 60);
+        EXPECT_EQ(PlayerData::LevelNumber(), 3);
     }
-    for (std::size_t k = 1; k < gone.size(); ++k)
-        EXPECT_GT(gone[k], gone[k - 1]) << "segment " << k << " left before the one behind it";
-    EXPECT_GT(gone.front(), 0);
-    // Every painted cell that a segment uncovered flashed, in its colour, with sparks.
-    EXPECT_EQ(flashes, 4);
-    EXPECT_GT(flashSeen, 0.5f);
-    EXPECT_GT(sparkSeen, 0.5f);
-    EXPECT_GT(textAt, gone.back()) << "the text came before the board was seen";
-    EXPECT_NEAR(textAt, celebration->TextDelay(), 2.0 / 60);
-    EXPECT_GT(effectsGoneAt, textAt);
-    // The specified wait still holds: the fade begins 2.5 s after the verdict, after it all.
-    EXPECT_LT(effectsGoneAt, 2.5);
-    EXPECT_NEAR(fadeAt, 2.5, 2.0 / 60);
-    EXPECT_EQ(PlayerData::LevelNumber(), 3);
+    engine::Accessibility::SetReducedMotion(false);
 }
 
 TEST_F(LevelCelebrationTest, AFailureMarksWhatIsWrongBeforeItsMessageAndTheRestart) {
