@@ -16,6 +16,7 @@
 #include "engine/ui/rect_box.hpp"
 #include "game/board/grid.hpp"
 #include "game/board/hint_playback.hpp"
+#include "game/board/hint_starter.hpp"
 #include "game/data/player_data.hpp"
 #include "game/data/rank_reporter.hpp"
 #include "game/events/action_controller.hpp"
@@ -58,7 +59,6 @@ int FlowBot::RunHint(double seconds, std::string& why) {
         why = "no active hint button with a rect";
         return -1;
     }
-    const std::vector<Vec2i> walk = SolutionWalkOf(*gc->grid->allSnakePos);
     const std::int32_t planned = PlanHint(*gc->grid).numberOfDeletedCells;
 
     // HintStarted and HintEnded keep their subscribers over scene loads: these go again below.
@@ -92,16 +92,24 @@ int FlowBot::RunHint(double seconds, std::string& why) {
               " ends";
         return -1;
     }
-    // The head's square tells how far along the walk the hint took it.
-    const Square head = *gc->grid->snakeHead->m_gridCoordinates;
-    int k = -1;
-    for (std::size_t j = 0; j < walk.size(); ++j)
-        if (Square{walk[j].x, walk[j].y} == head) k = static_cast<int>(j) + 1;
+    const int k = WalkSquaresHinted(*gc->grid);
     if (k < 1 || k != planned) {
+        const Square head = *gc->grid->snakeHead->m_gridCoordinates;
         why = "after the hint the head is on " + SquareText(head) + ", walk square " +
               std::to_string(k - 1) + ", not walk square " + std::to_string(planned - 1);
         return -1;
     }
+    return k;
+}
+
+int FlowBot::WalkSquaresHinted(const Grid& grid) {
+    if (!grid.snakeHead || !grid.allSnakePos) return -1;
+    // The head's square tells how far along the walk the hint took it.
+    const std::vector<Vec2i> walk = SolutionWalkOf(*grid.allSnakePos);
+    const Square head = *grid.snakeHead->m_gridCoordinates;
+    int k = -1;
+    for (std::size_t j = 0; j < walk.size(); ++j)
+        if (Square{walk[j].x, walk[j].y} == head) k = static_cast<int>(j) + 1;
     return k;
 }
 
@@ -136,7 +144,24 @@ LevelResult FlowBot::PlayCurrent(const FlowOptions& options) {
     CoilLevel level(number);
     level.snake = gc->grid->allSnakePos;
     int hintCells = -1;
-    if (options.hint && number != 1) {
+    const HintStarter* starter = gc->grid->GetComponent<HintStarter>();
+    if (starter && starter->hintStarted) {
+        // The level's start ran the hint again (the player asked for it on this level before
+        // and has not won it since): play on from where it left the head once it has ended.
+        if (!StepUntil(
+                [] {
+                    const InputController* input = engine::FindObjectOfType<InputController>();
+                    return Playable() && input && !input->isHintPlaying;
+                },
+                options.levelTimeout))
+            return fail("the hint the level started with did not end");
+        hintCells = WalkSquaresHinted(*gc->grid);
+        // A tail drag may have backed the snake out to its start since.
+        const Vec2i start = gc->grid->allSnakePos->front()->Vector;
+        if (hintCells < 1 && *gc->grid->snakeHead->m_gridCoordinates == Square{start.x, start.y})
+            hintCells = 0;
+        if (hintCells < 0) return fail("after the level's own hint the head is off the walk");
+    } else if (options.hint && number != 1) {
         std::string why;
         hintCells = RunHint(options.levelTimeout, why);
         if (hintCells < 0) return fail(why);

@@ -40,6 +40,9 @@ class FlowBot {
     // input to resume, and returns how many walk squares the head was taken through; -1 (with
     // `why`) when the hint did not run as it should.
     int RunHint(double seconds, std::string& why);
+    // How many walk squares a hint has taken the head through, read from the head's square;
+    // -1 when the head stands on none of them.
+    static int WalkSquaresHinted(const Grid& grid);
     // Steps until `done` holds or `seconds` of game time pass; true when it held.
     bool StepUntil(const std::function<bool()>& done, double seconds);
 
