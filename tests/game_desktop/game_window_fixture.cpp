@@ -188,6 +188,18 @@ bool GameWindow::ResizeTo(glm::ivec2 size) {
     return true;
 }
 
+void GameWindow::PressKey(const std::string& xkey, engine::Key key) {
+    ASSERT_FALSE(windowId.empty()) << "xdotool did not find the window";
+    // Keys go to the window with the input focus; without a window manager nobody gives it.
+    Xdo("windowfocus --sync " + windowId);
+    Xdo("keydown " + xkey);
+    StepUntilSeen([key] { return engine::Input::KeyHeld(key); }, ("the key " + xkey).c_str());
+    Xdo("keyup " + xkey);
+    StepUntilSeen([key] { return !engine::Input::KeyHeld(key); },
+                  ("the release of " + xkey).c_str());
+    Run(2 / 60.0);
+}
+
 void GameWindow::MouseDown() {
     Xdo("mousedown 1");
     StepUntilSeen([] { return engine::Input::PointerHeld(); }, "the button press");

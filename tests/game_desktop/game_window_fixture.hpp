@@ -76,6 +76,9 @@ class GameWindow : public ::testing::Test {
     void MouseDown();
     void MouseUp();
     void ClickAt(glm::vec2 screen);
+    // A key through the X server into the focused window (`xkey` in xdotool's names, `key` the
+    // engine's): down, then up, each waited for until the game has seen it.
+    void PressKey(const std::string& xkey, engine::Key key);
 
     // Resizes the window through the X server and steps frames until the game sees the new
     // size (false when it never does within a generous wall-clock limit).

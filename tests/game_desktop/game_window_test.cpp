@@ -8,6 +8,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/services/localization.hpp"
 #include "engine/services/preferences.hpp"
+#include "engine/ui/focus.hpp"
 #include "engine/ui/rect_box.hpp"
 #include "engine/ui/widgets.hpp"
 #include "game/art/art.hpp"
@@ -364,4 +365,38 @@ TEST_F(GameWindow, FloatingTextStaysInsideTheWindowWithAnOutline) {
 }
 
 }  // namespace
+// The keyboard alone, through the X server: Tab and Enter open and close the menu, Left is
+// refused at the board's edge, Right and W win level 1, and level 2 is what the save holds.
+TEST_F(GameWindow, KeyPressesAloneWinLevelOneAndLevelTwoIsStored) {
+    services_test::TempFolder folder;
+    if (!Boot(1, false, folder)) GTEST_SKIP() << "no display with OpenGL: run under xvfb-run";
+    Run(0.5);
+    inkworm::MenuDialog* menu = engine::FindObjectOfType<inkworm::MenuDialog>(true);
+    ASSERT_NE(menu, nullptr);
+    PressKey("Tab", engine::Key::Tab);
+    PressKey("Return", engine::Key::Enter);
+    ASSERT_TRUE(RunUntil([menu] { return menu->IsOpened; }, 1)) << "Tab, Enter: the menu";
+    // The focus went into the menu, onto its first button in reading order: the close cross
+    // at the top right.
+    Run(0.1);
+    const engine::UiFocus* focus = engine::FindObjectOfType<engine::UiFocus>();
+    ASSERT_NE(focus, nullptr);
+    ASSERT_NE(focus->focused(), nullptr);
+    EXPECT_EQ(focus->focused()->gameObject().name(), "Menu_Close");
+    PressKey("Return", engine::Key::Enter);
+    ASSERT_TRUE(RunUntil([menu] { return !menu->IsOpened; }, 2)) << "the menu closes";
+    Run(0.6);
+
+    PressKey("Left", engine::Key::Left);
+    EXPECT_EQ(HeadSquare(), glm::vec2(0, 0));
+    PressKey("Right", engine::Key::Right);
+    EXPECT_EQ(HeadSquare(), glm::vec2(1, 0));
+    PressKey("w", engine::Key::W);
+    ASSERT_TRUE(RunUntil([] { return PlayerData::LevelNumber() == 2; }, 1))
+        << "no win; the head stands at " << HeadSquare().x << "," << HeadSquare().y;
+    Shut();
+    engine::Preferences::Reload();  // what a new run finds on disk
+    EXPECT_EQ(PlayerData::LevelNumber(), 2);
+}
+
 }  // namespace game_window
