@@ -7,17 +7,12 @@
 #include <cmath>
 
 #include "engine/render/texture_registry.hpp"
+#include "tests/art/drawn_texture.hpp"
 
 namespace inkworm {
 namespace {
 
-const engine::Image& Texture(const std::string& name) {
-    RegisterArt();
-    const engine::Image* image = engine::TextureRegistry::Find(name);
-    EXPECT_NE(image, nullptr) << name;
-    static const engine::Image empty;
-    return image ? *image : empty;
-}
+using art_test::Texture;
 
 float AlphaAt(const engine::Image& img, float u, float v) {  // u, v in 0..1 from the top-left
     int x = std::min(int(u * img.width), img.width - 1),

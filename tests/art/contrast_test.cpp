@@ -12,6 +12,7 @@
 
 #include "engine/render/texture_registry.hpp"
 #include "game/art/art.hpp"
+#include "tests/art/drawn_texture.hpp"
 
 namespace inkworm {
 namespace {
@@ -25,13 +26,7 @@ TEST(Contrast, RatioFollowsTheGuidelinesFormula) {
     EXPECT_NEAR(ContrastRatio({g, g, g}, {1, 1, 1}), 4.48f, 0.01f);
 }
 
-const engine::Image& Texture(const std::string& name) {
-    RegisterArt();
-    const engine::Image* image = engine::TextureRegistry::Find(name);
-    EXPECT_NE(image, nullptr) << name;
-    static const engine::Image empty;
-    return image ? *image : empty;
-}
+using art_test::Texture;
 
 // The picture's mean colour over the pixels where `inside` holds (canvas point -1..1, y up),
 // laid over `under`.

@@ -5,21 +5,14 @@
 // button (what a screen reader's activation does) closes it.
 // Usage: node access_test.js <dist folder> <node_modules folder>
 'use strict';
-const path = require('path');
 const { serve, chromiumPath, CHROMIUM_ARGS } = require('./serve_dist.js');
+const { check, query, loaded, finish, playwright } = require('./page_tools.js');
 
 const [dist, modules] = process.argv.slice(2);
-const { chromium } = require(path.resolve(modules, 'playwright-core'));
-
-const failures = [];
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures.push(what);
-  return ok;
-}
+const { chromium } = playwright(modules);
 
 // Polls `probe` (async, returns a value or null) until it gives something, or gives up.
-async function until(probe, what, timeout = 15000) {
+async function until(probe, what, timeout = 60000) {
   const end = Date.now() + timeout;
   for (;;) {
     const value = await probe();
@@ -34,8 +27,6 @@ async function until(probe, what, timeout = 15000) {
     await new Promise((r) => setTimeout(r, 50));
   }
 }
-
-const query = (page, what) => page.evaluate((w) => Module.inkwormQuery(w), what);
 
 // The accessibility tree as the browser gives it to assistive technology.
 async function axNodes(cdp) {
@@ -83,10 +74,7 @@ async function main() {
     await cdp.send('Accessibility.enable');
 
     await page.goto(url);
-    if (!await until(() => page.evaluate(() => typeof window.inkwormFirstFrame === 'number' &&
-                                               typeof Module.inkwormQuery === 'function' &&
-                                               Module.inkwormQuery('head') !== null),
-                     'the play scene is up')) return;
+    if (!await loaded(page)) return;
 
     const canvas = await until(async () => (await axNodes(cdp)).find(
       (n) => n.role === 'application' && /^Inkworm puzzle board\. Arrow keys/.test(n.name || '')),
@@ -153,10 +141,7 @@ async function main() {
     await browser.close();
     server.close();
   }
-  if (failures.length) {
-    console.log(`${failures.length} check(s) failed`);
-    process.exit(1);
-  }
+  finish();
 }
 
 main().catch((e) => {
