@@ -9,8 +9,11 @@
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/services/accessibility.hpp"
 #include "engine/services/localization.hpp"
 #include "engine/services/share.hpp"
+#include "engine/ui/focus.hpp"
+#include "engine/ui/widgets.hpp"
 #include "game/data/player_data.hpp"
 #include "game/data/rank_reporter.hpp"
 #include "game/events/action_controller.hpp"
@@ -22,8 +25,21 @@
 
 namespace inkworm {
 namespace {
-void Show(engine::UiImage* icon, bool shown) {
-    if (icon) icon->gameObject().SetActive(shown);
+// A switch's off-slash; the switch also tells a screen reader its state ("Sound: off"), and
+// when `say` (the player flipped it) says so at once.
+void Show(engine::UiImage* icon, bool shown, bool say = false) {
+    if (!icon) return;
+    icon->gameObject().SetActive(shown);
+    for (engine::SceneObject* o = icon->gameObject().parent(); o; o = o->parent()) {
+        auto* button = o->GetComponent<engine::Button>();
+        if (!button) continue;
+        button->accessibleName.clear();
+        const std::string caption = engine::UiFocus::LabelOf(*button);
+        button->accessibleName =
+            caption + ": " + engine::Localization::Get(shown ? "a11y_off" : "a11y_on");
+        if (say) engine::Accessibility::Announce(button->accessibleName);
+        return;
+    }
 }
 
 std::vector<std::string> Split(const std::string& text, char separator) {
@@ -49,20 +65,20 @@ void MenuDialog::OpenDialog() {
 void MenuDialog::ChangeSounds() {
     bool on = !PlayerData::IsMusicOn();
     PlayerData::SetIsMusicOn(on);
-    Show(m_soundsOnOffIcon, !on);
+    Show(m_soundsOnOffIcon, !on, true);
     ActionController::ChangeSoundsState.Raise(on);
 }
 
 void MenuDialog::ChangeVibro() {
     bool on = !PlayerData::IsVibrationOn();
     PlayerData::SetIsVibrationOn(on);
-    Show(m_vibroOnOffIcon, !on);
+    Show(m_vibroOnOffIcon, !on, true);
 }
 
 void MenuDialog::ChangeShareProgress() {
     bool on = !PlayerData::ShareProgress();
     PlayerData::SetShareProgress(on);
-    Show(m_shareProgressOnOffIcon, !on);
+    Show(m_shareProgressOnOffIcon, !on, true);
 }
 
 void MenuDialog::Exit() {

@@ -118,8 +118,15 @@ TEST_F(AnnouncerTest, TabAndEnterOpenTheMenuWhichIsReadOutAndPadBClosesIt) {
     EXPECT_EQ(Dialog::activeDialogs.back()->m_DialogName, "Menu");
     const std::string& said = Last();
     EXPECT_EQ(said.rfind("Menu. Buttons: ", 0), 0u) << said;
-    for (const char* button : {"Sound", "Vibration", "How to play", "Close"})
+    for (const char* button : {"Sound: on", "Vibration: on", "How to play", "Close"})
         EXPECT_NE(said.find(button), std::string::npos) << button << " in " << said;
+
+    // The focus went to the menu's first button, its close cross; the next is the sound
+    // switch, which says its new state when pressed.
+    Tap(Key::Tab);
+    Tap(Key::Enter);
+    EXPECT_FALSE(PlayerData::IsMusicOn());
+    EXPECT_EQ(Last(), "Sound: off");
 
     Tap(Key::PadB);
     EXPECT_TRUE(Dialog::activeDialogs.empty());
