@@ -12,6 +12,7 @@
 
 #include "engine/render/texture_registry.hpp"
 #include "game/art/art.hpp"
+#include "game/art/ui_art.hpp"
 #include "tests/art/drawn_texture.hpp"
 
 namespace inkworm {
@@ -105,6 +106,16 @@ TEST(Contrast, EveryPaletteLookStandsThreeToOneFromWhatItMeets) {
             EXPECT_GE(p.ratio, kGraphicsContrast)
                 << "colour " << color << " (" << ArtShapeName(color) << "): " << p.pair;
     }
+}
+
+// The keyboard's focus ring is drawn on the board's background, on a dialog's panel and on the
+// background dimmed behind a dialog: it must stand out on each.
+TEST(Contrast, TheFocusRingStandsOutWhereverItIsDrawn) {
+    const glm::vec3 background(kBackgroundColor), panel(kUiPanel);
+    const glm::vec3 dimmed = glm::mix(background, glm::vec3(kUiDim), kUiDim.a);
+    for (const glm::vec3 under : {background, panel, dimmed})
+        EXPECT_GE(ContrastRatio(glm::vec3(kUiFocusRing), under), kGraphicsContrast)
+            << under.r << "," << under.g << "," << under.b;
 }
 
 }  // namespace
