@@ -14,16 +14,16 @@ data=$(mktemp -d)
 "$bin" --level "$level" --data-dir "$data" >/dev/null 2>&1 &
 pid=$!
 trap 'kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; rm -rf "$data"' EXIT
-# Fields 14 and 15 of /proc/PID/stat: user and system time in clock ticks. The command name
-# (field 2) has no spaces here.
-ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+# Nanoseconds on a processor, summed over every thread of the process (the sound mixer's
+# included): the first field of each thread's schedstat. A thread that ends inside the window
+# takes its time with it; at rest no thread starts or ends.
+cpu_ns() { cat /proc/"$pid"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { print n + 0 }'; }
 sleep 3  # start-up, the first frames and the sounds made ahead of need
-before=$(ticks)
+before=$(cpu_ns)
 start=$(date +%s.%N)
 sleep "$seconds"
-after=$(ticks)
+after=$(cpu_ns)
 end=$(date +%s.%N)
-hz=$(getconf CLK_TCK)
-echo "$before $after $start $end $hz" | awk -v level="$level" '{
-  cpu = ($2 - $1) / $5; wall = $4 - $3
-  printf "idle on level %d: %.3f s of CPU in %.1f s = %.2f%% of one core\n", level, cpu, wall, 100 * cpu / wall }'
+echo "$before $after $start $end" | awk -v level="$level" '{
+  cpu = ($2 - $1) / 1e9; wall = $4 - $3
+  printf "idle on level %d: %.4f s of CPU in %.1f s = %.3f%% of one core\n", level, cpu, wall, 100 * cpu / wall }'
