@@ -22,6 +22,9 @@ class Screen {
     static int width();
     static int height();
     static glm::ivec2 size();
+    // Wider than tall: the screens lay themselves out for landscape.
+    static bool IsLandscape() { return width() > height(); }
+    static ScreenInsets safeInsets();
 };
 
 }  // namespace engine

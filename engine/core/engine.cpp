@@ -100,6 +100,10 @@ glm::ivec2 Screen::size() {
     EngineState* s = StateIfRunning();
     return s ? s->screen : glm::ivec2{540, 960};
 }
+ScreenInsets Screen::safeInsets() {
+    EngineState* s = StateIfRunning();
+    return s ? s->safeInsets : ScreenInsets{};
+}
 
 // ---- finding ---------------------------------------------------------------------------
 
@@ -299,6 +303,7 @@ void Engine::Step(double dt) {
     s.delta = static_cast<float>(dt);
     s.time += dt;
     s.screen = platform_.ScreenSize();
+    s.safeInsets = platform_.SafeInsets();
 
     std::vector<InputEvent> events;
     platform_.CollectInput(events);

@@ -40,6 +40,7 @@ struct EngineState {
     float delta = 0;
     std::int64_t frame = 0;
     glm::ivec2 screen{540, 960};
+    ScreenInsets safeInsets;
 
     std::vector<std::unique_ptr<SceneObject>> objects;  // creation order; owns them
     std::vector<Component*> components;                 // creation order

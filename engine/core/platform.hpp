@@ -12,6 +12,12 @@ namespace engine {
 
 struct DrawList;
 
+// Screen pixels at each edge that a notch, rounded corners or the system's bars may cover.
+struct ScreenInsets {
+    float left = 0, right = 0, top = 0, bottom = 0;
+    bool operator==(const ScreenInsets&) const = default;
+};
+
 struct PlatformFacts {
     std::string name = "headless";
     bool isAndroid = false;
@@ -31,6 +37,8 @@ class Platform {
     virtual void CollectInput(std::vector<InputEvent>& events) = 0;
     // The drawable size in pixels.
     virtual glm::ivec2 ScreenSize() const = 0;
+    // The edges of the screen to keep buttons and text out of; none unless the device says.
+    virtual ScreenInsets SafeInsets() const { return {}; }
     // Called once per frame with the frame's finished draw list.
     virtual void Present(const DrawList& list) = 0;
     // The game asked to end; the backend leaves its loop after this frame.

@@ -24,16 +24,30 @@ template <class Visitor>
 struct UiWalker {
     const Visitor& visit;
 
+    static RectBox::Placement PlacementOf(const RectBox& box, const UiFrame& parent) {
+        if (box.safeArea) {
+            // The insets in the parent's units: pixels over pixels per unit.
+            const ScreenInsets in = Screen::safeInsets();
+            const glm::vec2 per = glm::max(parent.scale, glm::vec2(1e-6f));
+            const float l = in.left / per.x, r = in.right / per.x;
+            const float t = in.top / per.y, b = in.bottom / per.y;
+            return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-(l + r), -(t + b)}, {(l - r) / 2, (b - t) / 2}};
+        }
+        if (box.landscape && Screen::IsLandscape()) return *box.landscape;
+        return {box.anchorMin, box.anchorMax, box.pivot, box.sizeDelta, box.anchoredPosition};
+    }
+
     static UiFrame Place(const RectBox& box, const UiFrame& parent) {
+        const RectBox::Placement at = PlacementOf(box, parent);
         glm::vec3 offset = box.gameObject().localPosition();
         glm::vec3 objectScale = box.gameObject().localScale();
         glm::vec2 scale = glm::vec2(objectScale.x, objectScale.y) * box.feedbackScale;
-        glm::vec2 size = (box.anchorMax - box.anchorMin) * parent.size + box.sizeDelta;
-        glm::vec2 anchorPoint = glm::mix(box.anchorMin, box.anchorMax, box.pivot) * parent.size;
-        glm::vec2 pivotPoint = anchorPoint + box.anchoredPosition + glm::vec2(offset.x, offset.y);
+        glm::vec2 size = (at.anchorMax - at.anchorMin) * parent.size + at.sizeDelta;
+        glm::vec2 anchorPoint = glm::mix(at.anchorMin, at.anchorMax, at.pivot) * parent.size;
+        glm::vec2 pivotPoint = anchorPoint + at.anchoredPosition + glm::vec2(offset.x, offset.y);
         UiFrame f = parent;
         f.size = size;
-        f.origin = parent.origin + (pivotPoint - box.pivot * size * scale) * parent.scale;
+        f.origin = parent.origin + (pivotPoint - at.pivot * size * scale) * parent.scale;
         f.scale = parent.scale * scale;
         box.frame_ = f;
         return f;
@@ -83,9 +97,11 @@ struct UiWalker {
 
 float Canvas::ScaleFactor() const {
     glm::vec2 screen = glm::vec2(Screen::size());
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
-        return 1;
-    return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
+    glm::vec2 reference = referenceResolution;
+    if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+    if (followOrientation && (screen.x > screen.y) != (reference.x > reference.y))
+        reference = {reference.y, reference.x};
+    return std::min(screen.x / reference.x, screen.y / reference.y);
 }
 
 glm::vec2 Canvas::Size() const {

@@ -16,6 +16,9 @@ class Canvas : public Renderer {
     // The layout is written for this size; it is scaled uniformly so that all of it fits the
     // screen, and the extra length on the other axis goes to stretched elements.
     glm::vec2 referenceResolution{1080, 1920};
+    // On a screen of the other orientation the reference turns with it (1920 x 1080 for a
+    // landscape screen), so the layout keeps its size when the phone turns.
+    bool followOrientation = true;
     // Higher canvases draw above and are hit first.
     int sortOrder = 0;
 

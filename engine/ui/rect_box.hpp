@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <optional>
 
 #include "engine/core/component.hpp"
 #include "engine/render/renderer.hpp"
@@ -45,6 +46,16 @@ class RectBox : public Component {
     glm::vec2 sizeDelta{100, 100};
     glm::vec2 anchoredPosition{0, 0};
 
+    // Where the element goes instead while the screen is wider than tall.
+    struct Placement {
+        glm::vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f};
+        glm::vec2 sizeDelta{100, 100}, anchoredPosition{0, 0};
+    };
+    std::optional<Placement> landscape;
+    // Fills the parent less the screen's safe-area insets (meant for a canvas's direct child):
+    // what is inside stays clear of a notch, rounded corners and the system's bars.
+    bool safeArea = false;
+
     // Fills the parent, inset by `inset` canvas units on every side.
     RectBox& Stretch(float inset = 0) {
         anchorMin = {0, 0};
@@ -58,6 +69,12 @@ class RectBox : public Component {
         anchorMin = anchorMax = pivot = anchor;
         sizeDelta = size;
         anchoredPosition = offset;
+        return *this;
+    }
+
+    // The landscape form of Pin.
+    RectBox& PinLandscape(glm::vec2 anchor, glm::vec2 size, glm::vec2 offset = {0, 0}) {
+        landscape = Placement{anchor, anchor, anchor, size, offset};
         return *this;
     }
 

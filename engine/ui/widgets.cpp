@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/application.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
@@ -102,11 +103,11 @@ void UiImage::DrawUi(const UiFrame& f, int sortingOrder, DrawList& list) const {
     item.kind = DrawItem::Kind::Sprite;
     item.sortingOrder = sortingOrder;
     item.color = FinalColor(f);
-    item.texture = texture;
+    item.texture = !landscapeTexture.empty() && Screen::IsLandscape() ? landscapeTexture : texture;
     item.position = f.Center();
     item.size = glm::abs(f.PixelSize());
-    if (preserveAspect && !texture.empty()) {
-        if (const Image* img = TextureRegistry::Find(texture);
+    if (preserveAspect && !item.texture.empty()) {
+        if (const Image* img = TextureRegistry::Find(item.texture);
             img && img->width > 0 && img->height > 0) {
             float aspect = static_cast<float>(img->width) / static_cast<float>(img->height);
             if (item.size.x > item.size.y * aspect)

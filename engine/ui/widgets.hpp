@@ -15,6 +15,9 @@ namespace engine {
 class UiImage : public UiGraphic {
   public:
     std::string texture;  // a TextureRegistry name; empty draws a plain rectangle
+    // Drawn instead while the screen is wider than tall, when set (a panel whose box changes
+    // shape with the orientation keeps its corners round).
+    std::string landscapeTexture;
     // Keeps the texture's proportions inside the box (icons), centred.
     bool preserveAspect = false;
 

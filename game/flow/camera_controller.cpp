@@ -44,18 +44,28 @@ void CameraController::CalculateCamera() {
     const float columns = static_cast<float>(m_horizontalSize);
     const float rows = static_cast<float>(m_vericalSize);
 
-    const float h = std::clamp(m_leftPadding + m_rightPadding, 0.0f, 1.0f);
+    // In landscape the margins are the landscape ones, and the lower bound keeps the short
+    // side's reach (half the visible width in portrait is half the visible height here), so a
+    // small board grows to use the height instead of staying a portrait board's size.
+    const bool wide = W > H;
+    const engine::ScreenInsets in = engine::Screen::safeInsets();
+    const float l = (wide ? m_landscapeLeftPadding : m_leftPadding) + in.left / W;
+    const float r = (wide ? m_landscapeRightPadding : m_rightPadding) + in.right / W;
+    const float t = (wide ? m_landscapeTopPadding : m_topPadding) + in.top / H;
+    const float b = (wide ? m_landscapeBottomPadding : m_bottomPadding) + in.bottom / H;
+    const float lowest = wide ? m_minCameraSize * H / W : m_minCameraSize;
+
+    const float h = std::clamp(l + r, 0.0f, 1.0f);
     // Margins covering the whole height would ask for an infinite size (and a camera at NaN);
     // they leave a sliver instead.
-    const float v = std::clamp(m_topPadding + m_bottomPadding, 0.0f, 0.999f);
+    const float v = std::clamp(t + b, 0.0f, 0.999f);
 
     const float widthNeed = (h * columns + columns) * H / W * 0.5f * m_xDeltaSize;
     const float heightNeed = m_yDeltaSize * (rows * 0.5f / (1 - v));
-    main->orthographicSize = std::max({widthNeed, heightNeed, m_minCameraSize});
+    main->orthographicSize = std::max({widthNeed, heightNeed, lowest});
 
     const glm::vec2 c(m_horizontalSize > 0 ? m_xDeltaSize * (columns - 1) * 0.5f : 0.0f,
                       m_vericalSize > 0 ? m_yDeltaSize * (rows - 1) * 0.5f : 0.0f);
-    const float l = m_leftPadding, r = m_rightPadding, t = m_topPadding, b = m_bottomPadding;
     const glm::vec2 s(std::clamp(l * W + (W - r * W - l * W) * 0.5f, 0.0f, W),
                       std::clamp(b * H + (H - t * H - b * H) * 0.5f, 0.0f, H));
     const glm::vec3 world = main->ScreenToWorldPoint({s.x, s.y, 0});

@@ -26,6 +26,12 @@ class CameraController : public engine::Component {
     std::int32_t m_horizontalSize = 0;
     float m_xDeltaSize = 1;
     float m_yDeltaSize = 1;
+    // The margins while the screen is wider than tall (the play screen's buttons move to the
+    // sides then). The screen's safe-area insets are added to whichever margins apply.
+    float m_landscapeTopPadding = 0;
+    float m_landscapeBottomPadding = 0;
+    float m_landscapeLeftPadding = 0;
+    float m_landscapeRightPadding = 0;
 
     // Fits `x` columns and `y` rows, measured from `startPosition` (the camera's own position
     // when the game controller calls it).

@@ -39,6 +39,13 @@ void BuildFlow() {
     camera.m_bottomPadding = 0.1f;
     camera.m_leftPadding = 0.04f;
     camera.m_rightPadding = 0.04f;
+    // Landscape: the buttons and the header stand in columns at the sides, up to 22% of the
+    // width each (the width term widens the board by the margins' share of its own width, so
+    // 0.4 a side keeps it within the middle 56%), and the board takes the height.
+    camera.m_landscapeTopPadding = 0.04f;
+    camera.m_landscapeBottomPadding = 0.04f;
+    camera.m_landscapeLeftPadding = 0.4f;
+    camera.m_landscapeRightPadding = 0.4f;
 
     auto& popUp = engine::SceneObject::Create("PopUpText");
     auto& text = engine::SceneObject::Create("Text", &popUp);

@@ -1,6 +1,7 @@
 // play_scene_screens.cpp: the screens part of "PlayScene": one canvas with the heads-up display
 // (level header, tutorial text, menu, progress, restart and hint buttons) and the dialogs, stacked
 // so that later dialogs draw over earlier ones.
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -29,6 +30,9 @@ using engine::UiImage;
 using engine::UiText;
 
 constexpr glm::vec2 kTop{0.5f, 1}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0};
+// The height of a button or a menu row: at the scale of the smallest phones (360 CSS pixels
+// across, a third of a pixel a unit) still more than the 44 pixels a thumb needs.
+constexpr float kRow = 136;
 
 std::string T(const char* term) {
     return engine::Localization::Get(term);
@@ -93,7 +97,7 @@ SceneObject& IconButton(SceneObject& parent, const std::string& name, glm::vec2 
 // A wide rounded button with a caption (and an icon on the left when given).
 SceneObject& WideButton(SceneObject& parent, const std::string& name, const std::string& caption,
                         glm::vec4 color, std::function<void()> action, const engine::Object& owner,
-                        const std::string& icon = {}, glm::vec2 size = {720, 124}) {
+                        const std::string& icon = {}, glm::vec2 size = {720, kRow}) {
     SceneObject& o = SceneObject::Create(name, &parent);
     o.AddComponent<RectBox>().sizeDelta = size;
     Picture(o,
@@ -124,9 +128,11 @@ struct DialogParts {
 template <class D>
 DialogParts<D> NewDialog(SceneObject& canvas, const std::string& name, const std::string& title,
                          glm::vec2 size) {
+    // The panel keeps to the safe area; the dim reaches past it to the screen's very edges.
     SceneObject& root = Fill(name, canvas);
+    root.GetComponent<RectBox>()->safeArea = true;
     auto& group = root.AddComponent<engine::CanvasGroup>();
-    Picture(Fill("Dim", root), "", kUiDim);
+    Picture(Fill("Dim", root, -2000), "", kUiDim);
     SceneObject& panel = Box("Panel", root, kCentre, size);
     Picture(panel, PanelTexture(static_cast<int>(size.x), static_cast<int>(size.y), 64), kUiPanel);
     Label(Box("Title", panel, kTop, {size.x - 280, 120}, {0, -90}), title, 68).minFontSize = 36;
@@ -136,7 +142,7 @@ DialogParts<D> NewDialog(SceneObject& canvas, const std::string& name, const std
     dialog.m_CanvasGroup = &group;
     D* d = &dialog;
     SceneObject& close = IconButton(
-        panel, name + std::string(kDialogCloseSuffix), {1, 1}, {-30, -30}, 110, kIconClose,
+        panel, name + std::string(kDialogCloseSuffix), {1, 1}, {-30, -30}, kRow, kIconClose,
         [d] { d->CloseDialog(); }, dialog, kUiPanelLight);
     close.GetComponent<RectBox>()->pivot = {1, 1};
     close.GetComponent<Button>()->accessibleName = T("a11y_close");
@@ -153,7 +159,7 @@ UiText& Message(SceneObject& panel, const std::string& text, glm::vec2 size, flo
 
 // A row of buttons along the panel's bottom.
 SceneObject& ButtonRow(SceneObject& panel, float width) {
-    SceneObject& row = Box("Buttons", panel, kBottom, {width, 124}, {0, 60});
+    SceneObject& row = Box("Buttons", panel, kBottom, {width, kRow}, {0, 60});
     row.GetComponent<RectBox>()->pivot = {0.5f, 0};
     auto& layout = row.AddComponent<engine::LayoutGroup>();
     layout.axis = engine::LayoutGroup::Axis::Horizontal;
@@ -163,20 +169,37 @@ SceneObject& ButtonRow(SceneObject& panel, float width) {
 }
 
 void BuildHud(SceneObject& canvas) {
+    // Portrait: the header and the buttons along the top, the hint at the bottom. Landscape:
+    // the same corners, the header and the tutorial text in the left column and the hint at the
+    // bottom right, so the board has the height between the columns.
     SceneObject& hud = Fill("PlayScreen", canvas);
+    hud.GetComponent<RectBox>()->safeArea = true;
     auto& screen = hud.AddComponent<PlayScreen>();
     PlayScreen* s = &screen;
 
     SceneObject& header = Box("Header", hud, kTop, {560, 230}, {0, -40});
     header.GetComponent<RectBox>()->pivot = {0.5f, 1};
-    Label(Box("Caption", header, kTop, {520, 60}, {0, -30}), T("ui_level"), 46, kUiTextDim);
-    screen.m_Level = &Label(Box("Level", header, kBottom, {520, 140}), "", 120);
+    header.GetComponent<RectBox>()->PinLandscape({0, 1}, {360, 230}, {30, -220});
+    // Children keep the header's proportions in either orientation: its box anchors them.
+    SceneObject& caption = Fill("Caption", header);
+    caption.GetComponent<RectBox>()->anchorMin = {0, 1};
+    caption.GetComponent<RectBox>()->sizeDelta = {-40, 60};
+    caption.GetComponent<RectBox>()->pivot = {0.5f, 1};
+    caption.GetComponent<RectBox>()->anchoredPosition = {0, -30};
+    Label(caption, T("ui_level"), 46, kUiTextDim);
+    SceneObject& number = Fill("Level", header);
+    number.GetComponent<RectBox>()->anchorMax = {1, 0};
+    number.GetComponent<RectBox>()->sizeDelta = {-40, 140};
+    number.GetComponent<RectBox>()->pivot = {0.5f, 0};
+    screen.m_Level = &Label(number, "", 120);
     screen.m_Header = &header;
 
     // Narrow enough to leave the corner buttons clear on the narrowest screens.
     SceneObject& tutorial = Box("TutorialText", hud, kTop, {660, 250}, {0, -30});
     tutorial.GetComponent<RectBox>()->pivot = {0.5f, 1};
-    Picture(tutorial, PanelTexture(660, 250, 60), kUiPanel, false);
+    tutorial.GetComponent<RectBox>()->PinLandscape({0, 0.5f}, {440, 560}, {30, -60});
+    Picture(tutorial, PanelTexture(660, 250, 60), kUiPanel, false).landscapeTexture =
+        PanelTexture(440, 560, 60);
     Label(Fill("Text", tutorial, 30), T("ui_tutorial"), 52).minFontSize = 28;
     tutorial.SetActive(false);
     screen.m_TutorialText = &tutorial;
@@ -197,15 +220,24 @@ void BuildHud(SceneObject& canvas) {
 
     // Bottom centre, clear of the board's thumb traffic at the sides and, at 440 wide on the
     // narrowest (1080) layout, of the developer button in the bottom-left corner.
-    constexpr glm::vec2 kHintSize{440, 130};
+    constexpr glm::vec2 kHintSize{440, kRow};
     SceneObject& hint = WideButton(
         hud, "Hint", T("ui_hint"), kUiPanelLight, [s] { s->Hint(); }, screen, kIconHint, kHintSize);
     hint.GetComponent<RectBox>()->Pin(kBottom, kHintSize, {0, 60});
+    // Turned, it takes the bottom of the right column, narrower so the column stays clear of
+    // the board.
+    constexpr glm::vec2 kLandscapeHintSize{380, kRow};
+    hint.GetComponent<RectBox>()->PinLandscape({1, 0}, kLandscapeHintSize, {-30, 40});
+    hint.GetComponent<UiImage>()->landscapeTexture = PanelTexture(
+        static_cast<int>(kLandscapeHintSize.x), static_cast<int>(kRow), static_cast<int>(kRow / 2));
     // Centred between two icon rooms, a caption on a button this short gets a sliver and
     // shrinks to a faint smudge; it takes the room right of the bulb instead.
-    if (SceneObject* caption = hint.FindChild("Caption"))
+    if (SceneObject* caption = hint.FindChild("Caption")) {
         caption->GetComponent<RectBox>()->Pin(
             {1, 0.5f}, {kHintSize.x - kHintSize.y - 40, kHintSize.y * 0.8f}, {-40, 0});
+        caption->GetComponent<RectBox>()->PinLandscape(
+            {1, 0.5f}, {kLandscapeHintSize.x - kRow - 30, kRow * 0.8f}, {-30, 0});
+    }
     screen.m_Hint = &hint;
     if (SceneObject* icon = hint.FindChild("Icon"))
         screen.m_HintImage = icon->GetComponent<UiImage>();
@@ -248,7 +280,7 @@ void BuildScreens() {
     const bool canQuit = engine::Application::CanQuit();
     const float rows = canQuit ? 5 : 4;
     constexpr float kMenuWidth = 900, kListWidth = 720, kListTop = 530;
-    const float kListHeight = rows * 124 + (rows - 1) * 28;
+    const float kListHeight = rows * kRow + (rows - 1) * 28;
     const float kMenuHeight = kListTop + kListHeight + (kMenuWidth - kListWidth) / 2;
     auto menu =
         NewDialog<MenuDialog>(canvasObject, "Menu", T("ui_menu_title"), {kMenuWidth, kMenuHeight});
@@ -262,6 +294,25 @@ void BuildScreens() {
     SceneObject& list =
         Box("Actions", *menu.panel, kTop, {kListWidth, kListHeight}, {0, -kListTop});
     list.GetComponent<RectBox>()->pivot = {0.5f, 1};
+    {
+        // Landscape: too short for the switches over the list, the panel sets the switches in
+        // a column left of the list, as far below the title as the list.
+        constexpr float kTopRoom = 180, kSide = (kMenuWidth - kListWidth) / 2, kGap = 30;
+        const float wide = kSide + 300 + kSide + kListWidth + kSide;
+        const float tall = kTopRoom + std::max(2 * 280 + kGap, kListHeight) + 60;
+        menu.panel->GetComponent<RectBox>()->PinLandscape(kCentre, {wide, tall});
+        menu.panel->GetComponent<UiImage>()->landscapeTexture =
+            PanelTexture(static_cast<int>(wide), static_cast<int>(tall), 64);
+        const float switchX = -wide / 2 + kSide + 150, listX = wide / 2 - kSide - kListWidth / 2;
+        const auto place = [](SceneObject* o, glm::vec2 size, glm::vec2 at) {
+            o->GetComponent<RectBox>()->landscape =
+                RectBox::Placement{kTop, kTop, {0.5f, 1}, size, at};
+        };
+        place(menu.panel->FindChild("Menu_Sound"), {300, 280}, {switchX, -kTopRoom});
+        place(menu.panel->FindChild("Menu_Vibration"), {300, 280},
+              {switchX, -kTopRoom - 280 - kGap});
+        place(&list, {kListWidth, kListHeight}, {listX, -kTopRoom});
+    }
     auto& column = list.AddComponent<engine::LayoutGroup>();
     column.spacing = 28;
 
@@ -318,7 +369,12 @@ void BuildScreens() {
 
     auto tutorial =
         NewDialog<TutorialDialog>(canvasObject, "Tutorial", T("ui_tutorial_title"), {900, 1000});
-    Message(*tutorial.panel, T("ui_tutorial_text"), {780, 580}, 190);
+    UiText& lesson = Message(*tutorial.panel, T("ui_tutorial_text"), {780, 580}, 190);
+    // Turned, the lesson is wide and short, to fit the screen's height.
+    tutorial.panel->GetComponent<RectBox>()->PinLandscape(kCentre, {1300, 800});
+    tutorial.panel->GetComponent<UiImage>()->landscapeTexture = PanelTexture(1300, 800, 64);
+    lesson.GetComponent<RectBox>()->landscape =
+        RectBox::Placement{kTop, kTop, {0.5f, 1}, {1160, 400}, {0, -190}};
     {
         TutorialDialog* d = tutorial.dialog;
         WideButton(

@@ -33,7 +33,11 @@ void PopUpTextAnimator::FitLabel() {
     const float peak = cam->orthographicSize / 5.0f * kPeakScale;
     if (peak <= 0) return;
     const float outline = 2 * m_label->outlineWidth * m_label->fontSize * peak;
-    m_label->box = {(width * (1 - 2 * m_sideMargin) - outline) / peak, height * 0.3f / peak};
+    // Centred on the screen, the text keeps as far from both edges as the deeper inset is.
+    const engine::ScreenInsets in = engine::Screen::safeInsets();
+    const float inset = 2 * std::max(in.left, in.right) / static_cast<float>(screen.x) * width;
+    m_label->box = {(width * (1 - 2 * m_sideMargin) - outline - inset) / peak,
+                    height * 0.3f / peak};
     m_label->minFontSize = m_label->fontSize * 0.3f;
 }
 

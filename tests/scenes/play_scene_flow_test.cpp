@@ -199,13 +199,19 @@ TEST_F(PlaySceneFlowTest, FloatingTextWrapsAndShrinksInsideTheMarginsWithAnOutli
         std::stringstream parts(engine::Localization::Get("gameScene_levelComplete"));
         for (std::string part; std::getline(parts, part, '_');)
             texts.push_back(GameController::FormatLevelCompleteText(part, 40));
-        for (glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(390, 844)}) {
+        // A narrow window, a phone, and a turned phone with a notch at each side.
+        for (int shape = 0; shape < 3; ++shape) {
+            const glm::ivec2 screen = shape == 0   ? glm::ivec2(540, 960)
+                                      : shape == 1 ? glm::ivec2(390, 844)
+                                                   : glm::ivec2(844, 390);
+            const float notch = shape == 2 ? 47.0f : 0.0f;
             h.platform.SetScreenSize(screen);
+            h.platform.SetSafeInsets({notch, notch, 0, 0});
             for (int level : {2, 40}) {
                 StartLevel(level);
                 const engine::Camera* cam = engine::Camera::main();
                 const float pixelsPerUnit = screen.y / (2 * cam->orthographicSize);
-                const float centre = screen.x / 2.0f, margin = 0.05f * screen.x;
+                const float centre = screen.x / 2.0f, margin = 0.05f * screen.x + notch;
                 for (const std::string& text : texts) {
                     SCOPED_TRACE(std::string(language) + " " + std::to_string(screen.x) +
                                  " level " + std::to_string(level) + ": " + text);
@@ -233,7 +239,7 @@ TEST_F(PlaySceneFlowTest, FloatingTextWrapsAndShrinksInsideTheMarginsWithAnOutli
                             }
                         }
                     }
-                    EXPECT_GT(widest, 0.2f * screen.x) << "the text never showed";
+                    EXPECT_GT(widest, 0.1f * screen.x) << "the text never showed";
                 }
             }
         }

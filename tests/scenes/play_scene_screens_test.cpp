@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/find.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/services/share.hpp"
 #include "engine/ui/widgets.hpp"
+#include "game/board/grid.hpp"
 #include "game/data/player_data.hpp"
 #include "game/data/rank_reporter.hpp"
+#include "game/flow/game_controller.hpp"
 #include "game/flow/initiate.hpp"
 #include "game/scenes/play_scene.hpp"
 #include "game/ui/dialogs.hpp"
@@ -291,26 +294,111 @@ TEST_F(Screens, BackKeyOpensTheMenuOnAndroidOnly) {
 
 TEST_F(Screens, EveryTextFitsItsBoxInEveryLanguage) {
     for (const std::string& language : engine::Localization::Languages()) {
-        engine::Localization::SetLanguage(language);
-        h.engine.LoadSceneNow("ScreensOnly");
-        for (auto* dialog : Dialog::dialogs) dialog->gameObject().SetActive(true);
-        inkworm::PlayerData::SetAllPlayers(300);
-        inkworm::PlayerData::SetPlayersAhead(3);
-        for (auto* screen : engine::FindObjectsOfType<inkworm::PlayScreen>())
-            screen->m_TutorialText->SetActive(true);
-        for (auto* d : engine::FindObjectsOfType<inkworm::ProgressInfoDialog>()) d->WriteMessage();
-        for (auto* d : engine::FindObjectsOfType<inkworm::RateUsDialog>()) d->WriteMessage();
-        h.Step();
-        for (auto* label : engine::FindObjectsOfType<engine::UiText>()) {
-            glm::vec2 box = label->GetComponent<engine::RectBox>()->frame().size;
-            auto fit = label->Fit(box);
-            std::string where = language + ": \"" + label->text + "\"";
-            EXPECT_GT(fit.fontSize, label->minFontSize) << where;
-            EXPECT_LE(static_cast<float>(fit.lines.size()) * fit.fontSize * engine::kUiLineHeight,
-                      box.y)
-                << where;
-            for (const auto& line : fit.lines)
-                EXPECT_LE(engine::EstimateTextWidth(line, fit.fontSize), box.x) << where;
+        for (glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(960, 540)}) {
+            h.platform.SetScreenSize(screen);
+            engine::Localization::SetLanguage(language);
+            h.engine.LoadSceneNow("ScreensOnly");
+            for (auto* dialog : Dialog::dialogs) dialog->gameObject().SetActive(true);
+            inkworm::PlayerData::SetAllPlayers(300);
+            inkworm::PlayerData::SetPlayersAhead(3);
+            for (auto* screen : engine::FindObjectsOfType<inkworm::PlayScreen>())
+                screen->m_TutorialText->SetActive(true);
+            for (auto* d : engine::FindObjectsOfType<inkworm::ProgressInfoDialog>())
+                d->WriteMessage();
+            for (auto* d : engine::FindObjectsOfType<inkworm::RateUsDialog>()) d->WriteMessage();
+            h.Step();
+            for (auto* label : engine::FindObjectsOfType<engine::UiText>()) {
+                glm::vec2 box = label->GetComponent<engine::RectBox>()->frame().size;
+                auto fit = label->Fit(box);
+                std::string where = language + ": \"" + label->text + "\"";
+                EXPECT_GT(fit.fontSize, label->minFontSize) << where;
+                EXPECT_LE(
+                    static_cast<float>(fit.lines.size()) * fit.fontSize * engine::kUiLineHeight,
+                    box.y)
+                    << where;
+                for (const auto& line : fit.lines)
+                    EXPECT_LE(engine::EstimateTextWidth(line, fit.fontSize), box.x) << where;
+            }
+        }
+    }
+}
+
+// On every phone shape, upright and turned, with and without a notch's insets: each button of
+// the play screen and of every dialog is at least 44 pixels (CSS pixels on the web) both ways
+// and inside the safe area; the play screen's buttons stay off the board, and turned, the
+// board takes the height between the side columns.
+TEST_F(UiTest, ButtonsAreThumbSizedInsideTheSafeAreaAndOffTheBoardOnEveryPhoneShape) {
+    inkworm::RegisterGame();
+    PlayerData::SetLevelNumber(40);
+    struct Shape {
+        glm::ivec2 size;
+        engine::ScreenInsets insets;
+    };
+    const Shape shapes[] = {
+        {{360, 640}, {}}, {{390, 844}, {0, 0, 47, 34}},  {{412, 915}, {}},
+        {{640, 360}, {}}, {{844, 390}, {47, 47, 0, 21}}, {{915, 412}, {}},
+    };
+    for (const Shape& shape : shapes) {
+        const glm::vec2 screen(shape.size);
+        const engine::ScreenInsets& in = shape.insets;
+        SCOPED_TRACE(std::to_string(shape.size.x) + "x" + std::to_string(shape.size.y) +
+                     (in.left + in.top > 0 ? " with insets" : ""));
+        h.platform.SetScreenSize(shape.size);
+        h.platform.SetSafeInsets(in);
+        h.engine.LoadSceneNow("PlayScene");
+        h.Frames(2);
+        const glm::vec2 safeLo(in.left, in.bottom), safeHi(screen.x - in.right, screen.y - in.top);
+        const auto inside = [&](const engine::UiFrame& f, const std::string& what) {
+            const glm::vec2 lo = glm::min(f.Min(), f.Max()), hi = glm::max(f.Min(), f.Max());
+            EXPECT_GE(hi.x - lo.x, 44) << what;
+            EXPECT_GE(hi.y - lo.y, 44) << what;
+            EXPECT_TRUE(lo.x >= safeLo.x - 0.5f && lo.y >= safeLo.y - 0.5f &&
+                        hi.x <= safeHi.x + 0.5f && hi.y <= safeHi.y + 0.5f)
+                << what << " leaves the safe area: " << lo.x << "," << lo.y << " .. " << hi.x << ","
+                << hi.y;
+        };
+        // The board with its corridor, in screen pixels.
+        const engine::Camera* cam = engine::Camera::main();
+        const inkworm::Grid& grid = *inkworm::GameController::Instance->grid;
+        glm::vec2 boardLo(1e9f), boardHi(-1e9f);
+        for (float x : {-0.5f, grid.Columns - 0.5f})
+            for (float y : {-0.5f, grid.Rows - 0.5f}) {
+                const glm::vec2 p(cam->WorldToScreenPoint({x, y, 0}));
+                boardLo = glm::min(boardLo, p);
+                boardHi = glm::max(boardHi, p);
+            }
+        for (const char* name : {"Menu", "Restart", "ProgressInfo", "Hint"}) {
+            const engine::UiFrame f = engine::FindObjectOfType<inkworm::PlayScreen>()
+                                          ->gameObject()
+                                          .FindChild(name)
+                                          ->GetComponent<engine::RectBox>()
+                                          ->frame();
+            inside(f, name);
+            const glm::vec2 lo = glm::min(f.Min(), f.Max()), hi = glm::max(f.Min(), f.Max());
+            EXPECT_TRUE(hi.x <= boardLo.x || lo.x >= boardHi.x || hi.y <= boardLo.y ||
+                        lo.y >= boardHi.y)
+                << name << " covers the board";
+        }
+        if (screen.x > screen.y) {
+            EXPECT_GT(boardHi.y - boardLo.y, 0.8f * (safeHi.y - safeLo.y))
+                << "the board does not take the height";
+        }
+        for (Dialog* dialog : std::vector<Dialog*>(Dialog::dialogs)) {
+            dialog->OpenDialog();
+            h.Seconds(0.6);  // slid in
+            int buttons = 0;
+            for (auto* button : engine::FindObjectsOfType<engine::Button>()) {
+                engine::SceneObject& o = button->gameObject();
+                bool inDialog = false;
+                for (engine::SceneObject* p = &o; p; p = p->parent())
+                    inDialog = inDialog || p == &dialog->gameObject();
+                if (!inDialog) continue;
+                ++buttons;
+                inside(o.GetComponent<engine::RectBox>()->frame(), o.name());
+            }
+            EXPECT_GT(buttons, 0) << dialog->m_DialogName;
+            Dialog::CloseAllDialogs();
+            h.Seconds(0.6);
         }
     }
 }

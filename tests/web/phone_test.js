@@ -148,6 +148,78 @@ async function cancelledTouch(browser, url) {
   await context.close();
 }
 
+// Turned: every button and menu row a thumb's size and inside the notch's safe area, the
+// header and buttons in side columns, the board large.
+async function landscape(browser, url) {
+  console.log('-- landscape, with a notch');
+  const size = { width: 844, height: 390 };
+  const insets = { left: 47, right: 47, top: 0, bottom: 21 };
+  const p = await phone(browser, size);
+  let notch = true;
+  try {
+    await p.cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+  } catch (e) {
+    notch = false;
+    console.log(`(this chromium cannot emulate safe-area insets: ${e.message})`);
+  }
+  await p.page.goto(url);
+  if (!await loaded(p.page)) throw new Error('the page did not start');
+  const { page, fingers, context } = p;
+  const safe = notch ? insets : { left: 0, right: 0, top: 0, bottom: 0 };
+  const fits = async (name) => {
+    const b = await query(page, `box ${name}`);
+    const ok = b && b.w >= 44 && b.h >= 44 && b.x >= safe.left - 0.5 && b.y >= safe.top - 0.5 &&
+               b.x + b.w <= size.width - safe.right + 0.5 &&
+               b.y + b.h <= size.height - safe.bottom + 0.5;
+    check(ok, `${name} is a thumb's size inside the safe area: ${JSON.stringify(b)}`);
+    return b;
+  };
+  const s00 = await query(page, 'square 0 0'), s11 = await query(page, 'square 1 1');
+  const cell = Math.abs(s11.x - s00.x);
+  check(cell >= 70, `the board's squares are large: ${cell.toFixed(1)} CSS px`);
+  for (const name of ['Menu', 'Restart', 'ProgressInfo']) {
+    const b = await fits(name);
+    check(b && (b.x + b.w < s00.x - cell / 2 || b.x > s11.x + cell / 2),
+          `${name} stands beside the board`);
+  }
+  await fingers.tap(await query(page, 'menu button'));
+  await waitFor(page, () => JSON.stringify(Module.inkwormQuery('dialogs')) === '["Menu"]', null,
+                'the menu opens');
+  await frames(page, 40);  // slid in
+  for (const name of ['Menu_Sound', 'Menu_Vibration', 'Menu_RateUs', 'Menu_Tutorial',
+                      'Menu_Restart', 'Menu_Close'])
+    await fits(name);
+  if (process.env.INKWORM_SCREENSHOT) {
+    await page.screenshot({ path: `${process.env.INKWORM_SCREENSHOT}-landscape-menu.png` });
+  }
+  await context.close();
+}
+
+// The phone turns while a finger holds the head a little way along: the drag ends there as a
+// release does, and the finger, still down, drives nothing in the new layout.
+async function turnMidDrag(browser, url) {
+  console.log('-- turning the phone mid-drag');
+  const { context, page, fingers } = await fresh(browser, url);
+  const s00 = await query(page, 'square 0 0'), s10 = await query(page, 'square 1 0');
+  await fingers.press(1, s00);
+  await fingers.slide(1, mix(s00, s10, 0.3));
+  check(await query(page, 'drag') === 'head', 'the head is held');
+  await page.setViewportSize({ width: 844, height: 390 });
+  await waitFor(page, () => document.getElementById('canvas').getBoundingClientRect().width === 844,
+                null, 'the page turns');
+  await frames(page, 5);
+  check(await query(page, 'drag') === null, 'turning ends the drag');
+  await frames(page, 30);
+  const at = await query(page, 'head');
+  check(near(at, await query(page, 'square 0 0')), 'the head settles on its square, as released');
+  await fingers.slide(1, mix(s00, s10, 0.9));
+  await frames(page, 30);
+  check(near(await query(page, 'head'), at), 'the finger still down moves nothing more');
+  await fingers.lift(1);
+  check(await query(page, 'level') === 1, 'nothing was judged a win');
+  await context.close();
+}
+
 async function main() {
   const { server, url } = await serve(dist);
   const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true,
@@ -157,6 +229,8 @@ async function main() {
     await restingThumb(browser, url);
     await backGesture(browser, url);
     await cancelledTouch(browser, url);
+    await landscape(browser, url);
+    await turnMidDrag(browser, url);
   } finally {
     await browser.close();
     server.close();

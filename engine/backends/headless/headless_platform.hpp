@@ -38,6 +38,7 @@ class HeadlessPlatform : public Platform {
     void Paste(std::string_view utf8);
 
     void SetScreenSize(glm::ivec2 size) { screen_ = size; }
+    void SetSafeInsets(ScreenInsets insets) { insets_ = insets; }
     void SetFacts(PlatformFacts facts) { facts_ = facts; }
 
     // The engine's own list of the last frame (valid while the engine lives).
@@ -47,12 +48,14 @@ class HeadlessPlatform : public Platform {
 
     void CollectInput(std::vector<InputEvent>& events) override;
     glm::ivec2 ScreenSize() const override { return screen_; }
+    ScreenInsets SafeInsets() const override { return insets_; }
     void Present(const DrawList& list) override;
     void Quit() override { quit_ = true; }
     PlatformFacts Facts() const override { return facts_; }
 
   private:
     glm::ivec2 screen_;
+    ScreenInsets insets_;
     glm::vec2 pointer_{0, 0};
     PlatformFacts facts_;
     std::vector<InputEvent> queued_;

@@ -30,6 +30,8 @@ struct WebPlatform::State {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     GlRenderer renderer;
     glm::ivec2 css{1, 1};
+    ScreenInsets insets;
+    int insetsAge = 1000;  // frames since the insets were read
     glm::ivec2 framebuffer{1, 1};
     bool activated = false;
     bool audioOpen = false;
@@ -56,6 +58,25 @@ struct WebPlatform::State {
 };
 
 namespace {
+
+// The page's env(safe-area-inset-*) in CSS pixels (left, right, top, bottom), read through a
+// hidden element padded by them; zero where the browser has none.
+// clang-format off
+EM_JS(void, js_safe_insets, (double* out), {
+    var probe = Module['inkwormSafeProbe'];
+    if (!probe) {
+        probe = document.createElement('div');
+        probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;' +
+            'pointer-events:none;padding:env(safe-area-inset-top) env(safe-area-inset-right) ' +
+            'env(safe-area-inset-bottom) env(safe-area-inset-left)';
+        document.body.appendChild(probe);
+        Module['inkwormSafeProbe'] = probe;
+    }
+    var style = getComputedStyle(probe);
+    var sides = [style.paddingLeft, style.paddingRight, style.paddingTop, style.paddingBottom];
+    for (var i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = parseFloat(sides[i]) || 0;
+});
+// clang-format on
 
 bool MapKey(const char* code, Key& key) {
     struct Entry {
@@ -236,8 +257,18 @@ void WebPlatform::FitCanvas() {
     double w = 0, h = 0;
     emscripten_get_element_css_size(state_->options.canvas.c_str(), &w, &h);
     const double ratio = emscripten_get_device_pixel_ratio();
-    state_->css = {std::max(1, static_cast<int>(std::lround(w))),
-                   std::max(1, static_cast<int>(std::lround(h)))};
+    const glm::ivec2 css{std::max(1, static_cast<int>(std::lround(w))),
+                         std::max(1, static_cast<int>(std::lround(h)))};
+    // The insets change with the page's shape (a turned phone); a style read every frame
+    // would cost for nothing, so they are read with a new size and once a second besides.
+    if (css != state_->css || ++state_->insetsAge >= 60) {
+        double sides[4] = {0, 0, 0, 0};
+        js_safe_insets(sides);
+        state_->insets = {static_cast<float>(sides[0]), static_cast<float>(sides[1]),
+                          static_cast<float>(sides[2]), static_cast<float>(sides[3])};
+        state_->insetsAge = 0;
+    }
+    state_->css = css;
     glm::ivec2 fb{std::max(1, static_cast<int>(std::lround(w * ratio))),
                   std::max(1, static_cast<int>(std::lround(h * ratio)))};
     if (fb != state_->framebuffer) {
@@ -280,6 +311,10 @@ void WebPlatform::CollectInput(std::vector<InputEvent>& events) {
 
 glm::ivec2 WebPlatform::ScreenSize() const {
     return state_ ? state_->css : glm::ivec2{0, 0};
+}
+
+ScreenInsets WebPlatform::SafeInsets() const {
+    return state_ ? state_->insets : ScreenInsets{};
 }
 
 glm::ivec2 WebPlatform::FramebufferSize() const {

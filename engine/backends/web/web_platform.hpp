@@ -36,6 +36,8 @@ class WebPlatform : public Platform {
     void CollectInput(std::vector<InputEvent>& events) override;
     // The canvas in CSS pixels; the drawing buffer is this times the device pixel ratio.
     glm::ivec2 ScreenSize() const override;
+    // The page's safe-area insets (env(safe-area-inset-*)), CSS pixels, read with the size.
+    ScreenInsets SafeInsets() const override;
     glm::ivec2 FramebufferSize() const;
     void Present(const DrawList& list) override;
     // Logs only: the page cannot close, and the frame loop never stops.
