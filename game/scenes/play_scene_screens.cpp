@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/application.hpp"
 #include "engine/core/scene_object.hpp"
@@ -294,25 +295,6 @@ void BuildScreens() {
     SceneObject& list =
         Box("Actions", *menu.panel, kTop, {kListWidth, kListHeight}, {0, -kListTop});
     list.GetComponent<RectBox>()->pivot = {0.5f, 1};
-    {
-        // Landscape: too short for the switches over the list, the panel sets the switches in
-        // a column left of the list, as far below the title as the list.
-        constexpr float kTopRoom = 180, kSide = (kMenuWidth - kListWidth) / 2, kGap = 30;
-        const float wide = kSide + 300 + kSide + kListWidth + kSide;
-        const float tall = kTopRoom + std::max(2 * 280 + kGap, kListHeight) + 60;
-        menu.panel->GetComponent<RectBox>()->PinLandscape(kCentre, {wide, tall});
-        menu.panel->GetComponent<UiImage>()->landscapeTexture =
-            PanelTexture(static_cast<int>(wide), static_cast<int>(tall), 64);
-        const float switchX = -wide / 2 + kSide + 150, listX = wide / 2 - kSide - kListWidth / 2;
-        const auto place = [](SceneObject* o, glm::vec2 size, glm::vec2 at) {
-            o->GetComponent<RectBox>()->landscape =
-                RectBox::Placement{kTop, kTop, {0.5f, 1}, size, at};
-        };
-        place(menu.panel->FindChild("Menu_Sound"), {300, 280}, {switchX, -kTopRoom});
-        place(menu.panel->FindChild("Menu_Vibration"), {300, 280},
-              {switchX, -kTopRoom - 280 - kGap});
-        place(&list, {kListWidth, kListHeight}, {listX, -kTopRoom});
-    }
     auto& column = list.AddComponent<engine::LayoutGroup>();
     column.spacing = 28;
 
@@ -406,6 +388,49 @@ void BuildScreens() {
         WideButton(
             list, "Menu_Exit", T("ui_quit_game"), kUiDanger, [d = exit.dialog] { d->OpenDialog(); },
             *m, kIconExit);
+    {
+        // Landscape: too short for the switches over the list, the menu sets the switches in a
+        // column at the left and its rows in two columns beside them, all as far below the title.
+        constexpr float kTopRoom = 180, kSide = (kMenuWidth - kListWidth) / 2, kGap = 30;
+        constexpr float kRowWidth = 560;
+        std::vector<SceneObject*> items;
+        for (SceneObject* item : list.children())
+            if (item->activeSelf()) items.push_back(item);
+        const int perColumn = static_cast<int>(items.size() + 1) / 2;
+        const float listHeight = static_cast<float>(perColumn) * kRow +
+                                 static_cast<float>(perColumn - 1) * column.spacing;
+        const float listWidth = 2 * kRowWidth + kGap;
+        const float wide = kSide + 300 + kSide + listWidth + kSide;
+        const float tall = kTopRoom + std::max(2 * 280 + kGap, listHeight) + 60;
+        menu.panel->GetComponent<RectBox>()->PinLandscape(kCentre, {wide, tall});
+        menu.panel->GetComponent<UiImage>()->landscapeTexture =
+            PanelTexture(static_cast<int>(wide), static_cast<int>(tall), 64);
+        const float switchX = -wide / 2 + kSide + 150, listX = wide / 2 - kSide - listWidth / 2;
+        const auto place = [](SceneObject* o, glm::vec2 size, glm::vec2 at) {
+            o->GetComponent<RectBox>()->landscape =
+                RectBox::Placement{kTop, kTop, {0.5f, 1}, size, at};
+        };
+        place(menu.panel->FindChild("Menu_Sound"), {300, 280}, {switchX, -kTopRoom});
+        place(menu.panel->FindChild("Menu_Vibration"), {300, 280},
+              {switchX, -kTopRoom - 280 - kGap});
+        place(&list, {listWidth, listHeight}, {listX, -kTopRoom});
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const float col = static_cast<float>(static_cast<int>(i) / perColumn);
+            const float row = static_cast<float>(static_cast<int>(i) % perColumn);
+            items[i]->GetComponent<RectBox>()->landscape =
+                RectBox::Placement{{0, 1},
+                                   {0, 1},
+                                   {0, 1},
+                                   {kRowWidth, kRow},
+                                   {col * (kRowWidth + kGap), -row * (kRow + column.spacing)}};
+            items[i]->GetComponent<UiImage>()->landscapeTexture = PanelTexture(
+                static_cast<int>(kRowWidth), static_cast<int>(kRow), static_cast<int>(kRow / 2));
+            // The caption takes the row right of the icon.
+            if (SceneObject* caption = items[i]->FindChild("Caption"))
+                caption->GetComponent<RectBox>()->landscape = RectBox::Placement{
+                    {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-(kRow + 40), kRow * 0.8f}, {kRow / 2, 0}};
+        }
+    }
 
     // Opened by the game controller on the back key; both buttons only close it.
     auto back =
