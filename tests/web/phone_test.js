@@ -186,8 +186,8 @@ async function landscape(browser, url) {
   await waitFor(page, () => JSON.stringify(Module.inkwormQuery('dialogs')) === '["Menu"]', null,
                 'the menu opens');
   await frames(page, 40);  // slid in
-  for (const name of ['Menu_Sound', 'Menu_Vibration', 'Menu_ShareProgress', 'Menu_RateUs', 'Menu_Tutorial',
-                      'Menu_Restart', 'Menu_Close'])
+  for (const name of ['Menu_Sound', 'Menu_Vibration', 'Menu_ShareProgress', 'Menu_RateUs',
+                      'Menu_Tutorial', 'Menu_Restart', 'Menu_Close'])
     await fits(name);
   if (process.env.INKWORM_SCREENSHOT) {
     await page.screenshot({ path: `${process.env.INKWORM_SCREENSHOT}-landscape-menu.png` });
