@@ -138,8 +138,11 @@ double Percentile(std::vector<double>& values, double p) {
 }
 
 bool RunPhase(const BenchOptions& options, const Target& target, bool posts) {
-    net::io_context io;
-    tcp::resolver resolver(io);
+    // One context per thread, like the server, so the driver's threads share no queue.
+    std::vector<std::unique_ptr<net::io_context>> contexts;
+    for (int i = 0; i < std::max(1, options.threads); ++i)
+        contexts.push_back(std::make_unique<net::io_context>(1));
+    tcp::resolver resolver(*contexts.front());
     beast::error_code ec;
     auto endpoints = resolver.resolve(target.host, target.port, ec);
     if (ec) {
@@ -155,13 +158,15 @@ bool RunPhase(const BenchOptions& options, const Target& target, bool posts) {
                             std::chrono::duration<double>(options.seconds));
     std::vector<std::shared_ptr<Client>> clients;
     for (int i = 0; i < options.connections; ++i) {
+        auto& io = *contexts[static_cast<std::size_t>(i) % contexts.size()];
         clients.push_back(std::make_shared<Client>(
             io, endpoints, phase, 7919u * static_cast<unsigned>(i) + (posts ? 1 : 2)));
         clients.back()->Start();
     }
     std::vector<std::thread> threads;
-    for (int i = 1; i < options.threads; ++i) threads.emplace_back([&io] { io.run(); });
-    io.run();
+    for (std::size_t i = 1; i < contexts.size(); ++i)
+        threads.emplace_back([&contexts, i] { contexts[i]->run(); });
+    contexts.front()->run();
     for (auto& t : threads) t.join();
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     std::vector<double> all;

@@ -27,9 +27,12 @@ std::string_view View(beast::string_view text) {
 struct HttpServer::Impl {
     HttpOptions options;
     RankService& service;
-    // Before `io`: sessions still queued in `io` count themselves out when it is destroyed.
+    // Before the contexts: sessions still queued in one count themselves out when it goes.
     std::atomic<std::size_t> open{0};
-    net::io_context io;
+    // One context per thread, each connection kept on one of them: no queue is shared between
+    // threads, so serving threads do not wait on each other's locks.
+    std::vector<std::unique_ptr<net::io_context>> contexts;
+    std::size_t nextContext = 0;
     tcp::acceptor acceptor;
     RateLimiter addressLimiter;
     RateLimiter playerLimiter;
@@ -37,12 +40,19 @@ struct HttpServer::Impl {
     Impl(HttpOptions o, RankService& s)
         : options(std::move(o)),
           service(s),
-          io(options.threads),
-          acceptor(io),
+          contexts(MakeContexts(options.threads)),
+          acceptor(*contexts.front()),
           addressLimiter(options.perAddress),
           playerLimiter(options.perPlayer) {}
 
     void Accept();
+
+    static std::vector<std::unique_ptr<net::io_context>> MakeContexts(int threads) {
+        std::vector<std::unique_ptr<net::io_context>> out;
+        for (int i = 0; i < std::max(1, threads); ++i)
+            out.push_back(std::make_unique<net::io_context>(1));
+        return out;
+    }
 };
 
 namespace {
@@ -255,7 +265,8 @@ class Session : public std::enable_shared_from_this<Session> {
 }  // namespace
 
 void HttpServer::Impl::Accept() {
-    acceptor.async_accept(net::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
+    net::io_context& home = *contexts[nextContext++ % contexts.size()];
+    acceptor.async_accept(home, [this](beast::error_code ec, tcp::socket socket) {
         if (ec == net::error::operation_aborted) return;
         if (!ec) {
             if (open.load() >= options.maxConnections) {
@@ -294,22 +305,25 @@ std::uint16_t HttpServer::port() const {
 }
 
 void HttpServer::Run(bool handleSignals) {
-    net::signal_set signals(impl_->io);
+    net::signal_set signals(*impl_->contexts.front());
     if (handleSignals) {
         signals.add(SIGINT);
         signals.add(SIGTERM);
         signals.async_wait([this](beast::error_code, int) { Stop(); });
     }
     impl_->Accept();
+    // Each context runs until Stop, even while it has no connection.
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> guards;
+    for (auto& c : impl_->contexts) guards.push_back(net::make_work_guard(*c));
     std::vector<std::thread> threads;
-    for (int i = 1; i < impl_->options.threads; ++i)
-        threads.emplace_back([this] { impl_->io.run(); });
-    impl_->io.run();
+    for (std::size_t i = 1; i < impl_->contexts.size(); ++i)
+        threads.emplace_back([this, i] { impl_->contexts[i]->run(); });
+    impl_->contexts.front()->run();
     for (auto& t : threads) t.join();
 }
 
 void HttpServer::Stop() {
-    impl_->io.stop();
+    for (auto& c : impl_->contexts) c->stop();
 }
 
 }  // namespace inkworm::rank

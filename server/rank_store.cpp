@@ -7,6 +7,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/log.hpp"
+
 namespace inkworm::rank {
 namespace {
 
@@ -74,11 +76,38 @@ StoredLevel NextStoredLevel(const std::optional<StoredLevel>& stored, std::int32
     return {level, paced};
 }
 
-RankStore::RankStore(Factory factory, int readers, std::string beginSql)
+RankStore::RankStore(Factory factory, int readers, std::string beginSql, std::string writerSetup,
+                     Maintenance maintenance, std::chrono::milliseconds maintenancePeriod)
     : factory_(std::move(factory)), beginSql_(std::move(beginSql)) {
     writer_ = factory_();
     for (int i = 0; kSchemaSql[i]; ++i) writer_->Exec(kSchemaSql[i]);
+    if (!writerSetup.empty()) writer_->Exec(writerSetup);
     for (int i = 0; i < readers; ++i) readers_.push_back(factory_());
+    if (!maintenance) return;
+    maintenance_ = std::thread([this, step = std::move(maintenance), maintenancePeriod] {
+        std::unique_ptr<SqlConnection> connection;
+        std::unique_lock lock(maintenanceMutex_);
+        while (!maintenanceWake_.wait_for(lock, maintenancePeriod, [this] { return stopping_; })) {
+            lock.unlock();
+            try {
+                if (!connection) connection = factory_();
+                step(*connection);
+            } catch (const std::exception& e) {
+                connection.reset();
+                engine::Log::Warning(std::string("rank: store maintenance failed: ") + e.what());
+            }
+            lock.lock();
+        }
+    });
+}
+
+RankStore::~RankStore() {
+    {
+        std::lock_guard lock(maintenanceMutex_);
+        stopping_ = true;
+    }
+    maintenanceWake_.notify_all();
+    if (maintenance_.joinable()) maintenance_.join();
 }
 
 bool RankStore::IsPostgresUrl(std::string_view db) {
@@ -89,8 +118,19 @@ std::unique_ptr<RankStore> RankStore::Open(const std::string& db, int readers) {
     if (db.starts_with("sqlite:")) {
         const std::string file = db.substr(7);
         if (file.empty()) throw std::runtime_error("--db sqlite: needs a file name");
-        return std::make_unique<RankStore>([file] { return OpenSqlite(file); }, readers,
-                                           "BEGIN IMMEDIATE");
+        // The writer never checkpoints: a commit then costs one sync of the WAL and nothing
+        // more, and a checkpoint beside it moves the WAL into the file without holding it up.
+        // Under writes that never pause a passive checkpoint cannot catch up, so past 64 MB of
+        // WAL one checkpoint waits for the writer's current commit and starts the WAL afresh.
+        auto checkpoint = [](SqlConnection& c) {
+            const auto rows = c.Query("PRAGMA wal_checkpoint(PASSIVE)");
+            constexpr long kRestartFrames = 16384;  // 64 MB of 4 KB pages
+            if (!rows.empty() && rows[0].size() == 3 && ToInt(rows[0][1]) > kRestartFrames)
+                c.Query("PRAGMA wal_checkpoint(RESTART)");
+        };
+        return std::make_unique<RankStore>(
+            [file] { return OpenSqlite(file); }, readers, "BEGIN IMMEDIATE",
+            "PRAGMA wal_autocheckpoint=0; PRAGMA journal_size_limit=67108864", checkpoint);
     }
     if (IsPostgresUrl(db))
         return std::make_unique<RankStore>([db] { return OpenPostgres(db); }, readers, "BEGIN");

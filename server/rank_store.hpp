@@ -2,6 +2,8 @@
 // SQLite (a file, the default) or PostgreSQL (a server, for more than one machine).
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -11,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace inkworm::rank {
@@ -38,6 +41,8 @@ class SqlConnection {
     using Rows = std::vector<std::vector<std::string>>;
     virtual ~SqlConnection() = default;
     virtual void Exec(const std::string& sql) = 0;
+    // A statement without parameters and its rows (pragmas, maintenance).
+    virtual Rows Query(const std::string& sql) = 0;
     virtual Rows Run(Statement statement, std::initializer_list<std::string_view> params) = 0;
 };
 
@@ -87,7 +92,15 @@ class RankStore {
               const std::function<std::pair<std::string, std::int32_t>(std::int64_t)>& player);
 
     using Factory = std::function<std::unique_ptr<SqlConnection>()>;
-    RankStore(Factory factory, int readers, std::string beginSql);
+    using Maintenance = std::function<void(SqlConnection&)>;
+    // `writerSetup` runs once on the writer connection; `maintenance`, when set, runs every
+    // `maintenancePeriod` on a connection of its own (SQLite's WAL checkpoint).
+    RankStore(Factory factory, int readers, std::string beginSql, std::string writerSetup = {},
+              Maintenance maintenance = {},
+              std::chrono::milliseconds maintenancePeriod = std::chrono::milliseconds(200));
+    ~RankStore();
+    RankStore(const RankStore&) = delete;
+    RankStore& operator=(const RankStore&) = delete;
 
   private:
     std::unique_ptr<SqlConnection> TakeReader();
@@ -98,6 +111,11 @@ class RankStore {
     std::unique_ptr<SqlConnection> writer_;
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<SqlConnection>> readers_;
+
+    std::mutex maintenanceMutex_;
+    std::condition_variable maintenanceWake_;
+    bool stopping_ = false;
+    std::thread maintenance_;
 };
 
 // Each SQLite connection runs in WAL mode with synchronous=FULL: a commit is on disk when it

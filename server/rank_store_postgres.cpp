@@ -32,6 +32,14 @@ class PostgresConnection : public SqlConnection {
         PQclear(r);
     }
 
+    Rows Query(const std::string& sql) override {
+        PGresult* r = PQexec(conn_, sql.c_str());
+        Check(r, sql);
+        Rows rows = Collect(r);
+        PQclear(r);
+        return rows;
+    }
+
     Rows Run(Statement statement, std::initializer_list<std::string_view> params) override {
         const auto index = static_cast<std::size_t>(statement);
         const std::string name = "s" + std::to_string(index);
@@ -53,16 +61,21 @@ class PostgresConnection : public SqlConnection {
         }
         PGresult* r = PQexecPrepared(conn_, name.c_str(), n, values.data(), nullptr, nullptr, 0);
         Check(r, name);
-        Rows rows;
-        for (int i = 0; i < PQntuples(r); ++i) {
-            auto& row = rows.emplace_back();
-            for (int c = 0; c < PQnfields(r); ++c) row.emplace_back(PQgetvalue(r, i, c));
-        }
+        Rows rows = Collect(r);
         PQclear(r);
         return rows;
     }
 
   private:
+    static Rows Collect(PGresult* r) {
+        Rows rows;
+        for (int i = 0; i < PQntuples(r); ++i) {
+            auto& row = rows.emplace_back();
+            for (int c = 0; c < PQnfields(r); ++c) row.emplace_back(PQgetvalue(r, i, c));
+        }
+        return rows;
+    }
+
     void Check(PGresult* r, const std::string& what) {
         const auto status = PQresultStatus(r);
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;

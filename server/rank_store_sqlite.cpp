@@ -23,6 +23,10 @@ class SqliteConnection : public SqlConnection {
         // acknowledged write survives a crash of the process and of the machine.
         Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=FULL");
+        // Reads of random players touch pages all over the file: mapping it lets every
+        // connection share the operating system's cache instead of copying pages in.
+        Exec("PRAGMA mmap_size=1073741824");
+        Exec("PRAGMA cache_size=-16384");
     }
     ~SqliteConnection() override {
         for (auto* s : statements_) sqlite3_finalize(s);
@@ -36,6 +40,15 @@ class SqliteConnection : public SqlConnection {
             sqlite3_free(error);
             throw std::runtime_error("SQLite: " + message);
         }
+    }
+
+    Rows Query(const std::string& sql) override {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("SQLite: ") + sqlite3_errmsg(db_));
+        Rows rows = Collect(s);
+        sqlite3_finalize(s);
+        return rows;
     }
 
     Rows Run(Statement statement, std::initializer_list<std::string_view> params) override {
@@ -60,6 +73,23 @@ class SqliteConnection : public SqlConnection {
     }
 
   private:
+    // Steps the statement to its end and resets it; throws on an error.
+    Rows Collect(sqlite3_stmt* s) {
+        Rows rows;
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            auto& row = rows.emplace_back();
+            for (int c = 0; c < sqlite3_column_count(s); ++c) {
+                const auto* text = sqlite3_column_text(s, c);
+                row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+            }
+        }
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE)
+            throw std::runtime_error(std::string("SQLite: ") + sqlite3_errmsg(db_));
+        return rows;
+    }
+
     sqlite3_stmt* Prepared(Statement statement) {
         auto& s = statements_[static_cast<std::size_t>(statement)];
         if (!s && sqlite3_prepare_v3(db_, StatementSql(statement), -1, SQLITE_PREPARE_PERSISTENT,
