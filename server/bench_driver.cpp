@@ -42,6 +42,7 @@ bool ParseUrl(const std::string& url, Target& out) {
 
 struct Phase {
     bool posts;
+    bool health = false;
     const BenchOptions* options;
     Clock::time_point end;
     std::atomic<std::int64_t> ok{0}, failed{0};
@@ -77,7 +78,10 @@ class Client : public std::enable_shared_from_this<Client> {
         request_.version(11);
         request_.set(http::field::host, "127.0.0.1");
         request_.keep_alive(true);
-        if (phase_.posts) {
+        if (phase_.health) {
+            request_.method(http::verb::get);
+            request_.target("/v1/health");
+        } else if (phase_.posts) {
             // A level above the seeded one, so each post is a real write.
             const std::int32_t level =
                 BenchPlayerLevel(index) + 1 + static_cast<std::int32_t>(random_() % 50);
@@ -137,7 +141,7 @@ double Percentile(std::vector<double>& values, double p) {
     return values[at];
 }
 
-bool RunPhase(const BenchOptions& options, const Target& target, bool posts) {
+bool RunPhase(const BenchOptions& options, const Target& target, bool posts, bool health = false) {
     // One context per thread, like the server, so the driver's threads share no queue.
     std::vector<std::unique_ptr<net::io_context>> contexts;
     for (int i = 0; i < std::max(1, options.threads); ++i)
@@ -152,6 +156,7 @@ bool RunPhase(const BenchOptions& options, const Target& target, bool posts) {
     }
     Phase phase;
     phase.posts = posts;
+    phase.health = health;
     phase.options = &options;
     const auto start = Clock::now();
     phase.end = start + std::chrono::duration_cast<Clock::duration>(
@@ -173,9 +178,12 @@ bool RunPhase(const BenchOptions& options, const Target& target, bool posts) {
     for (auto& c : clients) all.insert(all.end(), c->latenciesMs.begin(), c->latenciesMs.end());
     const double p50 = Percentile(all, 0.50), p99 = Percentile(all, 0.99);
     std::printf(
-        "%-5s players=%lld connections=%d: %.0f ok/s (%lld ok, %lld failed in %.1f s), "
+        "%-6s players=%lld connections=%d: %.0f ok/s (%lld ok, %lld failed in %.1f s), "
         "p50 %.2f ms, p99 %.2f ms\n",
-        posts ? "posts" : "reads", static_cast<long long>(options.players), options.connections,
+        health  ? "health"
+        : posts ? "posts"
+                : "reads",
+        static_cast<long long>(options.players), options.connections,
         static_cast<double>(phase.ok.load()) / elapsed, static_cast<long long>(phase.ok.load()),
         static_cast<long long>(phase.failed.load()), elapsed, p50, p99);
     std::fflush(stdout);
@@ -202,6 +210,7 @@ int RunBench(const BenchOptions& options) {
         return 1;
     }
     bool ok = true;
+    if (options.phase == "health") return RunPhase(options, target, false, true) ? 0 : 1;
     if (options.phase.empty() || options.phase == "posts")
         ok = RunPhase(options, target, true) && ok;
     if (options.phase.empty() || options.phase == "reads")

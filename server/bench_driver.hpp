@@ -14,7 +14,8 @@ struct BenchOptions {
     int connections = 64;
     int threads = 4;
     std::string salt;
-    // Only the phase named runs ("posts", "reads"); empty: both, posts first.
+    // Only the phase named runs ("posts", "reads", or "health": the HTTP layer alone); empty:
+    // posts, then reads.
     std::string phase;
 };
 

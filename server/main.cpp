@@ -28,7 +28,7 @@ constexpr const char* kUsage =
     "    DB is sqlite:FILE or a postgresql:// URL. The salt defaults to the game's\n"
     "    (INKWORM_SHA1_SALT or the built-in one).\n"
     "  inkworm-rank bench --url http://HOST:PORT --players P --seconds S\n"
-    "      [--connections C] [--threads T] [--salt HEX40] [--phase posts|reads]\n"
+    "      [--connections C] [--threads T] [--salt HEX40] [--phase posts|reads|health]\n"
     "  inkworm-rank seed --db DB --players P\n";
 
 int Fail(const std::string& message) {
@@ -152,7 +152,7 @@ int Bench(const std::vector<std::string>& args) {
             o.threads = static_cast<int>(n);
         } else if (a == "--salt" && IsSaltText(v)) {
             o.salt = v;
-        } else if (a == "--phase" && (v == "posts" || v == "reads")) {
+        } else if (a == "--phase" && (v == "posts" || v == "reads" || v == "health")) {
             o.phase = v;
         } else {
             return Fail("unknown option or bad value: " + a + " " + v);
