@@ -56,19 +56,8 @@ class SqliteConnection : public SqlConnection {
         int index = 1;
         for (auto p : params)
             sqlite3_bind_text(s, index++, p.data(), static_cast<int>(p.size()), SQLITE_TRANSIENT);
-        Rows rows;
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            auto& row = rows.emplace_back();
-            for (int c = 0; c < sqlite3_column_count(s); ++c) {
-                const auto* text = sqlite3_column_text(s, c);
-                row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
-            }
-        }
-        sqlite3_reset(s);
+        Rows rows = Collect(s);
         sqlite3_clear_bindings(s);
-        if (rc != SQLITE_DONE)
-            throw std::runtime_error(std::string("SQLite: ") + sqlite3_errmsg(db_));
         return rows;
     }
 
