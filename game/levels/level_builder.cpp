@@ -21,22 +21,61 @@ constexpr int kScratchHeight = 10;
 constexpr int kMaxWalk = kScratchWidth * kScratchHeight;
 constexpr int kStartX = 10;
 
+// The walk's scratch field inside a frame, column after column. Each square holds the mask of
+// its free neighbours (bits 0..3: up, down, right, left, the order in which a step offers its
+// candidates), kept up to date as squares are taken, so a step reads its candidates at once.
+// The frame and the rows at and below the level's height are never free.
 constexpr int kFramedHeight = kScratchHeight + 2;
 constexpr int kFramedCells = (kScratchWidth + 2) * kFramedHeight;
 constexpr int framedIndex(int x, int y) {
     return (x + 1) * kFramedHeight + (y + 1);
 }
+constexpr std::uint8_t kUp = 1;
+constexpr std::uint8_t kDown = 2;
+constexpr std::uint8_t kRight = 4;
+constexpr std::uint8_t kLeft = 8;
+constexpr int kStepOf[4] = {-1, 1, kFramedHeight, -kFramedHeight};
+using FramedScratch = std::array<std::uint8_t, kFramedCells>;
+// One starting field per level height; heights run 1..7 (getMaxHeightFor).
+constexpr int kMostHeight = 7;
 constexpr auto kFramedScratch = [] {
-    std::array<std::uint8_t, kFramedCells> cells{};
-    for (int x = -1; x <= kScratchWidth; ++x)
-        for (int y = -1; y <= kScratchHeight; ++y)
-            cells[framedIndex(x, y)] =
-                x < 0 || y < 0 || x == kScratchWidth || y == kScratchHeight ? 1 : 0;
-    return cells;
+    std::array<FramedScratch, kMostHeight + 1> fields{};
+    for (int height = 0; height <= kMostHeight; ++height) {
+        auto isFree = [height](int x, int y) {
+            return x >= 0 && x < kScratchWidth && y >= 0 && y < height;
+        };
+        for (int x = 0; x < kScratchWidth; ++x)
+            for (int y = 0; y < height; ++y)
+                fields[height][framedIndex(x, y)] = static_cast<std::uint8_t>(
+                    (isFree(x, y - 1) ? kUp : 0) | (isFree(x, y + 1) ? kDown : 0) |
+                    (isFree(x + 1, y) ? kRight : 0) | (isFree(x - 1, y) ? kLeft : 0));
+    }
+    return fields;
 }();
-// Up, down, right, left: the order in which a step offers its candidates.
-constexpr int kMoveX[4] = {0, 0, 1, -1};
-constexpr int kMoveY[4] = {-1, 1, 0, 0};
+// Square at is taken: it is no longer a free neighbour of the four around it.
+inline void take(FramedScratch& field, std::ptrdiff_t at) {
+    field[at - 1] &= ~kDown;
+    field[at + 1] &= ~kUp;
+    field[at + kFramedHeight] &= ~kLeft;
+    field[at - kFramedHeight] &= ~kRight;
+}
+// A draw among count candidates picks the pick-th set bit of the mask: kStep gives its move as
+// a change of framed index, kCandidates the count.
+constexpr auto kCandidates = [] {
+    std::array<std::uint8_t, 16> counts{};
+    for (unsigned mask = 0; mask < 16; ++mask)
+        for (unsigned bit = 0; bit < 4; ++bit) counts[mask] += (mask >> bit) & 1;
+    return counts;
+}();
+constexpr auto kStep = [] {
+    std::array<std::array<std::int8_t, 4>, 16> steps{};
+    for (unsigned mask = 0; mask < 16; ++mask) {
+        int pick = 0;
+        for (unsigned bit = 0; bit < 4; ++bit)
+            if ((mask >> bit) & 1) steps[mask][pick++] = static_cast<std::int8_t>(kStepOf[bit]);
+    }
+    return steps;
+}();
 
 // The plain draws, for the public step and generateColor; the walk takes the same numbers
 // through KeyedDraw (keyed_draw.hpp).
@@ -47,11 +86,11 @@ struct PlainDraw {
     }
 };
 
-template <class Draw>
-std::int32_t colorDraw(std::int32_t levelNum, const Draw& draw) {
+// Lowers the colour count for levels divisible by 3 or 4, for the rest of the process.
+std::int32_t colorCountFor(std::int32_t levelNum) {
     if (levelNum % 3 == 0) LevelBuilder::MAX_COLORS = 3;
     if (levelNum % 4 == 0) LevelBuilder::MAX_COLORS = 4;
-    return draw(LevelBuilder::MAX_COLORS) + 1;
+    return LevelBuilder::MAX_COLORS;
 }
 
 // Candidates in the fixed order up, down, right, left; a draw chooses among those free.
@@ -104,56 +143,49 @@ std::shared_ptr<CoilLevel> LevelBuilder::buildLevel(std::int32_t levelNum,
     const std::int32_t maxWidth = getMaxWidthFor(levelNum);
     const std::int32_t maxHeight = getMaxHeightFor(levelNum);
     const double leastLength = static_cast<double>(maxWidth * maxHeight) * 0.7;
-    const KeyedDraw draw(levelNum);
+    KeyedDraw draw(levelNum);
 
-    // The walk lives in plain arrays; Location objects are made once, for the result.
-    // The scratch field inside a frame of visited squares, so no step needs a bounds check.
-    std::array<std::uint8_t, kFramedCells> visited;
-    int walkX[kMaxWalk];
-    int walkY[kMaxWalk];
+    // The walk lives in plain arrays of framed indices; Location objects are made once, for
+    // the result.
+    FramedScratch scratch;
+    unsigned walk[kMaxWalk];
     int length = 0;
-    int widthMin = kStartX;
-    int widthMax = kStartX;
-    int heightMax = 0;
+    int columnMin = 0;
+    int columnMax = 0;
     for (;;) {
-        visited = kFramedScratch;
-        int x = kStartX;
-        int y = 0;
-        visited[framedIndex(x, y)] = 1;
-        walkX[0] = x;
-        walkY[0] = y;
+        scratch = kFramedScratch[std::min(maxHeight, kMostHeight)];
+        std::ptrdiff_t at = framedIndex(kStartX, 0);
+        take(scratch, at);
+        walk[0] = static_cast<unsigned>(at);
         length = 1;
-        widthMin = widthMax = kStartX;
-        heightMax = 0;
+        columnMin = columnMax = kStartX + 1;
+        // The framed indices of the span's columns: a step outside them widens it.
+        std::ptrdiff_t spanFirst = columnMin * kFramedHeight;
+        std::size_t spanSize = kFramedHeight;
         for (;;) {
-            // The same candidates in the same order as chooseNext, each written and kept only
-            // when free: the walk's shape changes with every draw, and branching on it would
+            // The same candidates in the same order as chooseNext, read as one mask: the
+            // walk's shape changes with every draw, and branching on each neighbour would
             // cost a misprediction per step.
-            const int at = framedIndex(x, y);
-            const int canWiden = widthMax - widthMin < maxWidth;
-            int moves[4];
-            int count = 0;
-            moves[count] = 0;  // up; the frame stands for y < 0
-            count += visited[at - 1] == 0;
-            moves[count] = 1;
-            count += static_cast<int>(y + 1 < maxHeight) & static_cast<int>(visited[at + 1] == 0);
-            moves[count] = 2;
-            count += (static_cast<int>(x + 1 <= widthMax) | canWiden) &
-                     static_cast<int>(visited[at + kFramedHeight] == 0);
-            moves[count] = 3;
-            count += (static_cast<int>(x - 1 >= widthMin) | canWiden) &
-                     static_cast<int>(visited[at - kFramedHeight] == 0);
-            if (count == 0) break;  // a dead end draws nothing
-            const int move = moves[draw.pick(count)];
-            x += kMoveX[move];
-            y += kMoveY[move];
-            widthMin = std::min(widthMin, x);
-            widthMax = std::max(widthMax, x);
-            heightMax = std::max(heightMax, y);
-            visited[framedIndex(x, y)] = 1;
-            walkX[length] = x;
-            walkY[length] = y;
-            ++length;
+            const unsigned mask = scratch[at];
+            if (mask == 0) break;  // a dead end draws nothing
+            at += kStep[mask][draw.pick(kCandidates[mask])];
+            take(scratch, at);
+            walk[length++] = static_cast<unsigned>(at);
+            if (static_cast<std::size_t>(at - spanFirst) >= spanSize) {
+                const int column = static_cast<int>(at / kFramedHeight);
+                columnMin = std::min(columnMin, column);
+                columnMax = std::max(columnMax, column);
+                spanFirst = columnMin * kFramedHeight;
+                spanSize = static_cast<std::size_t>(columnMax - columnMin + 1) * kFramedHeight;
+                // As wide as the level allows: the span can no longer widen, so the columns
+                // either side are closed for the rest of the walk.
+                if (columnMax - columnMin == maxWidth) {
+                    for (int y = 1; y < kFramedHeight - 1; ++y) {
+                        scratch[spanFirst + y] &= ~kLeft;
+                        scratch[columnMax * kFramedHeight + y] &= ~kRight;
+                    }
+                }
+            }
         }
         // Too short for the level's limits: walk again with the counter where it stands, so
         // the new walk draws new numbers.
@@ -163,10 +195,21 @@ std::shared_ptr<CoilLevel> LevelBuilder::buildLevel(std::int32_t levelNum,
         }
         break;
     }
+    int walkX[kMaxWalk];
+    int walkY[kMaxWalk];
+    int heightMax = 0;
+    for (int k = 0; k < length; ++k) {
+        walkX[k] = static_cast<int>(walk[k] / kFramedHeight) - 1;
+        walkY[k] = static_cast<int>(walk[k] % kFramedHeight) - 1;
+        heightMax = std::max(heightMax, walkY[k]);
+    }
+    const int widthMin = columnMin - 1;
+    const int widthMax = columnMax - 1;
 
-    // One colour draw per walk cell, in walk order.
+    // One colour draw per walk cell, in walk order, all from the level's colour count.
     int colors[kMaxWalk];
-    for (int k = 0; k < length; ++k) colors[k] = colorDraw(levelNum, draw);
+    draw.fill(colorCountFor(levelNum), colors, length);
+    for (int k = 0; k < length; ++k) ++colors[k];
 
     // Coil the snake in rings: a new row on top laid leftwards from the ring start, a new
     // column on the left laid downwards, a new bottom row laid rightwards, a new right column
@@ -207,9 +250,11 @@ std::shared_ptr<CoilLevel> LevelBuilder::buildLevel(std::int32_t levelNum,
 
     auto level = std::make_shared<CoilLevel>(levelNum);
     level->field = std::make_shared<Field>(width, height);
-    Field& field = *level->field;
+    // Column after column, as Field keeps them.
+    std::int32_t* const cells = (*level->field)[0].data();
     const int offsetX = left - widthMin;
-    for (int k = 0; k < length; ++k) field[walkX[k] + offsetX][walkY[k] + top] = colors[k];
+    for (int k = 0; k < length; ++k)
+        cells[(walkX[k] + offsetX) * height + walkY[k] + top] = colors[k];
     level->snake = std::make_shared<LocationList>();
     LocationList& snake = *level->snake;
     snake.reserve(static_cast<std::size_t>(length));
@@ -220,10 +265,11 @@ std::shared_ptr<CoilLevel> LevelBuilder::buildLevel(std::int32_t levelNum,
     for (int j = 0; j < length; ++j) {
         const int i = length - 1 - j;
         const Vec2i at{segmentX[j] + left, segmentY[j] + top};
-        field[at.x][at.y] = colors[i] + 10;
+        cells[at.x * height + at.y] = colors[i] + 10;
         snake.push_back(
             std::allocate_shared<Location>(alloc, at, Vec2i{walkX[i] + offsetX, walkY[i] + top}));
     }
+    nextInt = draw.counter();
     return level;
 }
 
@@ -291,7 +337,7 @@ std::int32_t LevelBuilder::getMaxHeightFor(std::int32_t levelNum) {
 }
 
 std::int32_t LevelBuilder::generateColor(std::int32_t levelNum) {
-    return colorDraw(levelNum, PlainDraw{levelNum});
+    return PlainDraw{levelNum}(colorCountFor(levelNum)) + 1;
 }
 
 std::shared_ptr<CoilLevel> LevelBuilder::levelFor(std::int32_t number) {

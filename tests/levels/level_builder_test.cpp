@@ -216,8 +216,9 @@ TEST_F(LevelBuilderTest, ShortWalkIsRetriedFromTheCounterReached) {
 }
 
 TEST_F(LevelBuilderTest, GeneratorWalksAsThePublicStepDoes) {
-    // Replays each level's walk, retries included, through getNextLocation and checks that
-    // the snake's destinations (walk cells from tail to head) and the counter agree.
+    // Replays each level's walk, retries included, through getNextLocation and its colours
+    // through generateColor, and checks that the snake's destinations (walk cells from tail to
+    // head), the colours on the board and on the segments, and the counter agree.
     for (std::int32_t n : {3, 4, 5, 9, 12, 20, 77, 150, 401, 777, 2485, 2999, INT_MAX - 2}) {
         SCOPED_TRACE("level " + std::to_string(n));
         const auto level = LevelBuilder::buildLevel(n);
@@ -244,7 +245,9 @@ TEST_F(LevelBuilderTest, GeneratorWalksAsThePublicStepDoes) {
             }
             if (maxWidth * maxHeight * 0.7 <= static_cast<double>(walk.size())) break;
         }
-        for (std::size_t k = 0; k < walk.size(); ++k) LevelBuilder::generateColor(n);
+        std::vector<std::int32_t> colors;
+        for (std::size_t k = 0; k < walk.size(); ++k)
+            colors.push_back(LevelBuilder::generateColor(n));
         EXPECT_EQ(LevelBuilder::nextInt, counterAfter);
         const LocationList& snake = *level->snake;
         ASSERT_EQ(snake.size(), walk.size());
@@ -252,9 +255,17 @@ TEST_F(LevelBuilderTest, GeneratorWalksAsThePublicStepDoes) {
         const Vec2i tailEnd = snake.back()->Destination;
         const int dx = tailEnd.x - walk[0].x;
         const int dy = tailEnd.y - walk[0].y;
+        const Field& field = *level->field;
         for (std::size_t k = 0; k < walk.size(); ++k) {
-            const Vec2i d = snake[snake.size() - 1 - k]->Destination;
+            const LocationPtr& segment = snake[snake.size() - 1 - k];
+            const Vec2i d = segment->Destination;
             EXPECT_EQ(d, (Vec2i{walk[k].x + dx, walk[k].y + dy})) << "walk cell " << k;
+            // The walk cell's colour is on the board, or under a segment starting there; the
+            // segment that ends on it carries it.
+            const std::int32_t cell = field[d.x][d.y];
+            EXPECT_TRUE(cell == colors[k] || isSnakeCode(cell)) << "walk cell " << k;
+            EXPECT_EQ(field[segment->Vector.x][segment->Vector.y], colors[k] + 10)
+                << "walk cell " << k;
         }
     }
 }
