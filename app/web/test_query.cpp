@@ -1,12 +1,13 @@
 // test_query.cpp: answers the browser tests' questions as JSON, in CSS pixels from the page's
-// top-left corner, so a test can put a finger exactly where the player would; and starts
-// web requests with chosen limits for the fetch test.
+// top-left corner, so a test can put a finger exactly where the player would; starts web
+// requests with chosen limits for the fetch test; and points rank reports at a test's service.
 #include "app/web/test_query.hpp"
 
 #include <emscripten.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,10 @@ std::string Box(engine::SceneObject* o) {
 
 std::string Answer(const std::string& what) {
     if (what == "level") return std::to_string(PlayerData::LevelNumber());
+    if (what == "rank")
+        return "{\"player\":\"" + PlayerData::RankPlayerId() +
+               "\",\"allPlayers\":" + std::to_string(PlayerData::AllPlayers()) +
+               ",\"playersAhead\":" + std::to_string(PlayerData::PlayersAhead()) + "}";
     if (what == "drag") {
         // Which end the player holds, or null.
         auto* input = engine::FindObjectOfType<InputController>();
@@ -167,6 +172,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* inkworm_fetch_result(int id) {
     return answer.c_str();
 }
 
+// The page's stand-in for INKWORM_RANK_URL: where the game's rank reports go from now on.
+extern "C" EMSCRIPTEN_KEEPALIVE void inkworm_set_rank_url(const char* url) {
+    setenv("INKWORM_RANK_URL", url ? url : "", 1);
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* inkworm_query(const char* what) {
     static std::string answer;
     answer = Answer(what ? what : "");
@@ -200,6 +210,13 @@ void ExposeTestQuery() {
         };
         Module['inkwormFetchResult'] = function(id) {
             return JSON.parse(UTF8ToString(_inkworm_fetch_result(id)));
+        };
+        Module['inkwormSetRankUrl'] = function(url) {
+            var n = lengthBytesUTF8(url) + 1;
+            var p = _malloc(n);
+            stringToUTF8(url, p, n);
+            _inkworm_set_rank_url(p);
+            _free(p);
         };
     });
     // clang-format on
