@@ -42,7 +42,9 @@ class PostgresConnection : public SqlConnection {
 
     Rows Run(Statement statement, std::initializer_list<std::string_view> params) override {
         const auto index = static_cast<std::size_t>(statement);
-        const std::string name = "s" + std::to_string(index);
+        // Appended, not "s" + text: GCC 12 misreads that at -O3 (-Wrestrict).
+        std::string name = "s";
+        name += std::to_string(index);
         if (!prepared_[index]) {
             std::string sql = StatementSql(statement);
             if (statement == Statement::PlayerForWrite) sql += " FOR UPDATE";

@@ -21,7 +21,10 @@ namespace {
 std::string Format(const char* term, const std::vector<std::string>& args) {
     std::string text = engine::Localization::Get(term);
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string mark = "{" + std::to_string(i) + "}";
+        // Appended piece by piece: GCC 12 misreads "{" + text + "}" at -O3 (-Wrestrict).
+        std::string mark = "{";
+        mark += std::to_string(i);
+        mark += '}';
         for (std::size_t at = text.find(mark); at != std::string::npos;
              at = text.find(mark, at + args[i].size()))
             text.replace(at, mark.size(), args[i]);
