@@ -19,6 +19,7 @@
 #include "game/board/grid_cell.hpp"
 #include "game/data/player_data.hpp"
 #include "game/flow/game_controller.hpp"
+#include "game/snake/input_controller.hpp"
 #include "game/snake/snake.hpp"
 #include "game/snake/snake_cells.hpp"
 #include "game/ui/dialog.hpp"
@@ -316,6 +317,34 @@ TEST_F(GameWindow, ResizingTheWindowRefitsTheWholeBoard) {
                 << "a segment is off the window";
         }
     }
+}
+
+// The button held on the head a little way along while the window is resized: the drag ends
+// there as a release does (the head settles back), and the button, still down, moves nothing
+// in the new layout.
+TEST_F(GameWindow, ResizingTheWindowMidDragEndsTheDragAsARelease) {
+    services_test::TempFolder folder;
+    resizable = true;
+    if (!Boot(1, false, folder)) GTEST_SKIP() << "no display with OpenGL: run under xvfb-run";
+    Run(0.6);
+    auto* input = engine::FindObjectOfType<inkworm::InputController>();
+    ASSERT_NE(input, nullptr);
+    MouseTo(ScreenOf({0, 0}));
+    MouseDown();
+    ASSERT_NE(input->draggedFigure.get(), nullptr) << "the press did not take the head";
+    for (int step = 1; step <= 3; ++step) MouseTo(ScreenOf({0.1f * step, 0}));
+    ASSERT_NE(input->draggedFigure.get(), nullptr);
+    ASSERT_TRUE(ResizeTo({480, 640}));
+    EXPECT_EQ(input->draggedFigure.get(), nullptr) << "the drag went on in the new layout";
+    Run(0.5);
+    EXPECT_NEAR(HeadSquare().x, 0, 1e-3f);
+    const glm::vec3 settled = TheGrid().snakeHead->gameObject().position();
+    EXPECT_NEAR(settled.x, 0, 1e-3f);
+    EXPECT_NEAR(settled.y, 0, 1e-3f);
+    MouseUp();
+    Run(0.5);
+    EXPECT_EQ(TheGrid().snakeHead->gameObject().position(), settled);
+    EXPECT_EQ(PlayerData::LevelNumber(), 1);
 }
 
 // The longest fail text on a 540-wide window: nothing of it is drawn in the side margins, and

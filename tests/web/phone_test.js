@@ -40,9 +40,15 @@ async function fresh(browser, url, size) {
   return p;
 }
 
+// Closes a phone's page once it is seen to have logged no error.
+async function done(context, errors) {
+  check(errors.length === 0, `no console errors${errors.length ? ': ' + errors.join(' | ') : ''}`);
+  await context.close();
+}
+
 async function quitting(browser, url) {
   console.log('-- the menu of a page');
-  const { context, page, fingers } = await fresh(browser, url);
+  const { context, page, fingers, errors } = await fresh(browser, url);
   await fingers.tap(await query(page, 'menu button'));
   await waitFor(page, () => JSON.stringify(Module.inkwormQuery('dialogs')) === '["Menu"]', null,
                 'the menu button opens the menu');
@@ -52,12 +58,12 @@ async function quitting(browser, url) {
   const frame = await query(page, 'frame');
   await frames(page, 10);
   check(await query(page, 'frame') >= frame + 10, 'the game keeps drawing frames');
-  await context.close();
+  await done(context, errors);
 }
 
 async function restingThumb(browser, url) {
   console.log('-- a thumb resting on the screen');
-  const { context, page, fingers } = await fresh(browser, url);
+  const { context, page, fingers, errors } = await fresh(browser, url);
   const head = await query(page, 'head');
   const s10 = await query(page, 'square 1 0'), s11 = await query(page, 'square 1 1');
   const tail = await query(page, 'tail');
@@ -78,12 +84,12 @@ async function restingThumb(browser, url) {
   await waitFor(page, () => Module.inkwormQuery('level') === 2, null,
                 'the drag by the second finger wins level 1');
   await fingers.lift(7);
-  await context.close();
+  await done(context, errors);
 }
 
 async function backGesture(browser, url) {
   console.log('-- the back gesture');
-  const { context, page, fingers } = await fresh(browser, url);
+  const { context, page, fingers, errors } = await fresh(browser, url);
   const pushes = () => page.evaluate(() => window.inkwormPushes);
   const length = () => page.evaluate(() => history.length);
   const neutral = await query(page, 'square 1 -2');
@@ -107,12 +113,12 @@ async function backGesture(browser, url) {
         `every entry was added under a user gesture: ${JSON.stringify(await pushes())}`);
   check(await page.evaluate(() => typeof Module.inkwormQuery === 'function' &&
                                   location.pathname.endsWith('/')), 'the page is still the game');
-  await context.close();
+  await done(context, errors);
 }
 
 async function cancelledTouch(browser, url) {
   console.log('-- the system takes the gesture');
-  const { context, page, fingers } = await fresh(browser, url);
+  const { context, page, fingers, errors } = await fresh(browser, url);
   const s00 = await query(page, 'square 0 0'), s10 = await query(page, 'square 1 0');
   await fingers.press(1, s00);
   await fingers.slide(1, mix(s00, s10, 0.4));
@@ -145,7 +151,7 @@ async function cancelledTouch(browser, url) {
         'cancelled past half a square, the head snaps on as a release there would');
   const refused = await page.evaluate(() => window.inkwormRefused);
   check(refused.length === 0, `no attempt to cancel an uncancelable event: ${refused}`);
-  await context.close();
+  await done(context, errors);
 }
 
 // Turned: every button and menu row a thumb's size and inside the notch's safe area, the
@@ -164,7 +170,7 @@ async function landscape(browser, url) {
   }
   await p.page.goto(url);
   if (!await loaded(p.page)) throw new Error('the page did not start');
-  const { page, fingers, context } = p;
+  const { page, fingers, context, errors } = p;
   const safe = notch ? insets : { left: 0, right: 0, top: 0, bottom: 0 };
   const fits = async (name) => {
     const b = await query(page, `box ${name}`);
@@ -192,14 +198,14 @@ async function landscape(browser, url) {
   if (process.env.INKWORM_SCREENSHOT) {
     await page.screenshot({ path: `${process.env.INKWORM_SCREENSHOT}-landscape-menu.png` });
   }
-  await context.close();
+  await done(context, errors);
 }
 
 // The phone turns while a finger holds the head a little way along: the drag ends there as a
 // release does, and the finger, still down, drives nothing in the new layout.
 async function turnMidDrag(browser, url) {
   console.log('-- turning the phone mid-drag');
-  const { context, page, fingers } = await fresh(browser, url);
+  const { context, page, fingers, errors } = await fresh(browser, url);
   const s00 = await query(page, 'square 0 0'), s10 = await query(page, 'square 1 0');
   await fingers.press(1, s00);
   await fingers.slide(1, mix(s00, s10, 0.3));
@@ -217,7 +223,7 @@ async function turnMidDrag(browser, url) {
   check(near(await query(page, 'head'), at), 'the finger still down moves nothing more');
   await fingers.lift(1);
   check(await query(page, 'level') === 1, 'nothing was judged a win');
-  await context.close();
+  await done(context, errors);
 }
 
 async function main() {
