@@ -163,21 +163,26 @@ class Session : public std::enable_shared_from_this<Session> {
                 Send(Error(429, "too many requests for this player", keepAlive), keepAlive);
                 return;
             }
-            std::optional<RankAnswer> answer;
-            try {
-                answer = server_.service.Rank(query->player);
-            } catch (const std::exception& e) {
-                engine::Log::Error(std::string("rank: a read failed: ") + e.what());
-                Send(Error(503, "the rank store is unavailable", keepAlive), keepAlive);
-                return;
-            }
-            if (!answer) {
-                Send(Error(404, "unknown player", keepAlive), keepAlive);
-                return;
-            }
-            Send(Json(200, RankAnswerJson(answer->allPlayers, answer->playersAhead, answer->level),
-                      keepAlive),
-                 keepAlive);
+            server_.service.RankAsync(
+                query->player, [self = shared_from_this(), keepAlive](
+                                   RankService::ReadResult result, const RankAnswer& answer) {
+                    // Inline for SQLite (already on this session's thread); from a read thread
+                    // for PostgreSQL. Either way the answer is written on the session's thread.
+                    net::post(self->stream_.get_executor(), [self, result, answer, keepAlive] {
+                        using R = RankService::ReadResult;
+                        if (result == R::Failed)
+                            self->Send(self->Error(503, "the rank store is unavailable", keepAlive),
+                                       keepAlive);
+                        else if (result == R::Unknown)
+                            self->Send(self->Error(404, "unknown player", keepAlive), keepAlive);
+                        else
+                            self->Send(self->Json(200,
+                                                  RankAnswerJson(answer.allPlayers,
+                                                                 answer.playersAhead, answer.level),
+                                                  keepAlive),
+                                       keepAlive);
+                    });
+                });
         } else if (auto* progress = std::get_if<ProgressCommand>(&parsed)) {
             if (!server_.playerLimiter.Allow(progress->player, now)) {
                 Send(Error(429, "too many requests for this player", keepAlive), keepAlive);

@@ -116,8 +116,9 @@ int Serve(const std::vector<std::string>& args) {
     if (!listenGiven) return Fail("serve needs --listen HOST:PORT");
     if (db.empty()) return Fail("serve needs --db sqlite:FILE or --db postgresql://...");
     try {
-        auto service = std::make_unique<RankService>(RankStore::Open(db, http.threads), pace,
-                                                     std::chrono::milliseconds(refreshMs));
+        auto service =
+            std::make_unique<RankService>(RankStore::Open(db, http.threads), pace,
+                                          std::chrono::milliseconds(refreshMs), http.threads);
         auto server = std::make_unique<HttpServer>(http, *service);
         std::printf("inkworm-rank: listening on http://%s:%u\n", http.host.c_str(), server->port());
         std::fflush(stdout);

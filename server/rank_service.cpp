@@ -21,10 +21,13 @@ constexpr std::size_t kMaxBatch = 4096;
 }  // namespace
 
 RankService::RankService(std::unique_ptr<RankStore> store, LevelPace pace,
-                         std::chrono::milliseconds countsRefresh)
+                         std::chrono::milliseconds countsRefresh, int readThreads)
     : store_(std::move(store)), pace_(pace), countsRefresh_(countsRefresh) {
     ReloadCounts();
     writer_ = std::thread([this] { WriterLoop(); });
+    if (store_->BatchesReads())
+        for (int i = 0; i < std::max(1, readThreads); ++i)
+            readers_.emplace_back([this] { ReaderLoop(); });
 }
 
 RankService::~RankService() {
@@ -34,6 +37,70 @@ RankService::~RankService() {
     }
     queueReady_.notify_all();
     writer_.join();
+    {
+        std::lock_guard lock(readMutex_);
+        readersStopping_ = true;
+    }
+    readReady_.notify_all();
+    for (auto& r : readers_) r.join();
+}
+
+void RankService::RankAsync(std::string player, ReadDone done) {
+    if (readers_.empty()) {
+        std::optional<RankAnswer> answer;
+        try {
+            answer = Rank(player);
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("rank: a read failed: ") + e.what());
+            done(ReadResult::Failed, {});
+            return;
+        }
+        done(answer ? ReadResult::Found : ReadResult::Unknown, answer.value_or(RankAnswer{}));
+        return;
+    }
+    {
+        std::lock_guard lock(readMutex_);
+        reads_.push_back({std::move(player), std::move(done)});
+    }
+    readReady_.notify_one();
+}
+
+void RankService::ReaderLoop() {
+    // Bounds one query, as kMaxBatch bounds a write transaction.
+    constexpr std::size_t kMaxReads = 256;
+    std::vector<PendingRead> batch;
+    for (;;) {
+        {
+            std::unique_lock lock(readMutex_);
+            readReady_.wait(lock, [&] { return readersStopping_ || !reads_.empty(); });
+            if (reads_.empty()) return;
+            const std::size_t n = std::min(reads_.size(), kMaxReads);
+            batch.assign(std::make_move_iterator(reads_.begin()),
+                         std::make_move_iterator(reads_.begin() + static_cast<long>(n)));
+            reads_.erase(reads_.begin(), reads_.begin() + static_cast<long>(n));
+        }
+        std::vector<std::string> players;
+        for (const auto& r : batch) players.push_back(r.player);
+        std::map<std::string, std::int32_t> levels;
+        bool ok = true;
+        try {
+            levels = store_->LevelsOf(players);
+        } catch (const std::exception& e) {
+            ok = false;
+            engine::Log::Error(std::string("rank: a read of ") + std::to_string(players.size()) +
+                               " players failed: " + e.what());
+        }
+        for (auto& r : batch) {
+            auto it = levels.find(r.player);
+            if (!ok)
+                r.done(ReadResult::Failed, {});
+            else if (it == levels.end())
+                r.done(ReadResult::Unknown, {});
+            else
+                r.done(ReadResult::Found, AnswerFor(it->second));
+        }
+        batch.clear();
+    }
 }
 
 void RankService::SubmitLevel(std::string player, std::int32_t level, Done done) {

@@ -30,10 +30,13 @@ class RankService {
   public:
     // Called on the writer thread once the write is committed (ok) or failed to commit.
     using Done = std::function<void(bool ok, const RankAnswer& answer)>;
+    enum class ReadResult { Found, Unknown, Failed };
+    using ReadDone = std::function<void(ReadResult result, const RankAnswer& answer)>;
 
     // Loads the per-level counts and starts the writer. Throws when the store cannot be read.
+    // `readThreads` ask the store for gathered reads where it batches them (PostgreSQL).
     RankService(std::unique_ptr<RankStore> store, LevelPace pace,
-                std::chrono::milliseconds countsRefresh);
+                std::chrono::milliseconds countsRefresh, int readThreads = 4);
     ~RankService();
     RankService(const RankService&) = delete;
     RankService& operator=(const RankService&) = delete;
@@ -42,6 +45,9 @@ class RankService {
     void SubmitLevel(std::string player, std::int32_t level, Done done);
     // The answer for a stored player, none when unknown. Any thread; throws on a store failure.
     std::optional<RankAnswer> Rank(const std::string& player);
+    // The same, answered through `done`: at once where reads are in-process (SQLite), else on a
+    // read thread that asks for every read waiting at that moment in one query.
+    void RankAsync(std::string player, ReadDone done);
 
   private:
     struct Pending {
@@ -49,6 +55,7 @@ class RankService {
         Done done;
     };
     void WriterLoop();
+    void ReaderLoop();
     void ReloadCounts();
     RankAnswer AnswerFor(std::int32_t level) const;
 
@@ -64,6 +71,16 @@ class RankService {
     std::vector<Pending> queue_;
     bool stopping_ = false;
     std::thread writer_;
+
+    struct PendingRead {
+        std::string player;
+        ReadDone done;
+    };
+    std::mutex readMutex_;
+    std::condition_variable readReady_;
+    std::vector<PendingRead> reads_;
+    bool readersStopping_ = false;
+    std::vector<std::thread> readers_;
 };
 
 }  // namespace inkworm::rank

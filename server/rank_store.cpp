@@ -34,6 +34,8 @@ const char* StatementSql(Statement statement) {
     switch (statement) {
         case Statement::PlayerLevel:
             return "SELECT level FROM players WHERE player = $1";
+        case Statement::PlayersLevels:
+            return "SELECT player, level FROM players WHERE player = ANY($1::text[])";
         case Statement::PlayerForWrite:
             return "SELECT level, paced_ms FROM players WHERE player = $1";
         case Statement::UpsertPlayer:
@@ -76,9 +78,10 @@ StoredLevel NextStoredLevel(const std::optional<StoredLevel>& stored, std::int32
     return {level, paced};
 }
 
-RankStore::RankStore(Factory factory, int readers, std::string beginSql, std::string writerSetup,
-                     Maintenance maintenance, std::chrono::milliseconds maintenancePeriod)
-    : factory_(std::move(factory)), beginSql_(std::move(beginSql)) {
+RankStore::RankStore(Factory factory, int readers, std::string beginSql, bool batchesReads,
+                     std::string writerSetup, Maintenance maintenance,
+                     std::chrono::milliseconds maintenancePeriod)
+    : factory_(std::move(factory)), beginSql_(std::move(beginSql)), batchesReads_(batchesReads) {
     writer_ = factory_();
     for (int i = 0; kSchemaSql[i]; ++i) writer_->Exec(kSchemaSql[i]);
     if (!writerSetup.empty()) writer_->Exec(writerSetup);
@@ -129,11 +132,12 @@ std::unique_ptr<RankStore> RankStore::Open(const std::string& db, int readers) {
                 c.Query("PRAGMA wal_checkpoint(RESTART)");
         };
         return std::make_unique<RankStore>(
-            [file] { return OpenSqlite(file); }, readers, "BEGIN IMMEDIATE",
+            [file] { return OpenSqlite(file); }, readers, "BEGIN IMMEDIATE", false,
             "PRAGMA wal_autocheckpoint=0; PRAGMA journal_size_limit=67108864", checkpoint);
     }
     if (IsPostgresUrl(db))
-        return std::make_unique<RankStore>([db] { return OpenPostgres(db); }, readers, "BEGIN");
+        return std::make_unique<RankStore>([db] { return OpenPostgres(db); }, readers, "BEGIN",
+                                           true);
     throw std::runtime_error("--db must be sqlite:FILE or a postgresql:// URL");
 }
 
@@ -161,6 +165,22 @@ std::optional<std::int32_t> RankStore::LevelOf(const std::string& player) {
     ReturnReader(std::move(reader));
     if (rows.empty()) return std::nullopt;
     return static_cast<std::int32_t>(ToInt(rows[0][0]));
+}
+
+std::map<std::string, std::int32_t> RankStore::LevelsOf(const std::vector<std::string>& players) {
+    // An array literal: player ids are checked hex digits, so nothing in them needs quoting.
+    std::string array = "{";
+    for (const auto& p : players) {
+        if (array.size() > 1) array += ',';
+        array += p;
+    }
+    array += '}';
+    auto reader = TakeReader();
+    SqlConnection::Rows rows = reader->Run(Statement::PlayersLevels, {array});
+    ReturnReader(std::move(reader));
+    std::map<std::string, std::int32_t> levels;
+    for (const auto& row : rows) levels[row[0]] = static_cast<std::int32_t>(ToInt(row[1]));
+    return levels;
 }
 
 void RankStore::ApplyBatch(std::vector<LevelWrite>& writes, const LevelPace& pace,

@@ -23,6 +23,7 @@ namespace inkworm::rank {
 // transaction already holds the whole file.
 enum class Statement {
     PlayerLevel,     // $1 player -> level
+    PlayersLevels,   // $1 array of players -> player, level (PostgreSQL only)
     PlayerForWrite,  // $1 player -> level, paced_ms (locked until commit)
     UpsertPlayer,    // $1 player, $2 level, $3 paced_ms
     AddToLevel,      // $1 level, $2 delta
@@ -81,6 +82,12 @@ class RankStore {
 
     // The stored level of `player`, none when unknown. Any thread.
     std::optional<std::int32_t> LevelOf(const std::string& player);
+    // The stored levels of many players in one query (unknown ones are missing). Any thread;
+    // only where BatchesReads.
+    std::map<std::string, std::int32_t> LevelsOf(const std::vector<std::string>& players);
+    // True where a read costs a round trip to a database server (PostgreSQL): reads are then
+    // gathered and asked together. SQLite reads are in-process and go one by one.
+    bool BatchesReads() const { return batchesReads_; }
     // Applies the writes in one transaction and commits it durably; fills each `stored` and the
     // change of players per level. Writer thread only. Throws (rolled back) on failure.
     void ApplyBatch(std::vector<LevelWrite>& writes, const LevelPace& pace, std::int64_t nowMs,
@@ -95,8 +102,8 @@ class RankStore {
     using Maintenance = std::function<void(SqlConnection&)>;
     // `writerSetup` runs once on the writer connection; `maintenance`, when set, runs every
     // `maintenancePeriod` on a connection of its own (SQLite's WAL checkpoint).
-    RankStore(Factory factory, int readers, std::string beginSql, std::string writerSetup = {},
-              Maintenance maintenance = {},
+    RankStore(Factory factory, int readers, std::string beginSql, bool batchesReads = false,
+              std::string writerSetup = {}, Maintenance maintenance = {},
               std::chrono::milliseconds maintenancePeriod = std::chrono::milliseconds(200));
     ~RankStore();
     RankStore(const RankStore&) = delete;
@@ -108,6 +115,7 @@ class RankStore {
 
     Factory factory_;
     std::string beginSql_;
+    bool batchesReads_ = false;
     std::unique_ptr<SqlConnection> writer_;
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<SqlConnection>> readers_;
