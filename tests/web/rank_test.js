@@ -1,6 +1,7 @@
-// rank_test.js: the page and the real rank service on another origin: the game's reports go out
+// rank_test.js: the page and the real rank service. On another origin: the game's reports go out
 // through the page's fetch as POSTs with a JSON body, pass the service's CORS check, and the
-// figures it answers reach the game; a win reports the new level.
+// figures it answers reach the game. Hosting the page itself (--web): the page loads from it
+// and "/" sends the reports to the server the page came from.
 // Usage: node rank_test.js <dist folder> <node_modules folder> <inkworm-rank binary>
 'use strict';
 const crypto = require('crypto');
@@ -34,9 +35,9 @@ function request(url, method, body) {
 }
 
 // inkworm-rank on a free port of 127.0.0.1, answering pages of `origin`; resolves to its URL.
-function startService(dbFile, origin) {
+function startService(dbFile, extra) {
   const child = spawn(rankBinary, ['serve', '--listen', '127.0.0.1:0', '--db', `sqlite:${dbFile}`,
-                                   '--allow-origin', origin], { stdio: ['ignore', 'pipe', 'inherit'] });
+                                   ...extra], { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     let out = '';
     child.stdout.on('data', (d) => {
@@ -52,7 +53,10 @@ async function main() {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'inkworm-rank-web-'));
   const { server, url: pageUrl } = await serve(dist);
   const pageOrigin = new URL(pageUrl).origin;
-  const { child, url: rankUrl } = await startService(path.join(folder, 'ranks.db'), pageOrigin);
+  const { child, url: rankUrl } =
+    await startService(path.join(folder, 'ranks.db'), ['--allow-origin', pageOrigin]);
+  const { child: host, url: hostUrl } =
+    await startService(path.join(folder, 'hosted.db'), ['--web', dist]);
   const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true,
                                           args: CHROMIUM_ARGS });
   try {
@@ -78,10 +82,27 @@ async function main() {
           `the service holds the page's player on level 1 (${JSON.stringify(stored.json)})`);
     check(errors.length === 0, `no console errors${errors.length ? ': ' + errors.join(' | ') : ''}`);
     await context.close();
+
+    // The page from the rank service itself; its reports go home.
+    const hosted = await phone(browser);
+    await hosted.page.goto(hostUrl + '/');
+    if (!await loaded(hosted.page)) return;
+    await hosted.page.evaluate(() => Module.inkwormSetRankUrl('/'));
+    await hosted.fingers.tap(await query(hosted.page, 'object ProgressInfo'));
+    await waitFor(hosted.page, () => Module.inkwormQuery('rank').playersAhead === 1, null,
+                  'the page served by the service reports to it and gets its figures');
+    const own = await query(hosted.page, 'rank');
+    const home = await request(`${hostUrl}/v1/rank?player=${own.player}`, 'GET');
+    check(home.status === 200 && home.json.allPlayers === 1,
+          `the hosting service holds the page's player (${JSON.stringify(home.json)})`);
+    check(hosted.errors.length === 0,
+          `no console errors${hosted.errors.length ? ': ' + hosted.errors.join(' | ') : ''}`);
+    await hosted.context.close();
   } finally {
     await browser.close();
     server.close();
     child.kill('SIGTERM');
+    host.kill('SIGTERM');
     fs.rmSync(folder, { recursive: true, force: true });
   }
   finish();
