@@ -1,6 +1,6 @@
 // phone_test.js: what a player meets on a phone, through real touch events on an emulated
 // Android phone: the menu offers no quit a page cannot do, a resting thumb does not block the
-// finger on the head, the back gesture opens the menu once and keeps the page, a cancelled
+// finger on the head, the back gesture acts once as the back key and keeps the page, a cancelled
 // touch ends the drag where the finger really was, and the landscape layout and a turn of the
 // phone in the middle of a drag.
 // Usage: node phone_test.js <dist folder> <node_modules folder>
@@ -97,14 +97,18 @@ async function backGesture(browser, url) {
   check((await pushes()).length === 0, 'no history entry before the player touches the page');
   await fingers.tap(neutral);
   await waitFor(page, (n) => history.length === n, base + 1, 'the first touch adds one entry');
+  // As a phone's back key: the play screen opens the menu and the game controller the
+  // back-to-menu dialog over it, each once, however often the player goes back.
+  const both = () => {
+    const d = Module.inkwormQuery('dialogs');
+    return d.length === 2 && d.includes('Menu') && d.includes('BackToMenu');
+  };
   for (let round = 1; round <= 3; ++round) {
     await page.evaluate(() => history.back());
-    await waitFor(page, () => JSON.stringify(Module.inkwormQuery('dialogs')) === '["Menu"]',
-                  null, `back ${round} shows the menu, once`);
+    await waitFor(page, both, null, `back ${round} shows the menu and the back dialog, once each`);
     await frames(page, 5);
-    check(JSON.stringify(await query(page, 'dialogs')) === '["Menu"]',
-          `back ${round} opens nothing more`);
-    await fingers.tap(neutral);  // on the menu's dim: the player's next touch
+    check(await page.evaluate(both), `back ${round} opens nothing more`);
+    await fingers.tap(neutral);  // on a dialog's dim: the player's next touch
     await frames(page, 2);
     check(await length() === base + 1,
           `after back ${round} and a touch the page holds one entry of its own`);

@@ -3,7 +3,7 @@
 // the menu's sound switch works. Usage: node play_test.js <dist folder> <node_modules folder>
 'use strict';
 const { serve, chromiumPath, CHROMIUM_ARGS } = require('./serve_dist.js');
-const { check, waitFor, query, phone, finish, playwright } = require('./page_tools.js');
+const { check, waitFor, query, frames, phone, finish, playwright } = require('./page_tools.js');
 
 const [dist, modules] = process.argv.slice(2);
 const { chromium } = playwright(modules);
@@ -64,8 +64,15 @@ async function main() {
 
       // The phone's back gesture opens the menu; its sound switch turns sound off and on.
       await waitFor(page, () => Module.inkwormQuery('head') !== null, null, 'level 2 shows again');
+      // As the phone's back key does, it also opens the back-to-menu dialog over the menu;
+      // "Continue" closes that one.
       await page.evaluate(() => history.back());
-      if (await waitFor(page, () => Module.inkwormQuery('object Menu_Sound') !== null, null,
+      await waitFor(page, () => Module.inkwormQuery('object BackToMenu_Continue') !== null, null,
+                    'the back gesture opens the back-to-menu dialog');
+      await frames(page, 40);  // slid in
+      await fingers.tap(await query(page, 'object BackToMenu_Continue'));
+      if (await waitFor(page, () => JSON.stringify(Module.inkwormQuery('dialogs')) === '["Menu"]' &&
+                                    Module.inkwormQuery('object Menu_Sound') !== null, null,
                         'the back gesture opens the menu')) {
         const before = await query(page, 'sound');
         await fingers.tap(await query(page, 'object Menu_Sound'));

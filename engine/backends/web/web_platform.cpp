@@ -37,8 +37,9 @@ struct WebPlatform::State {
     bool audioOpen = false;
     // A resized drawing buffer is blank: the next frame draws whatever it holds.
     bool redraw = false;
-    // Back gestures taken from the page while asking whether input waits.
+    // Back gestures taken from the page and not yet delivered as the back key.
     int backPresses = 0;
+    bool backHeld = false;  // the back key went down last frame and goes up in this one
     // Filled by the page's event callbacks between frames.
     std::vector<InputEvent> queue;
     std::map<int, glm::vec2> touches;  // where each finger down was last seen
@@ -289,21 +290,28 @@ bool WebPlatform::HasQueuedInput() {
     state_->backPresses += TakeBackPresses();
     // A screen reader's press or focus move is input too.
     PollWebAccess();
-    return !state_->queue.empty() || state_->backPresses > 0 || Accessibility::HasRequests();
+    return !state_->queue.empty() || state_->backPresses > 0 || state_->backHeld ||
+           Accessibility::HasRequests();
 }
 
 void WebPlatform::CollectInput(std::vector<InputEvent>& events) {
     if (!state_) return;
     PollWebAccess();
-    const int backPresses = state_->backPresses + TakeBackPresses();
-    state_->backPresses = 0;
-    for (int i = backPresses; i > 0; --i) {
-        InputEvent ev;
-        ev.key = Key::Back;
-        ev.type = InputEvent::Type::KeyDown;
-        events.push_back(ev);
-        ev.type = InputEvent::Type::KeyUp;
-        events.push_back(ev);
+    state_->backPresses += TakeBackPresses();
+    // A back gesture is one moment, a phone's back key a press that lasts: each gesture is
+    // the key held for one frame, down in this frame and up in the next, as a short press of
+    // the key would be.
+    InputEvent back;
+    back.key = Key::Back;
+    if (state_->backHeld) {
+        back.type = InputEvent::Type::KeyUp;
+        events.push_back(back);
+        state_->backHeld = false;
+    } else if (state_->backPresses > 0) {
+        back.type = InputEvent::Type::KeyDown;
+        events.push_back(back);
+        state_->backHeld = true;
+        --state_->backPresses;
     }
     events.insert(events.end(), state_->queue.begin(), state_->queue.end());
     state_->queue.clear();
