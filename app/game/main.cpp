@@ -98,7 +98,9 @@ int main(int argc, char** argv) {
     engine::Accessibility::SetReducedMotion(options->reducedMotion);
 
     engine::CurlWebTransport webTransport;  // remote data, for the life of the game
+    phases.Mark("web transport");
     engine::Engine engine(platform);
+    phases.Mark("engine");
     inkworm::RegisterGame();
     phases.Mark("register game");
     engine.LoadSceneNow(inkworm::kBootSceneName);

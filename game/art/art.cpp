@@ -50,7 +50,8 @@ float BodyShape(glm::vec2 p, glm::vec2 centre) {
 }
 
 void PaintMark(Canvas& c, int color, glm::vec2 centre, float size, glm::vec4 ink) {
-    c.Fill([&](glm::vec2 p) { return ShapeMarkDistance(color, p - centre, size); }, ink);
+    const MarkShape mark(color, size);
+    c.Fill([&](glm::vec2 p) { return mark(p - centre); }, ink);
 }
 
 // The three looks of a colour stand 3:1 apart where they meet (tests/art/contrast_test.cpp
@@ -271,20 +272,36 @@ const char* ArtShapeName(int color) {
     return color >= 1 && color <= kArtColorCount ? kShapes[color - 1] : "circle";
 }
 
-float ShapeMarkDistance(int color, glm::vec2 p, float s) {
+MarkShape::MarkShape(int color, float size) : color_(color), size_(size) {
+    // The corners of the polygon marks, worked out once rather than at every pixel.
     switch (color) {
+        case 3:
+            corners_ = art::StarCorners({0, 0}, 3, 1.1f * size, 0);
+            break;
+        case 4:
+            corners_ = art::StarCorners({0, 0}, 4, 1.05f * size, 0);
+            break;
+        case 6:
+            corners_ = art::StarCorners({0, 0}, 5, 1.05f * size, 0.45f * size);
+            break;
+        default:
+            break;
+    }
+}
+
+float MarkShape::operator()(glm::vec2 p) const {
+    const float s = size_;
+    switch (color_) {
         case 2:
             return art::RoundedBox(p, {0, 0}, glm::vec2(0.78f * s), 0.12f * s);
         case 3:
-            return art::Polygon(p + glm::vec2(0, 0.15f * s),
-                                art::StarCorners({0, 0}, 3, 1.1f * s, 0));
+            return art::Polygon(p + glm::vec2(0, 0.15f * s), corners_);
         case 4:
-            return art::Polygon(p, art::StarCorners({0, 0}, 4, 1.05f * s, 0));
+        case 6:
+            return art::Polygon(p, corners_);
         case 5:
             return std::min(art::RoundedBox(p, {0, 0}, {0.95f * s, 0.3f * s}, 0.1f * s),
                             art::RoundedBox(p, {0, 0}, {0.3f * s, 0.95f * s}, 0.1f * s));
-        case 6:
-            return art::Polygon(p, art::StarCorners({0, 0}, 5, 1.05f * s, 0.45f * s));
         case 7:
             return std::min(art::RoundedBox(p, {-0.45f * s, 0}, {0.22f * s, 0.85f * s}, 0.1f * s),
                             art::RoundedBox(p, {0.45f * s, 0}, {0.22f * s, 0.85f * s}, 0.1f * s));
@@ -298,6 +315,10 @@ float ShapeMarkDistance(int color, glm::vec2 p, float s) {
         default:
             return art::Circle(p, {0, 0}, 0.85f * s);
     }
+}
+
+float ShapeMarkDistance(int color, glm::vec2 p, float s) {
+    return MarkShape(color, s)(p);
 }
 
 std::string CellTexture(int color) {

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 #include <string>
+#include <vector>
 
 namespace inkworm {
 
@@ -54,5 +55,18 @@ inline constexpr float kSegmentMarkSize = 0.38f;
 // Signed distance (negative inside) from canvas point `p` (-1..1 both ways, y up) to colour
 // number `color`'s shape mark, the mark filling a circle of radius `size` at the centre.
 float ShapeMarkDistance(int color, glm::vec2 p, float size);
+
+// The same distance as a shape to paint with: the mark's corners are worked out once, not at
+// every pixel. ShapeMarkDistance(color, p, size) is MarkShape(color, size)(p).
+class MarkShape {
+  public:
+    MarkShape(int color, float size);
+    float operator()(glm::vec2 p) const;
+
+  private:
+    int color_;
+    float size_;
+    std::vector<glm::vec2> corners_;
+};
 
 }  // namespace inkworm

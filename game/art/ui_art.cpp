@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
+#include <vector>
 
 #include "engine/render/texture_registry.hpp"
 #include "game/art/art_canvas.hpp"
@@ -12,11 +12,11 @@ namespace inkworm {
 namespace {
 
 using art::Canvas;
-using Sdf = std::function<float(glm::vec2)>;
 constexpr glm::vec4 kWhite{1, 1, 1, 1};
 constexpr float kPi = 3.14159265358979f;
 
-engine::Image Icon(const Sdf& shape) {
+template <class Shape>
+engine::Image Icon(const Shape& shape) {
     Canvas c(128, 128);
     c.Fill(shape, kWhite);
     return c.ToImage();
@@ -36,15 +36,16 @@ engine::Image Menu() {
 }
 
 engine::Image Restart() {
-    return Icon([](glm::vec2 p) {
-        // An open ring with an arrowhead on the upper end of its gap.
+    // An open ring with an arrowhead on the upper end of its gap.
+    const glm::vec2 tip{0.58f * std::cos(0.95f), 0.58f * std::sin(0.95f)};
+    const glm::vec2 arrow[] = {tip + glm::vec2(-0.30f, 0.10f), tip + glm::vec2(0.26f, 0.16f),
+                               tip + glm::vec2(0.02f, -0.34f)};
+    return Icon([&](glm::vec2 p) {
         float ring = Ring(p, 0.58f, 0.1f);
         float angle = std::atan2(p.y, p.x);
         bool inGap = angle > 0.15f && angle < 0.95f;
         float d = inGap ? 1.0f : ring;
-        glm::vec2 tip{0.58f * std::cos(0.95f), 0.58f * std::sin(0.95f)};
-        float head = art::Polygon(p, {tip + glm::vec2(-0.30f, 0.10f), tip + glm::vec2(0.26f, 0.16f),
-                                      tip + glm::vec2(0.02f, -0.34f)});
+        float head = art::Polygon(p, arrow);
         return std::min(d, head);
     });
 }
@@ -62,13 +63,10 @@ engine::Image Progress() {
 }
 
 engine::Image Sound() {
+    static constexpr glm::vec2 kSpeaker[] = {{-0.7f, -0.22f}, {-0.4f, -0.22f}, {0.0f, -0.6f},
+                                             {0.0f, 0.6f},    {-0.4f, 0.22f},  {-0.7f, 0.22f}};
     return Icon([](glm::vec2 p) {
-        float body = art::Polygon(p, {{-0.7f, -0.22f},
-                                      {-0.4f, -0.22f},
-                                      {0.0f, -0.6f},
-                                      {0.0f, 0.6f},
-                                      {-0.4f, 0.22f},
-                                      {-0.7f, 0.22f}});
+        float body = art::Polygon(p, kSpeaker);
         float d = body;
         for (float r : {0.32f, 0.6f}) {
             float wave = std::abs(art::Circle(p, {0.05f, 0}, r)) - 0.07f;
@@ -117,19 +115,19 @@ engine::Image Close() {
 }
 
 engine::Image Star() {
-    return Icon([](glm::vec2 p) {
-        return art::Polygon(p, art::StarCorners({0, -0.04f}, 5, 0.9f, 0.4f, kPi / 2));
-    });
+    const std::vector<glm::vec2> corners = art::StarCorners({0, -0.04f}, 5, 0.9f, 0.4f, kPi / 2);
+    return Icon([&](glm::vec2 p) { return art::Polygon(p, corners); });
 }
 
 engine::Image Exit() {
+    static constexpr glm::vec2 kArrow[] = {{0.42f, 0.26f}, {0.82f, 0.0f}, {0.42f, -0.26f}};
     return Icon([](glm::vec2 p) {
         // An open door frame and an arrow leaving through it.
         float frame = art::RoundedBox(p, {-0.3f, 0}, {0.4f, 0.62f}, 0.06f);
         float door = std::max(frame, -art::RoundedBox(p, {-0.3f, 0}, {0.26f, 0.48f}, 0.02f));
         door = std::max(door, -art::RoundedBox(p, {0.1f, 0}, {0.1f, 0.2f}, 0.0f));
         float shaft = art::Capsule(p, {-0.2f, 0}, {0.5f, 0}, 0.08f);
-        float head = art::Polygon(p, {{0.42f, 0.26f}, {0.82f, 0.0f}, {0.42f, -0.26f}});
+        float head = art::Polygon(p, kArrow);
         return std::min(door, std::min(shaft, head));
     });
 }
@@ -147,11 +145,18 @@ engine::Image Help() {
 }
 
 engine::Image Hint() {
-    return Icon([](glm::vec2 p) {
+    static constexpr glm::vec2 kNeck[] = {
+        {-0.26f, -0.08f}, {0.26f, -0.08f}, {0.2f, -0.36f}, {-0.2f, -0.36f}};
+    // The rays' directions, worked out once rather than at every pixel.
+    glm::vec2 rays[3];
+    for (int i = 0; i < 3; ++i) {
+        const float a = 0.25f * static_cast<float>(i + 1);
+        rays[i] = {std::cos(a * kPi), std::sin(a * kPi)};
+    }
+    return Icon([&](glm::vec2 p) {
         // A bulb on a narrowing neck, a threaded base and short rays above.
         float glass = art::Circle(p, {0, 0.22f}, 0.42f);
-        float neck =
-            art::Polygon(p, {{-0.26f, -0.08f}, {0.26f, -0.08f}, {0.2f, -0.36f}, {-0.2f, -0.36f}});
+        float neck = art::Polygon(p, kNeck);
         float bulb = std::min(glass, neck);
         // A hollow glass reads as a bulb at small sizes; the filament stays solid.
         float hollow = std::max(bulb, -art::Circle(p, {0, 0.22f}, 0.3f));
@@ -160,8 +165,7 @@ engine::Image Hint() {
         float base = std::min(art::RoundedBox(p, {0, -0.46f}, {0.2f, 0.055f}, 0.04f),
                               art::RoundedBox(p, {0, -0.6f}, {0.14f, 0.055f}, 0.04f));
         float d = std::min(std::min(hollow, filament), base);
-        for (float a : {0.25f, 0.5f, 0.75f}) {
-            glm::vec2 dir{std::cos(a * kPi), std::sin(a * kPi)};
+        for (const glm::vec2& dir : rays) {
             d = std::min(d, art::Capsule(p, glm::vec2(0, 0.22f) + dir * 0.58f,
                                          glm::vec2(0, 0.22f) + dir * 0.72f, 0.05f));
         }

@@ -104,7 +104,6 @@ void Fetch(WebRequest& request, const CurlWebOptions& options, const std::atomic
 }  // namespace
 
 CurlWebTransport::CurlWebTransport(CurlWebOptions options) : options_(options) {
-    InitCurlOnce();
     previous_ = WebRequest::CurrentTransport();
     WebRequest::SetTransport(this);
 }
@@ -130,6 +129,10 @@ void CurlWebTransport::JoinFinished() {
 }
 
 void CurlWebTransport::Start(std::shared_ptr<WebRequest> request) {
+    // Set up with the first request rather than at start: the library's set-up loads the TLS
+    // libraries, milliseconds the first frame need not wait for. Before any worker exists, so
+    // no transfer runs while it is set up.
+    InitCurlOnce();
     std::lock_guard lock(mutex_);
     JoinFinished();
     auto finished = std::make_shared<std::atomic<bool>>(false);
