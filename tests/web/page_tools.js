@@ -91,21 +91,20 @@ class Fingers {
   }
 }
 
-// A new emulated Android phone in `browser`, with its console errors and warnings gathered.
+// A new emulated Android phone in `browser`, with its console errors gathered.
 async function phone(browser, { width = 390, height = 844, scale = 3 } = {}) {
   const context = await browser.newContext({
     viewport: { width, height }, deviceScaleFactor: scale, isMobile: true, hasTouch: true,
     userAgent: ANDROID_UA,
   });
   const page = await context.newPage();
-  const errors = [], warnings = [];
+  const errors = [];
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(m.text());
-    if (m.type() === 'warning') warnings.push(m.text());
   });
   page.on('pageerror', (e) => errors.push(String(e)));
   const cdp = await context.newCDPSession(page);
-  return { context, page, cdp, errors, warnings, fingers: new Fingers(cdp, page) };
+  return { context, page, cdp, errors, fingers: new Fingers(cdp, page) };
 }
 
 function finish() {

@@ -27,6 +27,18 @@ async function fresh(browser, url, size) {
       window.inkwormPushes.push(navigator.userActivation ? navigator.userActivation.isActive : null);
       return push(...args);
     };
+    // What the first frame the player sees holds: the page notes it by setting this.
+    let first;
+    Object.defineProperty(window, 'inkwormFirstFrame', {
+      configurable: true,
+      get: () => first,
+      set: (t) => {
+        first = t;
+        window.inkwormFirstSeen = { frame: Module.inkwormQuery('frame'),
+                                    head: Module.inkwormQuery('head'),
+                                    menu: Module.inkwormQuery('menu button') };
+      },
+    });
     // And every attempt to cancel an event that cannot be cancelled.
     window.inkwormRefused = [];
     const prevent = Event.prototype.preventDefault;
@@ -47,8 +59,11 @@ async function done(context, errors) {
 }
 
 async function quitting(browser, url) {
-  console.log('-- the menu of a page');
+  console.log('-- the first frame and the menu of a page');
   const { context, page, fingers, errors } = await fresh(browser, url);
+  const seen = await page.evaluate(() => window.inkwormFirstSeen);
+  check(seen && seen.frame === 1 && seen.head !== null && seen.menu !== null,
+        `the first frame shows the board with the buttons: ${JSON.stringify(seen)}`);
   await fingers.tap(await query(page, 'menu button'));
   await waitFor(page, () => JSON.stringify(Module.inkwormQuery('dialogs')) === '["Menu"]', null,
                 'the menu button opens the menu');
