@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace inkworm::art {
 
@@ -24,8 +25,10 @@ engine::Image Canvas::ToImage() const {
     engine::Image image;
     image.width = width_;
     image.height = height_;
-    image.rgba.resize(pixels_.size() * 4);
-    std::uint8_t* out = image.rgba.data();
+    // Written into a plain buffer and copied in whole: the browser build does not inline the
+    // vector's byte-by-byte construction.
+    const std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[pixels_.size() * 4]);
+    std::uint8_t* out = bytes.get();
     for (const glm::vec4& p : pixels_) {
         // Clear and opaque pixels, most of a picture, need no division.
         if (!(p.a > 0)) {
@@ -40,6 +43,7 @@ engine::Image Canvas::ToImage() const {
         out[3] = ToByte(p.a);
         out += 4;
     }
+    image.rgba.assign(bytes.get(), out);
     return image;
 }
 

@@ -77,9 +77,6 @@ class Canvas {
     void ForEachNear(const Shape& shape, float reach, Visit&& visit) const {
         constexpr int kBlock = 8;
         const float u = Unit(), blockRadius = kBlock * u * 0.7072f;
-        // Pixel centres as At gives them, a column's x and a row's y worked out once each.
-        std::vector<float> columnX(static_cast<size_t>(width_));
-        for (int x = 0; x < width_; ++x) columnX[x] = -1 + (x + 0.5f) * u;
         for (int by = 0; by < height_; by += kBlock)
             for (int bx = 0; bx < width_; bx += kBlock) {
                 const int ex = std::min(bx + kBlock, width_), ey = std::min(by + kBlock, height_);
@@ -87,10 +84,13 @@ class Canvas {
                 const float d = shape(centre);
                 if (d > blockRadius + reach) continue;
                 const bool inside = d < -(blockRadius + reach);
+                // Pixel centres as At gives them, the unit worked out once. (No object with a
+                // destructor lives here: in the browser build every call in its scope would
+                // go through the exception trampolines.)
                 for (int y = by; y < ey; ++y) {
                     const float rowY = (height_ * 0.5f - (y + 0.5f)) * u;
                     for (int x = bx; x < ex; ++x)
-                        visit(y * width_ + x, glm::vec2(columnX[x], rowY), inside);
+                        visit(y * width_ + x, glm::vec2(-1 + (x + 0.5f) * u, rowY), inside);
                 }
             }
     }
