@@ -5,7 +5,7 @@
 // button (what a screen reader's activation does) closes it.
 // Usage: node access_test.js <dist folder> <node_modules folder>
 'use strict';
-const { serve, chromiumPath, CHROMIUM_ARGS } = require('./serve_dist.js');
+const { serve, chromiumPath, CHROMIUM_ARGS, run } = require('./serve_dist.js');
 const { check, query, loaded, finish, playwright } = require('./page_tools.js');
 
 const [dist, modules] = process.argv.slice(2);
@@ -144,7 +144,4 @@ async function main() {
   finish();
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+run(main);

@@ -5,7 +5,7 @@
 // phone in the middle of a drag.
 // Usage: node phone_test.js <dist folder> <node_modules folder>
 'use strict';
-const { serve, chromiumPath, CHROMIUM_ARGS } = require('./serve_dist.js');
+const { serve, chromiumPath, CHROMIUM_ARGS, run } = require('./serve_dist.js');
 const { check, waitFor, query, frames, loaded, phone, finish, playwright } =
     require('./page_tools.js');
 
@@ -263,7 +263,4 @@ async function main() {
   finish();
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+run(main);

@@ -2,7 +2,7 @@
 // with touch drags on the snake's head, level 2 starts and is still there after a reload, and
 // the menu's sound switch works. Usage: node play_test.js <dist folder> <node_modules folder>
 'use strict';
-const { serve, chromiumPath, CHROMIUM_ARGS } = require('./serve_dist.js');
+const { serve, chromiumPath, CHROMIUM_ARGS, run } = require('./serve_dist.js');
 const { check, waitFor, query, frames, phone, finish, playwright } = require('./page_tools.js');
 
 const [dist, modules] = process.argv.slice(2);
@@ -93,7 +93,4 @@ async function main() {
   finish();
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+run(main);

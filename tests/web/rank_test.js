@@ -10,7 +10,7 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 const { spawn } = require('child_process');
-const { serve, chromiumPath, CHROMIUM_ARGS } = require('./serve_dist.js');
+const { serve, chromiumPath, CHROMIUM_ARGS, run } = require('./serve_dist.js');
 const { check, waitFor, query, loaded, phone, finish, playwright } = require('./page_tools.js');
 
 const [dist, modules, rankBinary] = process.argv.slice(2);
@@ -108,7 +108,4 @@ async function main() {
   finish();
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+run(main);
