@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/fixed_iterations.hpp"
+#include "bench/snake_paths.hpp"
 #include "engine/backends/headless/headless_platform.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
@@ -16,6 +17,10 @@
 
 namespace {
 
+using inkworm::bench::Path;
+using inkworm::bench::StepPoint;
+using inkworm::bench::Walk;
+
 int LargestSnakeLevel() {
     static int best = [] {
         int level = 3;
@@ -27,14 +32,6 @@ int LargestSnakeLevel() {
         return level;
     }();
     return best;
-}
-
-std::vector<glm::vec2> Walk(const inkworm::CoilLevel& level) {
-    std::vector<glm::vec2> walk;
-    for (auto it = level.snake->rbegin(); it != level.snake->rend(); ++it)
-        walk.emplace_back(static_cast<float>((*it)->Destination.x),
-                          static_cast<float>((*it)->Destination.y));
-    return walk;
 }
 
 struct Rig {
@@ -68,22 +65,6 @@ struct Rig {
                 Move(left <= 0.2f ? t : pointer + (t - pointer) * (0.2f / left));
     }
 };
-
-// The squares the snake's head passes through from its start to the solution: the corridor
-// squares from tail to head as the level starts, then the walk.
-std::vector<glm::vec2> Path(const inkworm::Snake& snake, const std::vector<glm::vec2>& walk) {
-    std::vector<glm::vec2> path;
-    for (auto it = snake.snakePositions.rbegin(); it != snake.snakePositions.rend(); ++it)
-        path.emplace_back(static_cast<float>((**it)[0]), static_cast<float>((**it)[1]));
-    path.insert(path.end(), walk.begin(), walk.end());
-    return path;
-}
-
-// Where to hold the pointer so that the dragged end at `from` steps onto `to` in this frame:
-// past the middle between the squares (the step's threshold), short of the next square.
-glm::vec2 StepPoint(glm::vec2 from, glm::vec2 to) {
-    return from + (to - from) * 0.6f;
-}
 
 // One OnDrag with the whole snake inside the board and the pointer 0.4 ahead of the head: the
 // pointer stands still, so the head never steps (the cheapest frame of a drag).

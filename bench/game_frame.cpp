@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "bench/fixed_iterations.hpp"
+#include "bench/snake_paths.hpp"
 #include "engine/backends/headless/headless_platform.hpp"
 #include "engine/core/find.hpp"
 #include "engine/core/log.hpp"
@@ -82,17 +83,6 @@ struct DraggedGame {
     }
 };
 
-// The head's way through the level: the squares its segments end on, from the tail's to the
-// head's.
-std::vector<glm::vec2> Walk(int levelNumber) {
-    const auto level = inkworm::LevelBuilder::buildLevel(levelNumber);
-    std::vector<glm::vec2> walk;
-    for (auto it = level->snake->rbegin(); it != level->snake->rend(); ++it)
-        walk.emplace_back(static_cast<float>((*it)->Destination.x),
-                          static_cast<float>((*it)->Destination.y));
-    return walk;
-}
-
 void GameFrameDuringDrag(benchmark::State& state) {
     DraggedGame game;
     for (int i = 0; i < 1000; ++i) game.Step();
@@ -115,13 +105,10 @@ INKWORM_BENCHMARK(GameFrameDuringDrag)->Unit(benchmark::kMicrosecond);
 // up anew.
 void GameFrameWhilePainting(benchmark::State& state) {
     DraggedGame game;
-    const std::vector<glm::vec2> walk = Walk(LargestLevel());
+    const std::vector<glm::vec2> walk =
+        inkworm::bench::Walk(*inkworm::LevelBuilder::buildLevel(LargestLevel()));
     inkworm::Snake& snake = *inkworm::GameController::Instance->grid->snakeHead;
-    // Every square the snake's end passes through: its start from tail to head, then the walk.
-    std::vector<glm::vec2> path;
-    for (auto it = snake.snakePositions.rbegin(); it != snake.snakePositions.rend(); ++it)
-        path.emplace_back(float((**it)[0]), float((**it)[1]));
-    path.insert(path.end(), walk.begin(), walk.end());
+    const std::vector<glm::vec2> path = inkworm::bench::Path(snake, walk);
     std::size_t next = 0;
     glm::vec2 square = snake.GridСoordinates();
     int painted = 0;
@@ -134,7 +121,8 @@ void GameFrameWhilePainting(benchmark::State& state) {
             game.h.platform.Press(game.Screen(path[next]));
             game.h.Step();
             for (std::size_t t = next; t > 0; --t) {
-                game.h.platform.MoveTo(game.Screen(path[t] + (path[t - 1] - path[t]) * 0.6f));
+                game.h.platform.MoveTo(
+                    game.Screen(inkworm::bench::StepPoint(path[t], path[t - 1])));
                 game.h.Step();
             }
             game.h.platform.Release();
@@ -145,7 +133,7 @@ void GameFrameWhilePainting(benchmark::State& state) {
             next = 0;
             state.ResumeTiming();
         }
-        game.h.platform.MoveTo(game.Screen(square + (walk[next] - square) * 0.6f));
+        game.h.platform.MoveTo(game.Screen(inkworm::bench::StepPoint(square, walk[next])));
         game.h.Step();
         square = walk[next++];
         ++painted;
