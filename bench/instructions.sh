@@ -1,7 +1,9 @@
 #!/bin/sh
 # instructions.sh: instructions per iteration of a benchmark, counted by callgrind, next to the
 # time per iteration that the same benchmark measures natively. Instruction counts repeat run
-# for run whatever else the machine does, so they carry the comparisons that times cannot.
+# for run whatever else the machine does, so they carry the comparisons that times cannot. Work
+# a benchmark does with its timer paused (a level reloaded between walks) is counted too,
+# spread over the iterations.
 # Usage: bench/instructions.sh BENCH_BINARY [FILTER] [ITERATIONS]
 #   e.g. bench/instructions.sh build/release/bin/bench_engine_frame 'FrameStep/5000' 200
 set -eu
