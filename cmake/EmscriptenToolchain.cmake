@@ -7,12 +7,18 @@ if(NOT EXISTS ${INKWORM_EMSCRIPTEN_PLATFORM})
 endif()
 include(${INKWORM_EMSCRIPTEN_PLATFORM})
 
-# The engine catches what hooks throw; without -fexceptions everywhere a throw aborts the page.
-set(CMAKE_C_FLAGS_INIT "-fexceptions")
-set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
+# The engine catches what hooks throw; without exceptions in every compile a throw aborts the
+# page. WebAssembly's own exceptions (every browser since 2022) rather than the JavaScript
+# emulation, which wraps each call that may throw in a trip through JavaScript: a smaller and
+# faster page. The whole program is optimised at link time (-flto, Emscripten's own libraries
+# included), and the size build is -Oz throughout.
+set(CMAKE_C_FLAGS_INIT "-fwasm-exceptions -flto")
+set(CMAKE_CXX_FLAGS_INIT "-fwasm-exceptions -flto")
+set(CMAKE_C_FLAGS_MINSIZEREL_INIT "-Oz -DNDEBUG")
+set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Oz -DNDEBUG")
 # LLVM 14's libc++ has coroutines only under std::experimental; the compat header copes.
 string(APPEND CMAKE_CXX_FLAGS_INIT " -Wno-deprecated-experimental-coroutine")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fwasm-exceptions -flto")
 
 set(INKWORM_THIRD_PARTY ${CMAKE_BINARY_DIR}/third_party)
 string(APPEND CMAKE_C_FLAGS_INIT " -isystem ${INKWORM_THIRD_PARTY}/include")

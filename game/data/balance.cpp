@@ -2,14 +2,13 @@
 // digits; a number with a fraction counts only when it is whole (3.0 reads as 3).
 #include "game/data/balance.hpp"
 
-#include <clocale>
 #include <cmath>
 #include <limits>
-#include <locale>
 #include <optional>
 
 #include "engine/core/log.hpp"
 #include "engine/services/data_folder.hpp"
+#include "engine/services/number_culture.hpp"
 #include "engine/services/resources.hpp"
 #include "game/data/text_forms.hpp"
 
@@ -50,8 +49,7 @@ std::string Balance::PathToBalance() {
 
 bool Balance::InitData() {
     // Numbers are written and read in the "C" form everywhere in the game.
-    std::setlocale(LC_NUMERIC, "C");
-    std::locale::global(std::locale(std::locale(), std::locale::classic(), std::locale::numeric));
+    engine::NumberCulture::UseClassic();
     // Start-up always takes the built-in configuration; the data-folder file is for tools.
     if (!initData(GetJsonString(true))) return false;
     Init = true;

@@ -1,9 +1,13 @@
-// text_forms.cpp: locale-independent number text, through from_chars and classic-locale streams.
+// text_forms.cpp: locale-independent number text, through from_chars and the C library's
+// float conversions with the decimal point swapped (the page carries no iostreams for this).
 #include "game/data/text_forms.hpp"
 
+#include <cerrno>
 #include <charconv>
-#include <locale>
-#include <sstream>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace inkworm::TextForm {
@@ -22,6 +26,18 @@ std::int32_t ItemToInt(std::string_view item) {
     auto v = ToInt(item);
     if (!v) throw std::invalid_argument("not a whole number: \"" + std::string(item) + "\"");
     return *v;
+}
+
+// The decimal point the C library writes and reads in the locale in force; the stored form
+// always uses '.'.
+char LocaleDecimalPoint() {
+    const char* point = std::localeconv()->decimal_point;
+    return point && point[0] ? point[0] : '.';
+}
+
+bool IsSpecialFloatWord(std::string_view text) {
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+    return text == "inf" || text == "nan";
 }
 
 }  // namespace
@@ -46,28 +62,36 @@ std::optional<std::int32_t> ToInt(std::string_view text) {
 }
 
 std::string FromFloat(float value) {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
+    const char point = LocaleDecimalPoint();
+    char buf[32];
     for (int precision = 6; precision <= 9; ++precision) {
-        out.str({});
-        out.precision(precision);
-        out << value;
-        auto back = ToFloat(out.str());
+        std::snprintf(buf, sizeof buf, "%.*g", precision, double(value));
+        for (char* c = buf; *c; ++c)
+            if (*c == point) *c = '.';
+        auto back = ToFloat(buf);
         if (back && (*back == value || value != value)) break;
     }
-    return out.str();
+    return buf;
 }
 
+// Plain decimal text ("-1.25", "3e-5") and the words inf and nan; no hex forms, no blanks
+// inside, no separators.
 std::optional<float> ToFloat(std::string_view text) {
     text = TrimBlanks(text);
-    if (text.empty()) return std::nullopt;
-    std::istringstream in{std::string(text)};
-    in.imbue(std::locale::classic());
-    float value = 0;
-    in >> value;
-    if (in.fail()) return std::nullopt;
-    in.peek();
-    if (!in.eof()) return std::nullopt;
+    if (text.empty() || text.size() > 64) return std::nullopt;
+    const bool special = IsSpecialFloatWord(text);
+    if (!special && text.find_first_not_of("0123456789+-.eE") != std::string_view::npos)
+        return std::nullopt;
+    const char point = LocaleDecimalPoint();
+    char buf[72];
+    size_t n = 0;
+    for (char c : text) buf[n++] = c == '.' ? point : c;
+    buf[n] = '\0';
+    char* end = nullptr;
+    errno = 0;
+    const float value = std::strtof(buf, &end);
+    if (end != buf + n) return std::nullopt;
+    if (errno == ERANGE && std::isinf(value) && !special) return std::nullopt;
     return value;
 }
 

@@ -1,9 +1,7 @@
 // loading_controller.cpp: start-up of a run.
 #include "game/flow/loading_controller.hpp"
 
-#include <clocale>
-#include <locale>
-
+#include "engine/services/number_culture.hpp"
 #include "game/data/balance.hpp"
 #include "game/flow/scene_controller.hpp"
 
@@ -18,8 +16,7 @@ bool LoadingController::BuiltForDebug() {
 }
 
 void LoadingController::SetProcessCulture() {
-    std::locale::global(std::locale::classic());
-    std::setlocale(LC_NUMERIC, "C");
+    engine::NumberCulture::UseClassic();
 }
 
 void LoadingController::Awake() {

@@ -236,11 +236,19 @@ TEST(TextForm, FloatsUseTheShortestTextThatReadsBack) {
         {-3.25f, "-3.25"},
         {1.0f / 3.0f, "0.33333334"},
         {1e20f, "1e+20"},
+        {1e-40f, "9.99995e-41"},
     };
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(inkworm::TextForm::FromFloat(value), text);
         EXPECT_EQ(inkworm::TextForm::ToFloat(text), value);
     }
+    EXPECT_EQ(inkworm::TextForm::ToFloat(" 2.5\n"), 2.5f) << "blanks around are ignored";
+}
+
+TEST(TextForm, FloatTextsThatAreNotPlainDecimalsReadAsNothing) {
+    for (const char* text :
+         {"", ".", "1e", "2,5", "1.5x", "0x1p3", "1 5", "--1", "1e39", "infinity"})
+        EXPECT_EQ(inkworm::TextForm::ToFloat(text), std::nullopt) << '"' << text << '"';
 }
 
 }  // namespace
