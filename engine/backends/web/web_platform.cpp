@@ -231,14 +231,20 @@ bool WebPlatform::Open(const WebOptions& options) {
     attrs.stencil = EM_FALSE;
     attrs.antialias = EM_TRUE;
     attrs.preserveDrawingBuffer = EM_FALSE;
-    state->context = emscripten_webgl_create_context(canvas, &attrs);
-    if (state->context <= 0) {
-        Log::Error("web: this browser gives no WebGL context");
-        return false;
-    }
-    emscripten_webgl_make_context_current(state->context);
+    // The renderer needs nothing beyond WebGL 1; asking the browser for every extension at
+    // start was a sixth of the time to the first frame.
+    attrs.enableExtensionsByDefault = EM_FALSE;
+    // The canvas takes its final size before the context exists, so the browser builds the
+    // (multisampled) drawing buffer once.
     state_ = std::move(state);
     FitCanvas();
+    state_->context = emscripten_webgl_create_context(canvas, &attrs);
+    if (state_->context <= 0) {
+        Log::Error("web: this browser gives no WebGL context");
+        state_.reset();
+        return false;
+    }
+    emscripten_webgl_make_context_current(state_->context);
     if (!state_->renderer.Init()) {
         emscripten_webgl_destroy_context(state_->context);
         state_.reset();
