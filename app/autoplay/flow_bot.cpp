@@ -138,7 +138,9 @@ LevelResult FlowBot::PlayCurrent(const FlowOptions& options) {
     };
     const GameController* gc = GameController::Instance.get();
     if (!Playable() || !gc->grid->allSnakePos) return fail("the scene is not playable");
-    const GameController* before = gc;
+    // Held by a reference that empties when the controller goes: the next one may be made at
+    // the same address.
+    const engine::Ref<GameController> before = GameController::Instance;
 
     // The level the game controller built, with the snake list it handed to the board.
     CoilLevel level(number);
@@ -173,7 +175,7 @@ LevelResult FlowBot::PlayCurrent(const FlowOptions& options) {
     const int next = NextLevel(number);
     if (!StepUntil([&] { return PlayerData::LevelNumber() == next; }, 1))
         return fail("the win did not store level " + std::to_string(next));
-    if (!StepUntil([&] { return GameController::Instance.get() != before && Playable(); },
+    if (!StepUntil([&] { return GameController::Instance.get() != before.get() && Playable(); },
                    options.levelTimeout))
         return fail("no playable reload after the win (fading " +
                     std::string(Initiate::areWeFading ? "yes" : "no") + ", dialogs " +

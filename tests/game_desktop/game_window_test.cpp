@@ -160,7 +160,8 @@ TEST_F(GameWindow, DraggingTheHeadThroughTheWindowWinsLevelOneWithTheWinSound) {
     services_test::TempFolder folder;
     if (!Boot(1, true, folder)) GTEST_SKIP() << "no display with OpenGL: run under xvfb-run";
     Run(1);
-    GameController* first = GameController::Instance.get();
+    // A reference, not an address: the next controller may be made where this one stood.
+    const engine::Ref<GameController> first = GameController::Instance;
     // Level 1's solution: the head from (0,0) right to (1,0), then up to (1,1).
     const glm::vec2 path[] = {{0, 0}, {1, 0}, {1, 1}};
     MouseTo(ScreenOf(path[0]));
@@ -179,7 +180,7 @@ TEST_F(GameWindow, DraggingTheHeadThroughTheWindowWinsLevelOneWithTheWinSound) {
     EXPECT_TRUE(RunUntil(
         [first] {
             auto* screen = engine::FindObjectOfType<inkworm::PlayScreen>();
-            return GameController::Instance.get() != first && screen &&
+            return GameController::Instance.get() != first.get() && screen &&
                    screen->m_Level->text == "2";
         },
         5));

@@ -323,9 +323,11 @@ class Monkey {
         }
         // A restart asked for in the chaos lands half a second later: let it.
         if (!flow_.StepUntil(
-                [this, gc = GameController::Instance.get(), since = report_.frames]() mutable {
-                    if (GameController::Instance.get() != gc || !autoplay::FlowBot::Playable()) {
-                        gc = GameController::Instance.get();
+                [this, gc = GameController::Instance, since = report_.frames]() mutable {
+                    // A reference, not an address: a new controller may take the old one's.
+                    if (GameController::Instance.get() != gc.get() ||
+                        !autoplay::FlowBot::Playable()) {
+                        gc = GameController::Instance;
                         since = report_.frames;
                     }
                     return report_.frames - since >= 60;
@@ -334,11 +336,11 @@ class Monkey {
             return Fail("the game did not settle into play");
         if (!SnakeAtStart()) {
             // What the restart dialog does: reload the level as it started.
-            const GameController* before = GameController::Instance.get();
+            const engine::Ref<GameController> before = GameController::Instance;
             GameController::Instance->LoadLevel();
             if (!flow_.StepUntil(
                     [before] {
-                        return GameController::Instance.get() != before &&
+                        return GameController::Instance.get() != before.get() &&
                                autoplay::FlowBot::Playable();
                     },
                     10))
