@@ -85,11 +85,13 @@ class Component : public Object {
     friend void Destroy(SceneObject* object);
     friend void Destroy(Component* component);
     SceneObject* object_ = nullptr;
+    std::uint64_t serial_ = 0;  // creation order, which Start keeps
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool destroying_ = false;
+    bool startQueued_ = false;  // in the engine's list of components to start
     DrawRole drawRole_ = DrawRole::None;
 };
 

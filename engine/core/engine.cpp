@@ -135,7 +135,7 @@ void EngineState::Attach(SceneObject& object, std::unique_ptr<Component> compone
     c.object_ = &object;
     object.components_.push_back(std::move(component));
     components.push_back(&c);
-    unstarted.push_back(&c);
+    c.serial_ = ++lastSerial;
     if (object.destroying_) c.destroying_ = true;
     if (buildDepth > 0) {
         pendingAwake.emplace_back(&c);
@@ -156,6 +156,7 @@ void EngineState::SetComponentActive(Component& c, bool active) {
     if (!active && c.destroying_ && !c.enabledCalled_) return;
     c.enabledCalled_ = active;
     if (active) {
+        if (!c.started_) QueueStart(c);
         Guarded("OnEnable", &c, [&] { c.OnEnable(); });
     } else {
         StopRoutinesOf(&c);
@@ -195,9 +196,12 @@ void EngineState::DestroyMarked() {
         components.erase(std::remove_if(components.begin(), components.end(),
                                         [](Component* c) { return !c->IsAlive(); }),
                          components.end());
-        unstarted.erase(std::remove_if(unstarted.begin(), unstarted.end(),
-                                       [](Component* c) { return !c->IsAlive(); }),
-                        unstarted.end());
+        toStart.erase(std::remove_if(toStart.begin(), toStart.end(),
+                                     [](Component* c) { return !c->IsAlive(); }),
+                      toStart.end());
+        // A scene loaded at once from inside a Start frees what the walk has yet to reach.
+        for (Component*& c : startBatch)
+            if (c && !c->IsAlive()) c = nullptr;
         for (auto& o : objects) {
             if (!o->IsAlive()) continue;
             auto& ch = o->children_;
@@ -219,20 +223,45 @@ void EngineState::DestroyMarked() {
 
 // ---- starting -------------------------------------------------------------------------
 
-// Start walks only the components not started yet: the same ones, in the same order, as
-// a walk over all of them would start.
+void EngineState::QueueStart(Component& c) {
+    if (c.startQueued_) return;
+    c.startQueued_ = true;
+    toStart.push_back(&c);
+}
+
+// Starts, in creation order, the components that are active and enabled when the walk reaches
+// them: the same ones, in the same order, as a walk over every component not started yet would
+// start. A component a Start makes ready starts in the same walk when the walk has still to
+// reach it, and next frame when the walk has passed it or it was made during the walk.
 void EngineState::StartWaiting() {
-    if (unstarted.empty()) return;
-    std::size_t waiting = unstarted.size();
-    for (std::size_t i = 0; i < waiting && i < unstarted.size(); ++i) {
-        Component* c = unstarted[i];
+    if (toStart.empty()) return;
+    const std::uint64_t madeBefore = lastSerial + 1;
+    auto bySerial = [](const Component* a, const Component* b) {
+        return a && b ? a->serial_ < b->serial_ : b != nullptr;
+    };
+    startBatch.clear();
+    startBatch.swap(toStart);  // toStart now gathers what becomes ready during the walk
+    std::sort(startBatch.begin(), startBatch.end(), bySerial);
+    for (std::size_t i = 0; i < startBatch.size(); ++i) {
+        Component* c = startBatch[i];
+        if (!c) continue;
+        const std::uint64_t at = c->serial_;
+        c->startQueued_ = false;
         if (c->started_ || c->destroying_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         Guarded("Start", c, [&] { c->Start(); });
+        if (toStart.empty()) continue;
+        // What this Start made ready ahead of the walk joins the rest of it.
+        auto ahead = std::stable_partition(toStart.begin(), toStart.end(), [&](Component* x) {
+            return x->serial_ <= at || x->serial_ >= madeBefore;
+        });
+        if (ahead == toStart.end()) continue;
+        startBatch.insert(startBatch.end(), ahead, toStart.end());
+        toStart.erase(ahead, toStart.end());
+        std::sort(startBatch.begin() + static_cast<std::ptrdiff_t>(i) + 1, startBatch.end(),
+                  bySerial);
     }
-    unstarted.erase(std::remove_if(unstarted.begin(), unstarted.end(),
-                                   [](Component* c) { return c->started_; }),
-                    unstarted.end());
+    startBatch.clear();
 }
 
 // ---- scenes and quitting ---------------------------------------------------------------------
@@ -311,12 +340,13 @@ void Engine::Step(double dt) {
     GatherInput(s.input, std::move(events));
 
     // Components added during the frame start next frame; the index walk is never invalidated
-    // because destruction waits for the end of the frame.
+    // because destruction waits for the end of the frame. A component between its OnEnable and
+    // OnDisable is active and enabled: the flag stands in for a walk up its object's parents.
     std::size_t count = s.components.size();
     s.StartWaiting();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = s.components[i];
-        if (!c->started_ || c->destroying_ || !c->isActiveAndEnabled()) continue;
+        if (!c->started_ || c->destroying_ || !c->enabledCalled_) continue;
         Guarded("Update", c, [&] { c->Update(); });
     }
 
@@ -359,7 +389,7 @@ void EngineState::ComputeIdle() {
     bool live = lastFrameDrawn || inputThisFrame || in.pointerHeld || in.held.any() ||
                 !in.touches.empty() || !in.carried.empty() || loadRequested || quitRequested ||
                 destroyPending || Tweens::ActiveCount() > 0;
-    for (const Component* c : unstarted)
+    for (const Component* c : toStart)
         if (!live && c->awoken_ && !c->destroying_ && c->isActiveAndEnabled()) live = true;
     double wake = std::numeric_limits<double>::infinity();
     for (const auto& r : routines) {

@@ -44,7 +44,11 @@ struct EngineState {
 
     std::vector<std::unique_ptr<SceneObject>> objects;  // creation order; owns them
     std::vector<Component*> components;                 // creation order
-    std::vector<Component*> unstarted;                  // the same order, not yet started
+    std::uint64_t lastSerial = 0;                       // the serial of the newest component
+    // Components that became active and enabled before their Start, in no order: Start walks
+    // these instead of every component that never started (a closed dialog's never do).
+    std::vector<Component*> toStart;
+    std::vector<Component*> startBatch;  // the walk's own list, its capacity kept
     bool destroyPending = false;
     int buildDepth = 0;
     std::vector<Ref<Component>> pendingAwake;
@@ -88,7 +92,8 @@ struct EngineState {
     void LoadScene(const std::string& name);
     void StopRoutinesOf(const Component* c, int onlyId = 0);
     RoutineHandle StartRoutine(Component& owner, Routine routine);
-    void StartWaiting();  // Start for the awake, active components that have not started
+    void StartWaiting();            // Start for the awake, active components that have not started
+    void QueueStart(Component& c);  // c became active and enabled
     void StepRoutines();
     void SweepFinishedRoutines();  // frees finished routines that are not running
     void StepTweens();

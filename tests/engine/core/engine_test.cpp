@@ -99,6 +99,45 @@ TEST_F(LifecycleTest, AddingAndDestroyingDuringAFrameIsSafe) {
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "s1.Update"), 1);
 }
 
+// Activates its objects from its Start.
+struct Waker : Component {
+    std::vector<SceneObject*> wake;
+    void Start() override {
+        g_calls.push_back("w.Start");
+        for (SceneObject* o : wake) o->SetActive(true);
+    }
+};
+
+// Start keeps creation order however the components become ready; a component a Start wakes
+// starts in the same walk if the walk has still to reach it, else next frame, before Update.
+TEST_F(LifecycleTest, StartKeepsCreationOrderWhateverOrderComponentsWakeIn) {
+    auto& early = SceneObject::Create("Early");
+    early.SetActive(false);
+    early.AddComponent<Recorder>().tagName = "e";
+    auto& a = SceneObject::Create("A");
+    a.SetActive(false);
+    a.AddComponent<Recorder>().tagName = "a";
+    auto& b = SceneObject::Create("B");
+    b.SetActive(false);
+    b.AddComponent<Recorder>().tagName = "b";
+    auto& waker = SceneObject::Create("W").AddComponent<Waker>();
+    auto& late = SceneObject::Create("Late");
+    late.SetActive(false);
+    late.AddComponent<Recorder>().tagName = "l";
+    waker.wake = {&early, &late};
+    b.SetActive(true);
+    a.SetActive(true);
+    g_calls.clear();
+    h.Step();
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"a.Start", "b.Start", "w.Start", "e.OnEnable", "l.OnEnable",
+                                        "l.Start", "a.Update", "b.Update", "l.Update"}));
+    g_calls.clear();
+    h.Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"e.Start", "e.Update", "a.Update", "b.Update",
+                                                 "l.Update"}));
+}
+
 struct Thrower : Component {
     void Update() override { throw std::runtime_error("boom"); }
 };
