@@ -368,13 +368,11 @@ void Engine::Step(double dt) {
     roots.clear();
     for (auto& o : s.objects)
         if (!o->parent_) roots.push_back(o.get());
-    // The two lists trade contents, so the platform's view of drawList stays put.
-    std::swap(s.drawList, s.previousDrawList);
-    BuildDrawList(roots, s.screen, s.drawList);
+    // The list is brought up to date in place, so the platform's view of drawList stays put.
+    const bool changed = BuildDrawList(roots, s.screen, s.drawSink, s.drawList);
     const std::uint64_t textures = TextureRegistry::Generation();
     const bool redraw = platform_.TakeRedrawRequest();
-    s.lastFrameDrawn = !s.presentedOnce || redraw || textures != s.drawnTextures ||
-                       !(s.drawList == s.previousDrawList);
+    s.lastFrameDrawn = !s.presentedOnce || redraw || textures != s.drawnTextures || changed;
     if (s.lastFrameDrawn) {
         s.presentedOnce = true;
         s.drawnTextures = textures;

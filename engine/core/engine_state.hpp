@@ -14,6 +14,7 @@
 #include "engine/core/signal.hpp"
 #include "engine/input/input_frame.hpp"
 #include "engine/render/draw_list.hpp"
+#include "engine/render/draw_sink.hpp"
 
 namespace engine {
 
@@ -70,7 +71,7 @@ struct EngineState {
     bool quitRequested = false;
     bool quitDone = false;
     DrawList drawList;
-    DrawList previousDrawList;        // the one before, to tell an unchanged frame
+    DrawSink drawSink;                // the renderers' items kept from frame to frame
     std::uint64_t drawnTextures = 0;  // the texture generation last presented
     bool presentedOnce = false;
     bool lastFrameDrawn = false;

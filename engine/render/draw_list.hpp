@@ -35,6 +35,23 @@ struct DrawItem {
     float align = 0.5f;
 
     bool operator==(const DrawItem&) const = default;
+
+    // Back to the defaults above, keeping the memory of the strings and the points (the draw
+    // sink fills one item this way for each renderer's turn). Keep in step with the fields.
+    void Reset() {
+        kind = Kind::Sprite;
+        sortingOrder = 0;
+        color = {1, 1, 1, 1};
+        texture.clear();
+        position = {0, 0};
+        size = {1, 1};
+        rotation = 0;
+        points.clear();
+        width = 0.1f;
+        text.clear();
+        fontSize = 16;
+        align = 0.5f;
+    }
 };
 
 struct DrawList {

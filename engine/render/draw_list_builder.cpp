@@ -1,11 +1,9 @@
 // draw_list_builder.cpp: walks the active hierarchy once, carrying world placement and group
-// opacity down, and collects every enabled renderer's items.
+// opacity down, and collects every enabled renderer's items into the draw sink, which brings
+// the draw list up to date.
 #include "engine/render/draw_list_builder.hpp"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <utility>
 
 #include "engine/core/scene_object.hpp"
 #include "engine/render/camera.hpp"
@@ -15,60 +13,7 @@ namespace engine {
 namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
-// Orders items by sortingOrder, keeping scene order within an order, in linear time. A scene
-// uses a handful of distinct orders, so each item's place is its order's start plus the items
-// of that order before it; each item then moves once, into a list kept from frame to frame,
-// where a merge sort would move every 152-byte item log n times. The scratch lives across
-// frames (the engine runs on one thread).
-void SortByOrder(std::vector<DrawItem>& items) {
-    auto byOrder = [](const DrawItem& a, const DrawItem& b) {
-        return a.sortingOrder < b.sortingOrder;
-    };
-    // Most frames come out in order already; a sorted list is left as it is.
-    if (std::is_sorted(items.begin(), items.end(), byOrder)) return;
-    static thread_local std::vector<int> orders;
-    static thread_local std::vector<std::size_t> next;
-    static thread_local std::vector<std::uint8_t> bucketOf;
-    static thread_local std::vector<DrawItem> sorted;
-    constexpr std::size_t kMostOrders = 64;
-    // Items come in runs of one order (a tile map's cells, a snake's segments): the lookups
-    // are made once per run.
-    orders.clear();
-    int last = items.front().sortingOrder;
-    orders.push_back(last);
-    for (const DrawItem& item : items) {
-        if (item.sortingOrder == last) continue;
-        last = item.sortingOrder;
-        auto at = std::lower_bound(orders.begin(), orders.end(), last);
-        if (at != orders.end() && *at == last) continue;
-        if (orders.size() == kMostOrders) {
-            std::stable_sort(items.begin(), items.end(), byOrder);
-            return;
-        }
-        orders.insert(at, last);
-    }
-    next.assign(orders.size(), 0);
-    bucketOf.resize(items.size());
-    std::size_t bucket = 0;
-    last = orders.front();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i].sortingOrder != last) {
-            last = items[i].sortingOrder;
-            bucket = static_cast<std::size_t>(std::lower_bound(orders.begin(), orders.end(), last) -
-                                              orders.begin());
-        }
-        bucketOf[i] = static_cast<std::uint8_t>(bucket);
-        ++next[bucket];
-    }
-    std::size_t start = 0;
-    for (std::size_t& n : next) start += std::exchange(n, start);
-    sorted.resize(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i)
-        sorted[next[bucketOf[i]]++] = std::move(items[i]);
-    items.swap(sorted);
-}
-
-void Walk(const SceneObject& o, const DrawContext& parent, bool isRoot, DrawList& out) {
+void Walk(const SceneObject& o, const DrawContext& parent, bool isRoot, DrawSink& out) {
     if (!o.activeSelf() || o.IsDestroying()) return;
     DrawContext ctx;
     if (isRoot) {
@@ -78,8 +23,11 @@ void Walk(const SceneObject& o, const DrawContext& parent, bool isRoot, DrawList
         ctx.opacity = 1;
     } else {
         glm::vec3 p = o.localPosition() * parent.scale;
-        float r = parent.rotationDegrees * kDegToRad, c = std::cos(r), s = std::sin(r);
-        ctx.position = parent.position + glm::vec3(c * p.x - s * p.y, s * p.x + c * p.y, p.z);
+        if (parent.rotationDegrees != 0) {  // most objects stand unturned: no sine to take
+            const float r = parent.rotationDegrees * kDegToRad, c = std::cos(r), s = std::sin(r);
+            p = glm::vec3(c * p.x - s * p.y, s * p.x + c * p.y, p.z);
+        }
+        ctx.position = parent.position + p;
         ctx.scale = parent.scale * o.localScale();
         ctx.rotationDegrees = parent.rotationDegrees + o.localRotation();
         ctx.opacity = parent.opacity;
@@ -102,20 +50,29 @@ void Walk(const SceneObject& o, const DrawContext& parent, bool isRoot, DrawList
 }
 }  // namespace
 
-void BuildDrawList(const std::vector<SceneObject*>& roots, glm::ivec2 screenSize, DrawList& out) {
-    out.world.clear();
-    out.overlay.clear();
-    out.screenSize = screenSize;
+bool BuildDrawList(const std::vector<SceneObject*>& roots, glm::ivec2 screenSize, DrawSink& sink,
+                   DrawList& out) {
+    DrawList view;  // the camera, the clear colour and the screen, before the items
+    view.screenSize = screenSize;
     if (Camera* cam = Camera::main()) {
         glm::vec3 p = cam->gameObject().position();
-        out.cameraPosition = {p.x, p.y};
-        out.cameraOrthoSize = cam->orthographicSize;
-        out.clearColor = cam->backgroundColor;
+        view.cameraPosition = {p.x, p.y};
+        view.cameraOrthoSize = cam->orthographicSize;
+        view.clearColor = cam->backgroundColor;
     }
+    bool changed = view.screenSize != out.screenSize || view.cameraPosition != out.cameraPosition ||
+                   view.cameraOrthoSize != out.cameraOrthoSize || view.clearColor != out.clearColor;
+    out.screenSize = view.screenSize;
+    out.cameraPosition = view.cameraPosition;
+    out.cameraOrthoSize = view.cameraOrthoSize;
+    out.clearColor = view.clearColor;
+    sink.world.Begin();
+    sink.overlay.Begin();
     DrawContext none;
-    for (const SceneObject* root : roots) Walk(*root, none, true, out);
-    SortByOrder(out.world);
-    SortByOrder(out.overlay);
+    for (const SceneObject* root : roots) Walk(*root, none, true, sink);
+    changed = sink.world.Finish(out.world) || changed;
+    changed = sink.overlay.Finish(out.overlay) || changed;
+    return changed;
 }
 
 }  // namespace engine

@@ -24,7 +24,7 @@ class Polyline : public Renderer {
     glm::vec3 GetPosition(int index) const;
     const std::vector<glm::vec3>& positions() const { return points_; }
 
-    void Draw(const DrawContext& context, DrawList& list) const override;
+    void Draw(const DrawContext& context, DrawSink& list) const override;
 
   private:
     std::vector<glm::vec3> points_;

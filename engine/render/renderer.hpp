@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.hpp"
-#include "engine/render/draw_list.hpp"
+#include "engine/render/draw_sink.hpp"
 
 namespace engine {
 
@@ -21,7 +21,7 @@ class Renderer : public Component {
   public:
     Renderer() : Component(DrawRole::Renderer) {}
     // Appends to list.world (world units) or list.overlay (screen pixels).
-    virtual void Draw(const DrawContext& context, DrawList& list) const = 0;
+    virtual void Draw(const DrawContext& context, DrawSink& list) const = 0;
 };
 
 // Multiplies the opacity of every renderer on its object and below (a UI canvas group can

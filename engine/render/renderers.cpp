@@ -14,8 +14,8 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 }
 
-void Sprite::Draw(const DrawContext& ctx, DrawList& list) const {
-    DrawItem& item = list.world.emplace_back();
+void Sprite::Draw(const DrawContext& ctx, DrawSink& list) const {
+    DrawItem& item = list.world.Add();
     item.kind = DrawItem::Kind::Sprite;
     item.sortingOrder = sortingOrder;
     item.color = {color.r, color.g, color.b, color.a * ctx.opacity};
@@ -67,12 +67,12 @@ glm::vec3 TileMap::CellCenterWorld(glm::ivec2 cell) const {
     return gameObject().TransformPoint({local.x, local.y, 0});
 }
 
-void TileMap::Draw(const DrawContext& ctx, DrawList& list) const {
+void TileMap::Draw(const DrawContext& ctx, DrawSink& list) const {
     float rot = ctx.rotationDegrees * kDegToRad, c = std::cos(rot), s = std::sin(rot);
     for (const auto& [cell, texture] : tiles_) {
         glm::vec2 local =
             (glm::vec2(cell.first, cell.second) + anchor) * cellSize * glm::vec2(ctx.scale);
-        DrawItem item;
+        DrawItem& item = list.world.Add();
         item.kind = DrawItem::Kind::Sprite;
         item.sortingOrder = sortingOrder;
         item.color = {color.r, color.g, color.b, color.a * ctx.opacity};
@@ -81,7 +81,6 @@ void TileMap::Draw(const DrawContext& ctx, DrawList& list) const {
                         glm::vec2(c * local.x - s * local.y, s * local.x + c * local.y);
         item.size = cellSize * glm::vec2(ctx.scale);
         item.rotation = rot;
-        list.world.push_back(std::move(item));
     }
 }
 
@@ -103,9 +102,9 @@ glm::vec3 Polyline::GetPosition(int index) const {
     return points_[static_cast<std::size_t>(index)];
 }
 
-void Polyline::Draw(const DrawContext& ctx, DrawList& list) const {
+void Polyline::Draw(const DrawContext& ctx, DrawSink& list) const {
     if (points_.size() < 2) return;
-    DrawItem item;
+    DrawItem& item = list.world.Add();
     item.kind = DrawItem::Kind::Polyline;
     item.sortingOrder = sortingOrder;
     item.color = {color.r, color.g, color.b, color.a * ctx.opacity};
@@ -115,10 +114,9 @@ void Polyline::Draw(const DrawContext& ctx, DrawList& list) const {
         glm::vec3 w = useWorldSpace ? p : gameObject().TransformPoint(p);
         item.points.emplace_back(w.x, w.y);
     }
-    list.world.push_back(std::move(item));
 }
 
-void TextLabel::Draw(const DrawContext& ctx, DrawList& list) const {
+void TextLabel::Draw(const DrawContext& ctx, DrawSink& list) const {
     if (text.empty()) return;
     DrawItem item;
     item.kind = DrawItem::Kind::Text;
@@ -146,10 +144,10 @@ void TextLabel::Draw(const DrawContext& ctx, DrawList& list) const {
         for (int i = 0; i < 8; ++i) {
             const float a = static_cast<float>(i) * 0.7853982f;
             edge.position = item.position + d * glm::vec2(std::cos(a), std::sin(a));
-            list.world.push_back(edge);
+            list.world.Add() = edge;
         }
     }
-    list.world.push_back(std::move(item));
+    list.world.Add() = std::move(item);
 }
 
 }  // namespace engine

@@ -5,15 +5,14 @@
 
 namespace engine {
 
-void ScreenFill::Draw(const DrawContext& context, DrawList& list) const {
+void ScreenFill::Draw(const DrawContext& context, DrawSink& list) const {
     const glm::vec2 screen(Screen::size());
-    DrawItem item;
+    DrawItem& item = list.overlay.Add();
     item.kind = DrawItem::Kind::Sprite;
     item.sortingOrder = sortingOrder;
     item.color = {color.r, color.g, color.b, color.a * context.opacity};
     item.position = screen * 0.5f;
     item.size = screen;
-    list.overlay.push_back(std::move(item));
 }
 
 }  // namespace engine

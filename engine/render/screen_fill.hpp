@@ -14,7 +14,7 @@ class ScreenFill : public Renderer {
     // Overlay order; the default keeps it above any ordinary screen UI.
     int sortingOrder = 30000;
 
-    void Draw(const DrawContext& context, DrawList& list) const override;
+    void Draw(const DrawContext& context, DrawSink& list) const override;
 };
 
 }  // namespace engine

@@ -19,7 +19,7 @@ class Sprite : public Renderer {
     float alpha() const { return color.a; }
     void SetAlpha(float a) { color.a = a; }
 
-    void Draw(const DrawContext& context, DrawList& list) const override;
+    void Draw(const DrawContext& context, DrawSink& list) const override;
 };
 
 // Tweens of a sprite's opacity and colour, bound to the sprite.

@@ -25,7 +25,7 @@ class TextLabel : public Renderer {
     glm::vec4 outlineColor{0, 0, 0, 0};
     float outlineWidth = 0.06f;
 
-    void Draw(const DrawContext& context, DrawList& list) const override;
+    void Draw(const DrawContext& context, DrawSink& list) const override;
 };
 
 }  // namespace engine

@@ -28,7 +28,7 @@ class TileMap : public Renderer {
     int TileCount() const { return static_cast<int>(tiles_.size()); }
     glm::vec3 CellCenterWorld(glm::ivec2 cell) const;
 
-    void Draw(const DrawContext& context, DrawList& list) const override;
+    void Draw(const DrawContext& context, DrawSink& list) const override;
 
   private:
     std::map<std::pair<int, int>, std::string> tiles_;

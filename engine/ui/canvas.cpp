@@ -123,7 +123,7 @@ void Canvas::Walk(const std::function<void(SceneObject&, const UiFrame&)>& visit
                                                                              true);
 }
 
-void Canvas::Draw(const DrawContext& context, DrawList& list) const {
+void Canvas::Draw(const DrawContext& context, DrawSink& list) const {
     const UiFrame root = RootFrame(context.opacity);
     auto draw = [&](SceneObject& o, const UiFrame& f) {
         for (const auto& c : o.components())

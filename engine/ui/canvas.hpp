@@ -26,7 +26,7 @@ class Canvas : public Renderer {
     float ScaleFactor() const;
     glm::vec2 Size() const;
 
-    void Draw(const DrawContext& context, DrawList& list) const override;
+    void Draw(const DrawContext& context, DrawSink& list) const override;
 
     // Lays the elements out and calls `visit` for each active object below the canvas, in draw
     // order (parents before children, earlier siblings first), with its frame.
@@ -47,7 +47,7 @@ class UiGraphic : public Component {
     // Set by a button while it is held; multiplies the colour's RGB.
     float feedbackTint = 1;
 
-    virtual void DrawUi(const UiFrame& frame, int sortingOrder, DrawList& list) const = 0;
+    virtual void DrawUi(const UiFrame& frame, int sortingOrder, DrawSink& list) const = 0;
 
   protected:
     glm::vec4 FinalColor(const UiFrame& frame) const {

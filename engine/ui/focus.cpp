@@ -157,7 +157,7 @@ void UiFocus::Update() {
     if (press && !typing && focused_) focused_->Click();
 }
 
-void UiFocus::Draw(const DrawContext&, DrawList& list) const {
+void UiFocus::Draw(const DrawContext&, DrawSink& list) const {
     const Button* b = focused_.get();
     if (!b || !b->gameObject().activeInHierarchy()) return;
     const auto* box = b->GetComponent<RectBox>();
@@ -167,13 +167,12 @@ void UiFocus::Draw(const DrawContext&, DrawList& list) const {
     const float w = ringWidth * f.scale.y, gap = ringGap * f.scale.y;
     const glm::vec2 a = lo - gap - w, c = hi + gap + w;
     auto bar = [&](glm::vec2 center, glm::vec2 size) {
-        DrawItem item;
+        DrawItem& item = list.overlay.Add();
         item.kind = DrawItem::Kind::Sprite;
         item.sortingOrder = sortingOrder;
         item.color = ringColor;
         item.position = center;
         item.size = size;
-        list.overlay.push_back(item);
     };
     const float width = c.x - a.x, height = c.y - a.y;
     bar({(a.x + c.x) / 2, c.y - w / 2}, {width, w});

@@ -35,7 +35,7 @@ class UiFocus : public Renderer {
     void Next(bool backward = false);
 
     void Update() override;
-    void Draw(const DrawContext& context, DrawList& list) const override;
+    void Draw(const DrawContext& context, DrawSink& list) const override;
 
   private:
     Ref<Button> focused_;

@@ -98,8 +98,8 @@ void PopUtf8(std::string& s) {
 
 // ---- image -------------------------------------------------------------------------------------
 
-void UiImage::DrawUi(const UiFrame& f, int sortingOrder, DrawList& list) const {
-    DrawItem item;
+void UiImage::DrawUi(const UiFrame& f, int sortingOrder, DrawSink& list) const {
+    DrawItem& item = list.overlay.Add();
     item.kind = DrawItem::Kind::Sprite;
     item.sortingOrder = sortingOrder;
     item.color = FinalColor(f);
@@ -116,7 +116,6 @@ void UiImage::DrawUi(const UiFrame& f, int sortingOrder, DrawList& list) const {
                 item.size.y = item.size.x / aspect;
         }
     }
-    list.overlay.push_back(std::move(item));
 }
 
 // ---- text --------------------------------------------------------------------------------------
@@ -164,10 +163,10 @@ FittedText FitText(const std::string& text, float fontSize, float minFontSize, g
     }
 }
 
-void UiText::DrawUi(const UiFrame& f, int sortingOrder, DrawList& list) const {
+void UiText::DrawUi(const UiFrame& f, int sortingOrder, DrawSink& list) const {
     if (text.empty()) return;
     Fitted fit = Fit(glm::abs(f.size));
-    DrawItem item;
+    DrawItem& item = list.overlay.Add();
     item.kind = DrawItem::Kind::Text;
     item.sortingOrder = sortingOrder;
     item.color = FinalColor(f);
@@ -175,7 +174,6 @@ void UiText::DrawUi(const UiFrame& f, int sortingOrder, DrawList& list) const {
     item.fontSize = fit.fontSize * f.scale.y;
     item.align = align;
     item.position = {f.Min().x + align * f.PixelSize().x, f.Center().y};
-    list.overlay.push_back(std::move(item));
 }
 
 // ---- button ------------------------------------------------------------------------------------
@@ -257,13 +255,13 @@ void TextInput::Update() {
     }
 }
 
-void TextInput::DrawUi(const UiFrame& f, int sortingOrder, DrawList& list) const {
+void TextInput::DrawUi(const UiFrame& f, int sortingOrder, DrawSink& list) const {
     DrawItem back;
     back.sortingOrder = sortingOrder;
     back.color = FinalColor(f);
     back.position = f.Center();
     back.size = glm::abs(f.PixelSize());
-    list.overlay.push_back(back);
+    list.overlay.Add() = back;
 
     const bool empty = text.empty();
     float size = std::min(fontSize, std::abs(f.size.y) * 0.8f);
@@ -276,7 +274,7 @@ void TextInput::DrawUi(const UiFrame& f, int sortingOrder, DrawList& list) const
     label.fontSize = size * f.scale.y;
     label.align = 0;
     label.position = {f.Min().x + padding * f.scale.x, f.Center().y};
-    if (!label.text.empty()) list.overlay.push_back(label);
+    if (!label.text.empty()) list.overlay.Add() = label;
 
     // The caret blinks on game time, half a second on and half off; an idle loop wakes for
     // each change.
@@ -288,7 +286,7 @@ void TextInput::DrawUi(const UiFrame& f, int sortingOrder, DrawList& list) const
         float x = padding + (empty ? 0 : EstimateTextWidth(text, size)) + 4;
         caret.position = {f.Min().x + x * f.scale.x, f.Center().y};
         caret.size = glm::vec2(4, size) * f.scale;
-        list.overlay.push_back(caret);
+        list.overlay.Add() = caret;
     }
 }
 

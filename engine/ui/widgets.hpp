@@ -21,7 +21,7 @@ class UiImage : public UiGraphic {
     // Keeps the texture's proportions inside the box (icons), centred.
     bool preserveAspect = false;
 
-    void DrawUi(const UiFrame& frame, int sortingOrder, DrawList& list) const override;
+    void DrawUi(const UiFrame& frame, int sortingOrder, DrawSink& list) const override;
 };
 
 // Text in a box. Lines wrap at spaces to the box's width and the size shrinks (down to
@@ -49,7 +49,7 @@ class UiText : public UiGraphic {
     using Fitted = FittedText;
     Fitted Fit(glm::vec2 box) const;
 
-    void DrawUi(const UiFrame& frame, int sortingOrder, DrawList& list) const override;
+    void DrawUi(const UiFrame& frame, int sortingOrder, DrawSink& list) const override;
 };
 
 // An estimate of the built-in font's line width (canvas units at `fontSize`), close enough to
@@ -104,7 +104,7 @@ class TextInput : public UiGraphic {
     bool focused = false;
 
     void Update() override;
-    void DrawUi(const UiFrame& frame, int sortingOrder, DrawList& list) const override;
+    void DrawUi(const UiFrame& frame, int sortingOrder, DrawSink& list) const override;
 };
 
 // Appends `c` to `out` as UTF-8; removes the last UTF-8 character of `s`.
