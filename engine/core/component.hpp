@@ -92,6 +92,7 @@ class Component : public Object {
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool destroying_ = false;
     bool startQueued_ = false;  // in the engine's list of components to start
+    bool updates_ = true;       // its class has an Update of its own
     DrawRole drawRole_ = DrawRole::None;
 };
 

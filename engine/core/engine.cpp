@@ -135,6 +135,7 @@ void EngineState::Attach(SceneObject& object, std::unique_ptr<Component> compone
     c.object_ = &object;
     object.components_.push_back(std::move(component));
     components.push_back(&c);
+    if (c.updates_) updating.push_back(&c);
     c.serial_ = ++lastSerial;
     if (object.destroying_) c.destroying_ = true;
     if (buildDepth > 0) {
@@ -196,6 +197,9 @@ void EngineState::DestroyMarked() {
         components.erase(std::remove_if(components.begin(), components.end(),
                                         [](Component* c) { return !c->IsAlive(); }),
                          components.end());
+        updating.erase(std::remove_if(updating.begin(), updating.end(),
+                                      [](Component* c) { return !c->IsAlive(); }),
+                       updating.end());
         toStart.erase(std::remove_if(toStart.begin(), toStart.end(),
                                      [](Component* c) { return !c->IsAlive(); }),
                       toStart.end());
@@ -342,10 +346,10 @@ void Engine::Step(double dt) {
     // Components added during the frame start next frame; the index walk is never invalidated
     // because destruction waits for the end of the frame. A component between its OnEnable and
     // OnDisable is active and enabled: the flag stands in for a walk up its object's parents.
-    std::size_t count = s.components.size();
+    std::size_t count = s.updating.size();
     s.StartWaiting();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = s.components[i];
+        Component* c = s.updating[i];
         if (!c->started_ || c->destroying_ || !c->enabledCalled_) continue;
         Guarded("Update", c, [&] { c->Update(); });
     }

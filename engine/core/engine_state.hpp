@@ -45,6 +45,7 @@ struct EngineState {
 
     std::vector<std::unique_ptr<SceneObject>> objects;  // creation order; owns them
     std::vector<Component*> components;                 // creation order
+    std::vector<Component*> updating;                   // the same order, those with an Update
     std::uint64_t lastSerial = 0;                       // the serial of the newest component
     // Components that became active and enabled before their Start, in no order: Start walks
     // these instead of every component that never started (a closed dialog's never do).

@@ -143,7 +143,8 @@ void SceneObject::SetRotation(float degrees) {
     localRotation_ = degrees - (parent_ ? parent_->rotation() : 0.0f);
 }
 
-void SceneObject::Attach(std::unique_ptr<Component> component) {
+void SceneObject::Attach(std::unique_ptr<Component> component, bool updates) {
+    component->updates_ = updates;
     State().Attach(*this, std::move(component));
 }
 

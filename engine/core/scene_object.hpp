@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -72,7 +73,7 @@ class SceneObject : public Object {
     T& AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
-        Attach(std::move(owned));
+        Attach(std::move(owned), OverridesUpdate<T>());
         return ref;
     }
     template <class T>
@@ -120,7 +121,16 @@ class SceneObject : public Object {
     friend void Destroy(SceneObject* object);
     friend void Destroy(Component* component);
     SceneObject() = default;
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, bool updates);
+    // Whether some class from T up to Component declares Update: the frame calls only those.
+    // One it cannot see (not public) counts as declared.
+    template <class T>
+    static constexpr bool OverridesUpdate() {
+        if constexpr (requires { &T::Update; })
+            return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        else
+            return true;
+    }
     void PropagateActive(bool wasActive);
 
     std::string name_;

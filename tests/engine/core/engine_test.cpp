@@ -138,6 +138,32 @@ TEST_F(LifecycleTest, StartKeepsCreationOrderWhateverOrderComponentsWakeIn) {
                                                  "l.Update"}));
 }
 
+int g_updates = 0;
+struct CountsUpdates : Component {
+    void Update() override { ++g_updates; }
+};
+struct InheritsUpdate : CountsUpdates {};
+class HidesUpdate : public Component {
+    void Update() override { ++g_updates; }
+};
+struct OverloadsUpdate : CountsUpdates {
+    using CountsUpdates::Update;
+    void Update(int times) { g_updates += times; }
+};
+
+// The frame calls Update only on classes that have one, however they came by it.
+TEST_F(LifecycleTest, UpdateReachesInheritedHiddenAndOverloadedOverrides) {
+    auto& o = SceneObject::Create("U");
+    o.AddComponent<CountsUpdates>();
+    o.AddComponent<InheritsUpdate>();
+    o.AddComponent<HidesUpdate>();
+    o.AddComponent<OverloadsUpdate>();
+    o.AddComponent<Sprite>();
+    g_updates = 0;
+    h.Frames(3);
+    EXPECT_EQ(g_updates, 4 * 3);
+}
+
 struct Thrower : Component {
     void Update() override { throw std::runtime_error("boom"); }
 };
