@@ -12,6 +12,7 @@
 #include "engine/core/engine_state.hpp"
 #include "engine/core/find.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/read_ahead.hpp"
 #include "engine/core/scenes.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/tween.hpp"
@@ -134,6 +135,7 @@ void EngineState::Attach(SceneObject& object, std::unique_ptr<Component> compone
     Component& c = *component;
     c.object_ = &object;
     object.components_.push_back(std::move(component));
+    object.NoteDrawPlace(object.components_.size() - 1);
     components.push_back(&c);
     if (c.updates_) updating.push_back(&c);
     c.serial_ = ++lastSerial;
@@ -213,9 +215,11 @@ void EngineState::DestroyMarked() {
                 std::remove_if(ch.begin(), ch.end(), [](SceneObject* x) { return !x->IsAlive(); }),
                 ch.end());
             auto& cs = o->components_;
+            const std::size_t had = cs.size();
             cs.erase(
                 std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return !c->IsAlive(); }),
                 cs.end());
+            if (cs.size() != had) o->CountDrawPlaces();
         }
         // Routine frames may hold locals that point into what is freed below.
         SweepFinishedRoutines();
@@ -350,6 +354,7 @@ void Engine::Step(double dt) {
     s.StartWaiting();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = s.updating[i];
+        if (i + 4 < count) ReadAhead(s.updating[i + 4]);  // reading ahead
         if (!c->started_ || c->destroying_ || !c->enabledCalled_) continue;
         Guarded("Update", c, [&] { c->Update(); });
     }
@@ -390,7 +395,7 @@ void EngineState::ComputeIdle() {
     const InputFrame& in = input;
     bool live = lastFrameDrawn || inputThisFrame || in.pointerHeld || in.held.any() ||
                 !in.touches.empty() || !in.carried.empty() || loadRequested || quitRequested ||
-                destroyPending || Tweens::ActiveCount() > 0;
+                destroyPending || Tweens::AnyActive();
     for (const Component* c : toStart)
         if (!live && c->awoken_ && !c->destroying_ && c->isActiveAndEnabled()) live = true;
     double wake = std::numeric_limits<double>::infinity();

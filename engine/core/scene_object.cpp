@@ -148,6 +148,20 @@ void SceneObject::Attach(std::unique_ptr<Component> component, bool updates) {
     State().Attach(*this, std::move(component));
 }
 
+void SceneObject::NoteDrawPlace(std::size_t index) {
+    if (index >= DrawPlaces::kPlaces) return;
+    const Component::DrawRole role = components_[index]->drawRole();
+    const std::uint32_t bit = std::uint32_t{1} << index;
+    if (role == Component::DrawRole::Renderer) drawPlaces_.renderers |= bit;
+    if (role == Component::DrawRole::OpacityGroup || role == Component::DrawRole::CanvasGroup)
+        drawPlaces_.groups |= bit;
+}
+
+void SceneObject::CountDrawPlaces() {
+    drawPlaces_ = {};
+    for (std::size_t i = 0; i < components_.size(); ++i) NoteDrawPlace(i);
+}
+
 void SceneObject::DontDestroyOnLoad() {
     root().survive_ = true;
 }

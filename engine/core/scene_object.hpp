@@ -3,6 +3,7 @@
 // the components that give them behaviour.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -105,6 +106,15 @@ class SceneObject : public Object {
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The places among the first 32 components() of those that draw and of the opacity groups
+    // (bit i for components()[i]), so the draw walk reads only those components; past the 32nd
+    // the walk asks each its role.
+    struct DrawPlaces {
+        static constexpr std::size_t kPlaces = 32;
+        std::uint32_t renderers = 0;
+        std::uint32_t groups = 0;
+    };
+    const DrawPlaces& drawPlaces() const { return drawPlaces_; }
 
     // Keeps this object's whole hierarchy (from its root) through scene loads.
     void DontDestroyOnLoad();
@@ -132,19 +142,23 @@ class SceneObject : public Object {
             return true;
     }
     void PropagateActive(bool wasActive);
+    void NoteDrawPlace(std::size_t index);
+    void CountDrawPlaces();  // after components went
 
-    std::string name_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
+    // What every frame's walks read first, together.
     bool active_ = true;
     bool survive_ = false;
     bool destroying_ = false;
+    DrawPlaces drawPlaces_;
     SceneObject* parent_ = nullptr;
-    std::vector<SceneObject*> children_;
     glm::vec3 localPosition_{0, 0, 0};
     glm::vec3 localScale_{1, 1, 1};
     float localRotation_ = 0;
+    std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
 };
 
 // Destroys the object and all its children at the end of the frame (OnDestroy then). Null-safe;

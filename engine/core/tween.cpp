@@ -7,6 +7,7 @@
 
 #include "engine/core/engine_state.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/read_ahead.hpp"
 #include "engine/core/scene_object.hpp"
 
 namespace engine {
@@ -56,12 +57,13 @@ class TweenNode {
     double delay = 0;
     std::shared_ptr<Lifetime> target;
     bool hasTarget = false;
-    std::string targetName;
-    std::function<void()> onComplete;
     bool killed = false, completed = false, nested = false, started = false;
     double createdAt = 0;
     double elapsed = 0;
     int loop = 0;
+    // Read only when the tween ends or fails: after what every frame reads.
+    std::string targetName;
+    std::function<void()> onComplete;
 
     virtual double LoopDuration() const = 0;
     bool TargetDead() const { return hasTarget && !(target && target->alive); }
@@ -240,6 +242,10 @@ void StepTweens(EngineState& s) {
         // Nothing leaves the list before the sweep below, so the node outlives its step even
         // if a callback grows the list; no reference count is taken per tween and frame.
         TweenNode* node = s.tweens[i].get();
+        // Reading ahead: four places on the node, two on its target's lifetime (see the draw
+        // walk's EachReadingAhead).
+        if (i + 4 < count) ReadAhead(s.tweens[i + 4].get());
+        if (i + 2 < count) ReadAhead(s.tweens[i + 2]->target.get());
         if (node->nested || node->killed || node->completed) {
             sweep = true;
             continue;
@@ -483,6 +489,14 @@ int Tweens::KillAll(const Object& target, bool complete) {
         ++n;
     }
     return n;
+}
+
+bool Tweens::AnyActive() {
+    EngineState* s = StateIfRunning();
+    if (!s) return false;
+    for (auto& node : s->tweens)
+        if (!node->nested && !node->killed && !node->completed) return true;
+    return false;
 }
 
 int Tweens::ActiveCount() {

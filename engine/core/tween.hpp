@@ -139,6 +139,7 @@ class Tweens {
     static int KillAll(const Object& target, bool complete = false);
     // Top-level tweens and sequences still playing.
     static int ActiveCount();
+    static bool AnyActive();  // ActiveCount() > 0, stopping at the first
 };
 
 }  // namespace engine

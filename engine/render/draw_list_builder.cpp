@@ -3,8 +3,11 @@
 // the draw list up to date.
 #include "engine/render/draw_list_builder.hpp"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
+#include "engine/core/read_ahead.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/renderer.hpp"
@@ -12,6 +15,45 @@
 namespace engine {
 namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+
+void Walk(const SceneObject& o, const DrawContext& parent, bool isRoot, DrawSink& out);
+
+constexpr auto IsGroup = [](Component::DrawRole r) {
+    return r == Component::DrawRole::OpacityGroup || r == Component::DrawRole::CanvasGroup;
+};
+constexpr auto IsRenderer = [](Component::DrawRole r) {
+    return r == Component::DrawRole::Renderer;
+};
+
+// Calls `f` on the components at the places `bits` names among the first 32, in order, then on
+// those past the 32nd whose role `is` takes.
+template <class Is, class F>
+void EachPlaced(const std::vector<std::unique_ptr<Component>>& comps, std::uint32_t bits, Is is,
+                F&& f) {
+    for (; bits; bits &= bits - 1) f(*comps[static_cast<std::size_t>(std::countr_zero(bits))]);
+    if (comps.size() <= SceneObject::DrawPlaces::kPlaces) return;
+    for (std::size_t i = SceneObject::DrawPlaces::kPlaces; i < comps.size(); ++i)
+        if (is(comps[i]->drawRole())) f(*comps[i]);
+}
+
+// Visits a list of siblings reading ahead of the walk: six places on the object, four on its
+// list of components, two on the components that draw. A scene larger than the caches then
+// waits for these side by side instead of one after another along each chain of pointers.
+template <class F>
+void EachReadingAhead(const std::vector<SceneObject*>& list, F&& visit) {
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 6 < n) ReadAhead(list[i + 6]);
+        if (i + 4 < n) ReadAhead(list[i + 4]->components().data());
+        if (i + 2 < n) {
+            const SceneObject& next = *list[i + 2];
+            const auto& comps = next.components();
+            for (std::uint32_t bits = next.drawPlaces().renderers; bits; bits &= bits - 1)
+                ReadAhead(comps[static_cast<std::size_t>(std::countr_zero(bits))].get());
+        }
+        visit(*list[i]);
+    }
+}
 
 void Walk(const SceneObject& o, const DrawContext& parent, bool isRoot, DrawSink& out) {
     if (!o.activeSelf() || o.IsDestroying()) return;
@@ -32,21 +74,17 @@ void Walk(const SceneObject& o, const DrawContext& parent, bool isRoot, DrawSink
         ctx.rotationDegrees = parent.rotationDegrees + o.localRotation();
         ctx.opacity = parent.opacity;
     }
-    // Every group on the object counts, wherever it sits among the renderers.
-    bool drawsAny = false;
-    for (const auto& comp : o.components()) {
-        const Component::DrawRole role = comp->drawRole();
-        if (role == Component::DrawRole::OpacityGroup || role == Component::DrawRole::CanvasGroup) {
-            if (comp->enabled()) ctx.opacity *= static_cast<const OpacityGroup&>(*comp).alpha;
-        } else if (role == Component::DrawRole::Renderer) {
-            drawsAny = true;
-        }
-    }
-    if (drawsAny)
-        for (const auto& comp : o.components())
-            if (comp->drawRole() == Component::DrawRole::Renderer && comp->enabled())
-                static_cast<const Renderer&>(*comp).Draw(ctx, out);
-    for (const SceneObject* child : o.children()) Walk(*child, ctx, false, out);
+    // Every group on the object counts, wherever it sits among the renderers. The object knows
+    // where its renderers and groups sit, so the others are not read.
+    const auto& comps = o.components();
+    const SceneObject::DrawPlaces& places = o.drawPlaces();
+    EachPlaced(comps, places.groups, IsGroup, [&](const Component& c) {
+        if (c.enabled()) ctx.opacity *= static_cast<const OpacityGroup&>(c).alpha;
+    });
+    EachPlaced(comps, places.renderers, IsRenderer, [&](const Component& c) {
+        if (c.enabled()) static_cast<const Renderer&>(c).Draw(ctx, out);
+    });
+    EachReadingAhead(o.children(), [&](const SceneObject& child) { Walk(child, ctx, false, out); });
 }
 }  // namespace
 
@@ -69,7 +107,7 @@ bool BuildDrawList(const std::vector<SceneObject*>& roots, glm::ivec2 screenSize
     sink.world.Begin();
     sink.overlay.Begin();
     DrawContext none;
-    for (const SceneObject* root : roots) Walk(*root, none, true, sink);
+    EachReadingAhead(roots, [&](const SceneObject& root) { Walk(root, none, true, sink); });
     changed = sink.world.Finish(out.world) || changed;
     changed = sink.overlay.Finish(out.overlay) || changed;
     return changed;

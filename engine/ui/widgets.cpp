@@ -165,13 +165,26 @@ FittedText FitText(const std::string& text, float fontSize, float minFontSize, g
 
 void UiText::DrawUi(const UiFrame& f, int sortingOrder, DrawSink& list) const {
     if (text.empty()) return;
-    Fitted fit = Fit(glm::abs(f.size));
+    const glm::vec2 box = glm::abs(f.size);
+    if (memo_.box != box || memo_.text != text || memo_.fontSize != fontSize ||
+        memo_.minFontSize != minFontSize || memo_.wrap != wrap) {
+        const Fitted fit = Fit(box);
+        memo_.lines.clear();
+        for (std::size_t i = 0; i < fit.lines.size(); ++i)
+            memo_.lines += (i ? "\n" : "") + fit.lines[i];
+        memo_.fittedSize = fit.fontSize;
+        memo_.text = text;
+        memo_.fontSize = fontSize;
+        memo_.minFontSize = minFontSize;
+        memo_.box = box;
+        memo_.wrap = wrap;
+    }
     DrawItem& item = list.overlay.Add();
     item.kind = DrawItem::Kind::Text;
     item.sortingOrder = sortingOrder;
     item.color = FinalColor(f);
-    for (std::size_t i = 0; i < fit.lines.size(); ++i) item.text += (i ? "\n" : "") + fit.lines[i];
-    item.fontSize = fit.fontSize * f.scale.y;
+    item.text = memo_.lines;
+    item.fontSize = memo_.fittedSize * f.scale.y;
     item.align = align;
     item.position = {f.Min().x + align * f.PixelSize().x, f.Center().y};
 }

@@ -50,6 +50,19 @@ class UiText : public UiGraphic {
     Fitted Fit(glm::vec2 box) const;
 
     void DrawUi(const UiFrame& frame, int sortingOrder, DrawSink& list) const override;
+
+  private:
+    // The last fit, joined into lines, and what it was made from: a text that stays as it was
+    // in a box of the same size is not fitted again each frame.
+    struct FitMemo {
+        std::string text;
+        float fontSize = 0, minFontSize = 0;
+        glm::vec2 box{-1, -1};
+        bool wrap = false;
+        std::string lines;
+        float fittedSize = 0;
+    };
+    mutable FitMemo memo_;
 };
 
 // An estimate of the built-in font's line width (canvas units at `fontSize`), close enough to

@@ -19,6 +19,7 @@ std::string SquareText(const Square& s) {
 void GridCell::SetState(CellState state) {
     if (state_ == state) return;
     state_ = state;
+    ++stateChanges_;
     ApplyStateLook();
 }
 

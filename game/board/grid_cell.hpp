@@ -33,6 +33,9 @@ class GridCell : public engine::Component {
   public:
     CellState State() const { return state_; }
     void SetState(CellState state);
+    // How many times any cell's state changed: who counts painted cells need count again only
+    // when this moved.
+    static std::uint64_t StateChanges() { return stateChanges_; }
 
     std::int32_t typeNumber = 0;
     std::int32_t TypeNumber() const { return typeNumber; }
@@ -54,6 +57,7 @@ class GridCell : public engine::Component {
 
   private:
     CellState state_ = CellState::Empty;
+    static inline std::uint64_t stateChanges_ = 0;
 };
 
 }  // namespace inkworm

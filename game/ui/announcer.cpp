@@ -127,6 +127,9 @@ void Announcer::OnDialogOpened(const std::string& name) {
 
 // Tail moves and squares painted mid-drag change the count without a stopped move.
 void Announcer::Update() {
+    // The count can only have moved if some cell's state did.
+    if (GridCell::StateChanges() == seenStateChanges_) return;
+    seenStateChanges_ = GridCell::StateChanges();
     AnnouncePainted();
 }
 

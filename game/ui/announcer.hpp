@@ -4,6 +4,7 @@
 // from the language tables; the engine's accessibility service carries them to the platform.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/component.hpp"
@@ -38,6 +39,7 @@ class Announcer : public engine::Component {
 
     Grid* grid_ = nullptr;
     int lastPainted_ = -1;
+    std::uint64_t seenStateChanges_ = 0;  // GridCell::StateChanges() when last counted
 };
 
 }  // namespace inkworm

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/camera.hpp"
 #include "engine/services/accessibility.hpp"
 #include "game/board/grid.hpp"
 #include "game/data/player_data.hpp"
@@ -107,6 +108,33 @@ TEST_F(AnnouncerTest, AKeyboardWinIsHeardSquareBySquareUpToTheVerdict) {
         if (c == '\n') c = ' ';
     EXPECT_EQ(Last(), shown) << "the win's message comes last";
     EXPECT_TRUE(StepUntil([] { return PlayerData::LevelNumber() == 3; }, 1));
+}
+
+// Squares painted while the head is still held are heard as they are painted, not only when
+// the drag ends.
+TEST_F(AnnouncerTest, SquaresPaintedMidDragAreHeardBeforeTheRelease) {
+    Start(2);
+    const int cells = Announcer::CellCount(grid());
+    auto screen = [](const Square& s) {
+        const glm::vec3 p = engine::Camera::main()->WorldToScreenPoint(
+            {static_cast<float>(s[0]), static_cast<float>(s[1]), 0});
+        return glm::vec2(p.x, p.y);
+    };
+    h.platform.Press(screen(*grid().snakeHead->m_gridCoordinates));
+    h.Step();
+    const std::vector<Square> walk = Walk();
+    ASSERT_GE(walk.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::size_t before = Accessibility::History().size();
+        h.platform.MoveTo(screen(walk[i]));
+        ASSERT_TRUE(StepUntil([&] { return *grid().snakeHead->m_gridCoordinates == walk[i]; }));
+        h.Step();
+        EXPECT_TRUE(
+            SaidSince(before, Announcer::PaintedText(Announcer::PaintedCount(grid()), cells)))
+            << "square " << i;
+    }
+    h.platform.Release();
+    h.Step();
 }
 
 TEST_F(AnnouncerTest, TabAndEnterOpenTheMenuWhichIsReadOutAndPadBClosesIt) {

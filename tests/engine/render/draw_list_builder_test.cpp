@@ -9,6 +9,7 @@
 
 #include "engine/backends/headless/headless_platform.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/render/sprite.hpp"
 
 namespace engine {
@@ -56,6 +57,38 @@ TEST(DrawListBuilder, ManyDistinctOrdersStayStable) {
         ASSERT_TRUE(orders[a] < orders[b] || (orders[a] == orders[b] && a < b))
             << "items " << a << " and " << b << " drawn out of order";
     }
+}
+
+struct Plain : Component {};
+
+// Renderers and opacity groups are found wherever they sit among an object's components, past
+// the first 32 too, and when components come and go.
+TEST(DrawListBuilder, RenderersAndGroupsCountWhereverTheySit) {
+    HeadlessEngine h;
+    auto& o = SceneObject::Create("O");
+    for (int i = 0; i < 3; ++i) o.AddComponent<Plain>();
+    o.AddComponent<Sprite>().texture = "a";
+    auto& group = o.AddComponent<OpacityGroup>();
+    group.alpha = 0.5f;
+    h.Step();
+    ASSERT_EQ(h.engine.drawList().world.size(), 1u);
+    EXPECT_FLOAT_EQ(h.engine.drawList().world[0].color.a, 0.5f);
+
+    Destroy(group);  // the sprite stays where it was, the group's place empties
+    h.Step();
+    ASSERT_EQ(h.engine.drawList().world.size(), 1u);
+    EXPECT_FLOAT_EQ(h.engine.drawList().world[0].color.a, 1.0f);
+
+    for (int i = 0; i < 40; ++i) o.AddComponent<Plain>();
+    o.AddComponent<Sprite>().texture = "b";
+    o.AddComponent<OpacityGroup>().alpha = 0.25f;
+    h.Step();
+    const auto& world = h.engine.drawList().world;
+    ASSERT_EQ(world.size(), 2u);
+    EXPECT_EQ(world[0].texture, "a");
+    EXPECT_EQ(world[1].texture, "b");
+    EXPECT_FLOAT_EQ(world[0].color.a, 0.25f);
+    EXPECT_FLOAT_EQ(world[1].color.a, 0.25f);
 }
 
 }  // namespace

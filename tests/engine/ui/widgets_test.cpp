@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/backends/headless/headless_platform.hpp"
 #include "engine/core/find.hpp"
 #include "engine/core/scene_object.hpp"
@@ -244,6 +248,36 @@ TEST(UiTextFit, LongTextWrapsAndShrinksIntoItsBox) {
 
     // Cyrillic counts characters, not bytes.
     EXPECT_NEAR(EstimateTextWidth("Ж", 50), EstimateTextWidth("W", 50), 1e-3);
+}
+
+// A drawn text follows every change of what its fit is made from, frame after frame, as a
+// fresh fit of the same text in the same box gives it.
+TEST_F(UiTest, DrawnTextFollowsChangesOfTextBoxSizeAndWrap) {
+    SceneObject& o = Element("Text", nullptr, {0.5f, 0.5f}, {300, 100});
+    auto& label = o.AddComponent<UiText>();
+    label.text = "a few words to fit";
+    const std::vector<std::function<void()>> changes = {
+        [] {},
+        [&] { label.text = "other words, rather more of them, to fit into the box"; },
+        [&] {
+            o.GetComponent<RectBox>()->sizeDelta = {120, 300};
+        },
+        [&] { label.fontSize = 30; },
+        [&] { label.minFontSize = 40; },
+        [&] { label.wrap = false; },
+        [&] { label.text = "short"; },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        changes[i]();
+        h.Step();
+        const UiText::Fitted fit = label.Fit(glm::abs(o.GetComponent<RectBox>()->frame().size));
+        std::string lines;
+        for (std::size_t k = 0; k < fit.lines.size(); ++k) lines += (k ? "\n" : "") + fit.lines[k];
+        const auto& items = h.drawList().overlay;
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].text, lines) << "change " << i;
+        EXPECT_FLOAT_EQ(items[0].fontSize, fit.fontSize * 0.5f) << "change " << i;
+    }
 }
 
 TEST_F(UiTest, TextFieldTakesTypingWhileFocused) {
