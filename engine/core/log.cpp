@@ -36,6 +36,10 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
 }
 
+bool Log::Wants(LogLevel level) {
+    return !Captures().empty() || (!g_quiet && level >= g_printLevel);
+}
+
 void Log::SetPrintLevel(LogLevel level) {
     g_printLevel = level;
 }

@@ -23,6 +23,9 @@ class Log {
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
     static void Write(LogLevel level, std::string_view text);
+    // Whether a line of this level would be printed or captured: a line logged every frame
+    // is worth building only then.
+    static bool Wants(LogLevel level);
 
     // Lines below this level are not printed (they still reach captures). Default: Info.
     static void SetPrintLevel(LogLevel level);

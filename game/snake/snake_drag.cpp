@@ -61,7 +61,8 @@ float Manhattan(glm::vec3 a, glm::vec3 b) {
 }  // namespace
 
 void Snake::OnDrag(glm::vec2 pointer) {
-    engine::Log::Debug("head drag, entries " + std::to_string(snakePositions.size()));
+    if (engine::Log::Wants(engine::LogLevel::Debug))
+        engine::Log::Debug("head drag, entries " + std::to_string(snakePositions.size()));
     if (!dragLocation || !Grid || snakePositions.empty()) return;
     DragAim aim;
     if (!Aim(pointer, moveXStart, moveYStart, aim)) return;
