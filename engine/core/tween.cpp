@@ -61,9 +61,20 @@ class TweenNode {
     double createdAt = 0;
     double elapsed = 0;
     int loop = 0;
-    // Read only when the tween ends or fails: after what every frame reads.
-    std::string targetName;
-    std::function<void()> onComplete;
+    // Read only when the tween ends or fails: kept apart, so the lines every frame reads of
+    // the node are fewer.
+    struct Extras {
+        std::string targetName;
+        std::function<void()> onComplete;
+    };
+    std::unique_ptr<Extras> extras;
+    Extras& More() {
+        if (!extras) extras = std::make_unique<Extras>();
+        return *extras;
+    }
+    void RunOnComplete() {
+        if (extras && extras->onComplete) extras->onComplete();
+    }
 
     virtual double LoopDuration() const = 0;
     bool TargetDead() const { return hasTarget && !(target && target->alive); }
@@ -121,11 +132,12 @@ class TweenNode {
 template <class V>
 class ValueTween : public TweenNode {
   public:
-    std::function<V()> get;
+    // What every frame reads first; `get` only when the tween starts.
     std::function<void(V)> set;
-    V endArg{};
     V from{}, to{};
     double duration = 0;
+    V endArg{};
+    std::function<V()> get;
 
     double LoopDuration() const override { return duration; }
     void OnStart() override {
@@ -199,7 +211,7 @@ class SequenceNode : public TweenNode {
                 item.node->Goto(local - item.at);
                 if (item.node->completed || item.node->killed) {
                     item.done = true;
-                    if (item.node->completed && item.node->onComplete) item.node->onComplete();
+                    if (item.node->completed) item.node->RunOnComplete();
                 }
             }
             if (killed) return;
@@ -259,13 +271,14 @@ void StepTweens(EngineState& s) {
         if (t < 0) continue;
         try {
             node->Goto(t);
-            if (node->completed && !node->killed && node->onComplete) node->onComplete();
+            if (node->completed && !node->killed) node->RunOnComplete();
             if (node->completed || node->killed) sweep = true;
         } catch (const std::exception& e) {
-            Log::Error(
-                "A tween" +
-                (node->targetName.empty() ? std::string() : " of '" + node->targetName + "'") +
-                " failed: " + e.what());
+            Log::Error("A tween" +
+                       (!node->extras || node->extras->targetName.empty()
+                            ? std::string()
+                            : " of '" + node->extras->targetName + "'") +
+                       " failed: " + e.what());
             node->killed = true;
             sweep = true;
         } catch (...) {
@@ -332,12 +345,12 @@ Tween& Tween::SetTarget(const Object& target) {
     if (node_) {
         node_->target = target.lifetime();
         node_->hasTarget = true;
-        node_->targetName = NameOf(target);
+        node_->More().targetName = NameOf(target);
     }
     return *this;
 }
 Tween& Tween::OnComplete(std::function<void()> callback) {
-    if (node_) node_->onComplete = std::move(callback);
+    if (node_) node_->More().onComplete = std::move(callback);
     return *this;
 }
 
@@ -359,7 +372,7 @@ void Tween::Complete() {
         node->LoopCount() < 0 ? (node->loop + 1) * node->LoopDuration() : node->TotalDuration();
     node->Goto(end);
     node->completed = true;
-    if (!node->killed && node->onComplete) node->onComplete();
+    if (!node->killed) node->RunOnComplete();
 }
 
 bool Tween::IsActive() const {
