@@ -41,7 +41,9 @@ bool DrawBuffer::Finish(std::vector<DrawItem>& sorted) {
     if (pending_) Commit();
     if (count_ != lastCount_) reorder_ = true;
     lastCount_ = count_;
-    if (reorder_) return Reorder(sorted);
+    // The places from the last reorder hold while no order changed and nothing came or went,
+    // and while `sorted` is the list this buffer last wrote.
+    if (reorder_ || sorted.size() != count_) return Reorder(sorted);
     for (std::uint32_t at : changed_) sorted[placeOf_[at]] = items_[at];
     return !changed_.empty();
 }
