@@ -2,7 +2,8 @@
 // 3..3000 (most squares: the draw walk and the vertex build grow with the cells) while the
 // snake is dragged: the engine's step (input, components, tweens, draw list) headless, and the
 // vertex build that the GL renderer submits. Goal: under 2% of a 60 Hz frame (0.33 ms)
-// together. Also the resident memory after 1000 such frames, and a frame that paints.
+// together. Also the resident memory after 1000 such frames, the same frame with the controls
+// mirrored for a screen reader (as the web page does), and a frame that paints.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "engine/core/find.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/services/accessibility.hpp"
 #include "engine/services/data_folder.hpp"
 #include "game/board/grid.hpp"
 #include "game/data/player_data.hpp"
@@ -54,13 +56,19 @@ double ResidentKb() {
     return kb;
 }
 
-// The game booted headless on the largest level, the head held and the pointer moving.
+// The game booted headless on the largest level, the head held and the pointer moving. With
+// `mirrored`, the interface's controls go to an accessibility sink every frame, as the web
+// page's mirrored buttons take them.
 struct DraggedGame {
     engine::HeadlessEngine h{{1080, 1920}};
     glm::vec2 head{0, 0};
     int frame = 0;
-    DraggedGame() {
+    explicit DraggedGame(bool mirrored = false) {
         engine::Log::SetQuiet(true);
+        engine::Accessibility::Sink sink;
+        if (mirrored)
+            sink.controls = [](const std::vector<engine::Accessibility::Control>&, int) {};
+        engine::Accessibility::SetSink(std::move(sink));
         char folder[] = "/tmp/inkworm-bench-XXXXXX";
         if (mkdtemp(folder)) engine::DataFolder::Set(folder);
         inkworm::PlayerData::SetLevelNumber(LargestLevel());
@@ -83,8 +91,8 @@ struct DraggedGame {
     }
 };
 
-void GameFrameDuringDrag(benchmark::State& state) {
-    DraggedGame game;
+void DragFrames(benchmark::State& state, bool mirrored) {
+    DraggedGame game(mirrored);
     for (int i = 0; i < 1000; ++i) game.Step();
     state.counters["rss_kb_after_1000_frames"] = ResidentKb();
     auto* input = engine::FindObjectOfType<inkworm::InputController>();
@@ -97,7 +105,15 @@ void GameFrameDuringDrag(benchmark::State& state) {
     state.counters["world_items"] = double(game.h.engine.drawList().world.size());
     state.counters["overlay_items"] = double(game.h.engine.drawList().overlay.size());
 }
+void GameFrameDuringDrag(benchmark::State& state) {
+    DragFrames(state, false);
+}
 INKWORM_BENCHMARK(GameFrameDuringDrag)->Unit(benchmark::kMicrosecond);
+// The same frame with the controls mirrored for a screen reader, as on the web page.
+void GameFrameDuringDragMirrored(benchmark::State& state) {
+    DragFrames(state, true);
+}
+INKWORM_BENCHMARK(GameFrameDuringDragMirrored)->Unit(benchmark::kMicrosecond);
 
 // A frame in which the head steps one square and paints the square it leaves: the pointer is
 // held past the middle toward the next square of the walk. The walk stops one square short of

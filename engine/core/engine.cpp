@@ -112,6 +112,19 @@ const std::vector<Component*>& detail::AllComponents() {
     return State().components;
 }
 
+const std::vector<Component*>& detail::ComponentsOfType(std::type_index type,
+                                                        bool (*is)(const Component*)) {
+    EngineState& s = State();
+    EngineState::TypeList& t = s.byType[type];
+    if (t.madeAt != s.componentsChanged) {
+        t.list.clear();
+        for (Component* c : s.components)
+            if (is(c)) t.list.push_back(c);
+        t.madeAt = s.componentsChanged;
+    }
+    return t.list;
+}
+
 SceneObject* FindObject(std::string_view name) {
     for (auto& o : State().objects)
         if (o->name() == name && !o->IsDestroying() && o->activeInHierarchy()) return o.get();
@@ -137,6 +150,7 @@ void EngineState::Attach(SceneObject& object, std::unique_ptr<Component> compone
     object.components_.push_back(std::move(component));
     object.NoteDrawPlace(object.components_.size() - 1);
     components.push_back(&c);
+    ++componentsChanged;
     if (c.updates_) updating.push_back(&c);
     c.serial_ = ++lastSerial;
     if (object.destroying_) c.destroying_ = true;
@@ -196,9 +210,11 @@ void EngineState::DestroyMarked() {
                 if (c->destroying_ && c->IsAlive()) DestroyComponentNow(*c);
         }
         // Unlink and free the dead.
+        const std::size_t had = components.size();
         components.erase(std::remove_if(components.begin(), components.end(),
                                         [](Component* c) { return !c->IsAlive(); }),
                          components.end());
+        if (components.size() != had) ++componentsChanged;
         updating.erase(std::remove_if(updating.begin(), updating.end(),
                                       [](Component* c) { return !c->IsAlive(); }),
                        updating.end());

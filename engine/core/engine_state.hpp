@@ -5,6 +5,8 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/input_event.hpp"
@@ -45,8 +47,14 @@ struct EngineState {
 
     std::vector<std::unique_ptr<SceneObject>> objects;  // creation order; owns them
     std::vector<Component*> components;                 // creation order
-    std::vector<Component*> updating;                   // the same order, those with an Update
-    std::uint64_t lastSerial = 0;                       // the serial of the newest component
+    std::uint64_t componentsChanged = 1;                // counts components coming and going
+    struct TypeList {
+        std::uint64_t madeAt = 0;  // componentsChanged when made
+        std::vector<Component*> list;
+    };
+    std::unordered_map<std::type_index, TypeList> byType;  // detail::ComponentsOfType
+    std::vector<Component*> updating;                      // the same order, those with an Update
+    std::uint64_t lastSerial = 0;                          // the serial of the newest component
     // Components that became active and enabled before their Start, in no order: Start walks
     // these instead of every component that never started (a closed dialog's never do).
     std::vector<Component*> toStart;

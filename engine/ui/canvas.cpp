@@ -135,27 +135,52 @@ void Canvas::Draw(const DrawContext& context, DrawSink& list) const {
 
 // ---- pointer -----------------------------------------------------------------------------------
 
-SceneObject* UiInput::Raycast(glm::vec2 point) {
+namespace {
+// The enabled canvases in the order a press meets them (lower ones first).
+std::vector<Canvas*> CanvasesInOrder() {
     std::vector<Canvas*> canvases = FindObjectsOfType<Canvas>();
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    SceneObject* hit = nullptr;
-    for (Canvas* canvas : canvases) {
-        if (!canvas->enabled()) continue;
-        canvas->Walk([&](SceneObject& o, const UiFrame& f) {
-            if (!f.blocksRaycasts || !f.Contains(point)) return;
-            for (const auto& c : o.components()) {
-                auto* g = dynamic_cast<const UiGraphic*>(c.get());
-                bool catches =
-                    (g && g->enabled() && g->raycastTarget) || dynamic_cast<const Button*>(c.get());
-                if (catches) {
-                    hit = &o;  // later in draw order is on top
-                    return;
-                }
-            }
-        });
+    canvases.erase(std::remove_if(canvases.begin(), canvases.end(),
+                                  [](const Canvas* c) { return !c->enabled(); }),
+                   canvases.end());
+    return canvases;
+}
+
+// An image or text marked as a raycast target, or a button, catches the pointer.
+bool CatchesPointer(const SceneObject& o) {
+    for (const auto& c : o.components()) {
+        auto* g = dynamic_cast<const UiGraphic*>(c.get());
+        if ((g && g->enabled() && g->raycastTarget) || dynamic_cast<const Button*>(c.get()))
+            return true;
     }
+    return false;
+}
+}  // namespace
+
+SceneObject* UiInput::Raycast(glm::vec2 point) {
+    SceneObject* hit = nullptr;
+    for (Canvas* canvas : CanvasesInOrder())
+        canvas->Walk([&](SceneObject& o, const UiFrame& f) {
+            // Later in draw order is on top.
+            if (f.blocksRaycasts && f.Contains(point) && CatchesPointer(o)) hit = &o;
+        });
     return hit;
+}
+
+std::vector<UiInput::Catcher> UiInput::Catchers() {
+    std::vector<Catcher> out;
+    for (Canvas* canvas : CanvasesInOrder())
+        canvas->Walk([&](SceneObject& o, const UiFrame& f) {
+            if (f.blocksRaycasts && CatchesPointer(o)) out.push_back({&o, f});
+        });
+    return out;
+}
+
+SceneObject* UiInput::TopAt(const std::vector<Catcher>& catchers, glm::vec2 point) {
+    for (auto it = catchers.rbegin(); it != catchers.rend(); ++it)
+        if (it->frame.Contains(point)) return it->object;
+    return nullptr;
 }
 
 bool UiInput::PointerOverUi() {

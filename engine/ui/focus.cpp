@@ -54,12 +54,14 @@ Button* FindById(const std::vector<Button*>& buttons, int id) {
 
 std::vector<Button*> UiFocus::Reachable() {
     std::vector<Button*> out;
+    // One layout walk for every button's hit test; it lays the frames out afresh, so each box's
+    // frame is this frame's.
+    const std::vector<UiInput::Catcher> catchers = UiInput::Catchers();
     for (Button* b : FindObjectsOfType<Button>()) {
         if (!b->enabled() || !b->interactable) continue;
         const auto* box = b->GetComponent<RectBox>();
         if (!box) continue;
-        // The hit test lays the frames out afresh, so the box's frame is this frame's.
-        SceneObject* hit = UiInput::Raycast(box->frame().Center());
+        SceneObject* hit = UiInput::TopAt(catchers, box->frame().Center());
         if (!box->frame().interactable || !IsSelfOrBelow(hit, b->gameObject())) continue;
         if (!box->frame().Contains(box->frame().Center())) continue;  // no area at all
         out.push_back(b);

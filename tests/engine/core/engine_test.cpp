@@ -164,6 +164,34 @@ TEST_F(LifecycleTest, UpdateReachesInheritedHiddenAndOverloadedOverrides) {
     EXPECT_EQ(g_updates, 4 * 3);
 }
 
+// Lookups by type keep up as components come and go, in creation order, and leave out
+// inactive and dying ones.
+TEST_F(LifecycleTest, FindObjectsOfTypeFollowsComponentsComingAndGoing) {
+    auto names = [] {
+        std::vector<std::string> out;
+        for (Recorder* r : FindObjectsOfType<Recorder>()) out.push_back(r->tagName);
+        return out;
+    };
+    auto& a = SceneObject::Create("A").AddComponent<Recorder>();
+    a.tagName = "a";
+    EXPECT_EQ(names(), (std::vector<std::string>{"a"}));
+    auto& b = SceneObject::Create("B");
+    b.AddComponent<Recorder>().tagName = "b";
+    SceneObject::Create("C").AddComponent<Recorder>().tagName = "c";
+    EXPECT_EQ(names(), (std::vector<std::string>{"a", "b", "c"}));
+    b.SetActive(false);
+    EXPECT_EQ(names(), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(FindObjectsOfType<Recorder>(true).size(), 3u);
+    Destroy(a.gameObject());
+    EXPECT_EQ(names(), (std::vector<std::string>{"c"}));  // dying: left out at once
+    h.Step();
+    EXPECT_EQ(names(), (std::vector<std::string>{"c"}));
+    EXPECT_EQ(FindObjectOfType<Recorder>(true)->tagName, "b");
+    b.AddComponent<Recorder>().tagName = "b2";
+    b.SetActive(true);
+    EXPECT_EQ(names(), (std::vector<std::string>{"b", "c", "b2"}));
+}
+
 struct Thrower : Component {
     void Update() override { throw std::runtime_error("boom"); }
 };

@@ -202,6 +202,33 @@ TEST_F(UiTest, HigherCanvasIsHitFirstAndDrawsLater) {
     EXPECT_EQ(h.drawList().overlay.back().color, glm::vec4(0, 1, 0, 1));
 }
 
+// One layout walk answers many points as a hit test per point would: the top element that
+// catches the pointer, over canvases in their order, through panels, groups that let presses
+// through, and places nothing catches.
+TEST_F(UiTest, CatchersAnswerEveryPointAsARaycastDoes) {
+    int clicks = 0;
+    CentreButton(clicks);
+    SceneObject& panel = Element("Panel", nullptr, {0.25f, 0.25f}, {300, 300});
+    panel.AddComponent<UiImage>();
+    SceneObject& through = Element("Through", nullptr, {0.75f, 0.75f}, {300, 300});
+    through.AddComponent<CanvasGroup>().blocksRaycasts = false;
+    through.AddComponent<UiImage>();
+    SceneObject& top = SceneObject::Create("Top");
+    top.AddComponent<Canvas>().sortOrder = 5;
+    SceneObject& cover = SceneObject::Create("Cover", &top);
+    cover.AddComponent<RectBox>().Pin({0.5f, 0.5f}, {100, 100});
+    cover.AddComponent<UiImage>();
+    h.Step();
+    const std::vector<UiInput::Catcher> catchers = UiInput::Catchers();
+    for (float x = 0; x <= 540; x += 15)
+        for (float y = 0; y <= 960; y += 15)
+            ASSERT_EQ(UiInput::TopAt(catchers, {x, y}), UiInput::Raycast({x, y}))
+                << "at " << x << ", " << y;
+    EXPECT_EQ(UiInput::TopAt(catchers, {270, 480}), &cover);
+    EXPECT_EQ(UiInput::TopAt(catchers, {135, 240}), &panel);
+    EXPECT_EQ(UiInput::TopAt(catchers, {405, 720}), nullptr);
+}
+
 TEST_F(UiTest, LayoutGroupStacksChildrenWithSpacing) {
     SceneObject& column = Element("Column", nullptr, {0.5f, 0.5f}, {400, 1000});
     auto& layout = column.AddComponent<LayoutGroup>();
