@@ -5,11 +5,14 @@
 
 #include <emscripten.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/backends/web/web_services.hpp"
@@ -45,6 +48,20 @@ std::string World(glm::vec3 world) {
     if (!camera) return "null";
     const glm::vec3 s = camera->WorldToScreenPoint(world);
     return Point({s.x, s.y});
+}
+
+// "square X Y": the board square a test asks about (whole numbers, either may be negative).
+std::optional<glm::ivec2> SquareAsked(std::string_view what) {
+    constexpr std::string_view kPrefix = "square ";
+    if (what.substr(0, kPrefix.size()) != kPrefix) return std::nullopt;
+    what.remove_prefix(kPrefix.size());
+    glm::ivec2 square{};
+    const char* end = what.data() + what.size();
+    auto [afterX, ex] = std::from_chars(what.data(), end, square.x);
+    if (ex != std::errc() || afterX == end || *afterX != ' ') return std::nullopt;
+    auto [afterY, ey] = std::from_chars(afterX + 1, end, square.y);
+    if (ey != std::errc()) return std::nullopt;
+    return square;
 }
 
 Grid* TheGrid() {
@@ -113,9 +130,9 @@ std::string Answer(const std::string& what) {
             return World(snake.gameObject().position());
         return World(snake.snakeBodyPartList.back()->gameObject().position());
     }
-    int x = 0, y = 0;
-    if (std::sscanf(what.c_str(), "square %d %d", &x, &y) == 2) {
-        return grid ? World({static_cast<float>(x), static_cast<float>(y), 0}) : "null";
+    if (auto square = SquareAsked(what)) {
+        return grid ? World({static_cast<float>(square->x), static_cast<float>(square->y), 0})
+                    : "null";
     }
     if (what.rfind("object ", 0) == 0) {
         return Where(engine::FindObject(what.substr(7)));
