@@ -31,6 +31,26 @@ engine::SceneObject& MainCameraObject() {
 
 }  // namespace
 
+PopUpText& BuildPopUpText(const std::string& name) {
+    engine::BuildScope scope;  // the parts are wired before the message wakes
+    auto& popUp = engine::SceneObject::Create(name);
+    auto& text = engine::SceneObject::Create("Text", &popUp);
+    auto& label = text.AddComponent<engine::TextLabel>();
+    label.fontSize = 0.7f;
+    label.sortingOrder = 1000;
+    label.color = {1, 1, 1, 1};
+    // A dark edge keeps the white text readable on the light board colours too.
+    label.outlineColor = {0.04f, 0.05f, 0.08f, 0.9f};
+    label.outlineWidth = 0.08f;
+    auto& animator = popUp.AddComponent<PopUpTextAnimator>();
+    animator.m_target = &text;
+    animator.m_label = &label;
+    auto& message = popUp.AddComponent<PopUpText>();
+    message.m_text = &label;
+    message.m_animator = &animator;
+    return message;
+}
+
 void BuildFlow() {
     // Portrait phone: the play screen's header takes the top of the screen and the buttons a
     // strip at the bottom; the sides keep a little air around the walls.
@@ -47,21 +67,7 @@ void BuildFlow() {
     camera.m_landscapeLeftPadding = 0.4f;
     camera.m_landscapeRightPadding = 0.4f;
 
-    auto& popUp = engine::SceneObject::Create("PopUpText");
-    auto& text = engine::SceneObject::Create("Text", &popUp);
-    auto& label = text.AddComponent<engine::TextLabel>();
-    label.fontSize = 0.7f;
-    label.sortingOrder = 1000;
-    label.color = {1, 1, 1, 1};
-    // A dark edge keeps the white text readable on the light board colours too.
-    label.outlineColor = {0.04f, 0.05f, 0.08f, 0.9f};
-    label.outlineWidth = 0.08f;
-    auto& animator = popUp.AddComponent<PopUpTextAnimator>();
-    animator.m_target = &text;
-    animator.m_label = &label;
-    auto& message = popUp.AddComponent<PopUpText>();
-    message.m_text = &label;
-    message.m_animator = &animator;
+    BuildPopUpText("PopUpText");
 
     auto& audio = engine::SceneObject::Create("AudioController");
     auto& rig = audio.AddComponent<AudioRig>();

@@ -2,6 +2,12 @@
 // own file so the board, the flow, the screens and the tutorial grow independently.
 #pragma once
 
+#include <string>
+
+namespace inkworm {
+class PopUpText;
+}
+
 namespace inkworm::scene_parts {
 
 // Called in this order by the "PlayScene" builder.
@@ -10,5 +16,8 @@ void BuildFlow();      // GameController, CameraController on the camera, PopUpT
 void BuildScreens();   // canvas, PlayScreen, the dialogs
 void BuildTutorial();  // Hand, TutorialController
 void BuildDebug();     // the developer debug panel (only where the build allows it)
+
+// The floating message (PopUpText with its text child and animator), as BuildFlow makes it.
+PopUpText& BuildPopUpText(const std::string& name);
 
 }  // namespace inkworm::scene_parts

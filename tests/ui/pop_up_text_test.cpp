@@ -9,29 +9,19 @@
 #include "engine/core/time.hpp"
 #include "engine/render/text_label.hpp"
 #include "engine/services/accessibility.hpp"
+#include "game/scenes/play_scene_parts.hpp"
 #include "tests/flow/flow_fixture.hpp"
 
 namespace {
 
 using inkworm::PopUpText;
-using inkworm::PopUpTextAnimator;
 using inkworm::PopUpTextItem;
 
 constexpr const char* kMessageScene = "FlowTest_Message";
 
-// A message object as the play scene builds it: a text child and the animator.
+// A message object as the play scene builds it.
 PopUpText& MakeMessage(const std::string& name) {
-    auto& o = engine::SceneObject::Create(name);
-    auto& text = engine::SceneObject::Create("Text", &o);
-    auto& label = text.AddComponent<engine::TextLabel>();
-    engine::BuildScope scope;
-    auto& animator = o.AddComponent<PopUpTextAnimator>();
-    animator.m_target = &text;
-    animator.m_label = &label;
-    auto& message = o.AddComponent<PopUpText>();
-    message.m_text = &label;
-    message.m_animator = &animator;
-    return message;
+    return inkworm::scene_parts::BuildPopUpText(name);
 }
 
 class PopUpTextTest : public flow_test::FlowTest {
