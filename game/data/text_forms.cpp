@@ -78,20 +78,20 @@ std::string FromFloat(float value) {
 // inside, no separators.
 std::optional<float> ToFloat(std::string_view text) {
     text = TrimBlanks(text);
-    if (text.empty() || text.size() > 64) return std::nullopt;
-    const bool special = IsSpecialFloatWord(text);
-    if (!special && text.find_first_not_of("0123456789+-.eE") != std::string_view::npos)
+    if (text.empty()) return std::nullopt;
+    if (!IsSpecialFloatWord(text) &&
+        text.find_first_not_of("0123456789+-.eE") != std::string_view::npos)
         return std::nullopt;
+    std::string local(text);
     const char point = LocaleDecimalPoint();
-    char buf[72];
-    size_t n = 0;
-    for (char c : text) buf[n++] = c == '.' ? point : c;
-    buf[n] = '\0';
+    for (char& c : local)
+        if (c == '.') c = point;
     char* end = nullptr;
     errno = 0;
-    const float value = std::strtof(buf, &end);
-    if (end != buf + n) return std::nullopt;
-    if (errno == ERANGE && std::isinf(value) && !special) return std::nullopt;
+    const float value = std::strtof(local.c_str(), &end);
+    if (end != local.c_str() + local.size()) return std::nullopt;
+    // Too large for a float; a result below the smallest normal float is kept.
+    if (errno == ERANGE && std::isinf(value)) return std::nullopt;
     return value;
 }
 
