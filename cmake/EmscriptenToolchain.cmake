@@ -18,6 +18,12 @@ set(CMAKE_C_FLAGS_MINSIZEREL_INIT "-Oz -DNDEBUG")
 set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Oz -DNDEBUG")
 # LLVM 14's libc++ has coroutines only under std::experimental; the compat header copes.
 string(APPEND CMAKE_CXX_FLAGS_INIT " -Wno-deprecated-experimental-coroutine")
+# libc++'s leaner std::function: one small table per callable instead of a class with seven
+# virtual functions and a type name each (the game holds some 250 lambdas in std::function).
+# Emscripten leaves it off only because it refuses std::function of an incomplete return type,
+# which fails at compile time, not at run time. Every C++ file of the page is compiled with
+# it and no prebuilt library passes a std::function across, so the layout agrees everywhere.
+string(APPEND CMAKE_CXX_FLAGS_INIT " -D_LIBCPP_ABI_OPTIMIZED_FUNCTION")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fwasm-exceptions -flto")
 
 set(INKWORM_THIRD_PARTY ${CMAKE_BINARY_DIR}/third_party)
