@@ -1,6 +1,6 @@
 // web_bundle.js: the browser build's size (each file the page downloads and caches, raw and
-// gzipped) and its start in headless chromium on an emulated phone, against a bare WebGL page
-// measured in the same run: the first frame, the moment the snake can be grabbed, and the
+// as sent gzipped) and its start in headless chromium on an emulated phone, against a bare
+// WebGL page measured in the same run: the first frame, the moment the snake can be grabbed, and the
 // longest frame in the second after the first.
 // Goals: at most 200 KB gzipped in all; first frame at most 2x the bare page's, playable at
 // most 3x, no frame after the first longer than 50 ms (medians of the runs).
@@ -20,9 +20,16 @@ const kFirstFrameRatioGoal = 2;
 const kPlayableRatioGoal = 3;
 const kLongestFrameGoal = 50;
 
+// What the page sends of a file: its gzip twin from the build (name.gz) when there is one,
+// else the file gzipped at level 9 (what a server compressing on the fly sends at best).
+function sent(f, data) {
+  const twin = path.join(dist, f + '.gz');
+  return fs.existsSync(twin) ? fs.statSync(twin).size : zlib.gzipSync(data, { level: 9 }).length;
+}
+
 function sizes() {
   let raw = 0, gz = 0;
-  console.log('file                    raw KB   gzip KB');
+  console.log('file                    raw KB   sent KB (gzip)');
   // Everything the page downloads and the service worker keeps: the worker itself and every
   // file of its cache list (icons included), './' being index.html again.
   const sw = fs.readFileSync(path.join(dist, 'sw.js'), 'utf8');
@@ -30,7 +37,7 @@ function sizes() {
   const files = ['sw.js', ...new Set(listed.filter((f) => f !== './').map((f) => f.replace(/^\.\//, '')))];
   for (const f of files) {
     const data = fs.readFileSync(path.join(dist, f));
-    const z = zlib.gzipSync(data, { level: 9 }).length;
+    const z = sent(f, data);
     raw += data.length;
     gz += z;
     console.log(`${f.padEnd(22)} ${(data.length / 1024).toFixed(1).padStart(7)} ${(z / 1024).toFixed(1).padStart(9)}`);

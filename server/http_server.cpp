@@ -209,25 +209,35 @@ class Session : public std::enable_shared_from_this<Session> {
 
     void ServeFile(const std::string& path, bool keepAlive) {
         std::optional<StaticFile> file;
-        if (!server_.options.webDir.empty()) file = LoadStaticFile(server_.options.webDir, path);
+        if (!server_.options.webDir.empty())
+            file = LoadStaticFile(server_.options.webDir, path,
+                                  AcceptsGzip(View(request_[http::field::accept_encoding])));
         if (!file) {
             Send(Error(404, "not found", keepAlive), keepAlive);
             return;
         }
         // The build's file names carry no content hash, so every file is revalidated; the
-        // validator makes an unchanged file cost a 304 and no body.
-        if (View(request_[http::field::if_none_match]) == file->etag) {
-            Response res = Base(http::status::not_modified, keepAlive);
+        // validator makes an unchanged file cost a 304 and no body. What is sent depends on
+        // Accept-Encoding, which caches must know.
+        auto fileHeaders = [&](Response& res) {
             res.set(http::field::etag, file->etag);
             res.set(http::field::cache_control, "no-cache");
+            const std::string_view vary = View(res[http::field::vary]);
+            res.set(http::field::vary, vary.empty() ? std::string("Accept-Encoding")
+                                                    : std::string(vary) + ", Accept-Encoding");
+        };
+        if (View(request_[http::field::if_none_match]) == file->etag) {
+            Response res = Base(http::status::not_modified, keepAlive);
+            fileHeaders(res);
             res.prepare_payload();
             Send(std::move(res), keepAlive);
             return;
         }
         Response res = Base(http::status::ok, keepAlive);
         res.set(http::field::content_type, file->contentType);
-        res.set(http::field::etag, file->etag);
-        res.set(http::field::cache_control, "no-cache");
+        if (!file->contentEncoding.empty())
+            res.set(http::field::content_encoding, file->contentEncoding);
+        fileHeaders(res);
         res.set("X-Content-Type-Options", "nosniff");
         const bool head = request_.method() == http::verb::head;
         res.body() = head ? std::string() : std::move(file->body);

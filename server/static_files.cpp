@@ -1,6 +1,9 @@
 // static_files.cpp: the path checks, the media types and the file read.
 #include "server/static_files.hpp"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -28,7 +31,83 @@ std::string ContentTypeFor(std::string_view fileName) {
     return "application/octet-stream";
 }
 
-std::optional<StaticFile> LoadStaticFile(const std::filesystem::path& root, std::string_view path) {
+namespace {
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The q of one "coding;q=0.5" element: 1 when absent, 0 when it cannot be read.
+double Quality(std::string_view params) {
+    while (!params.empty()) {
+        const auto semi = params.find(';');
+        std::string_view param = Trim(params.substr(0, semi));
+        params = semi == std::string_view::npos ? std::string_view() : params.substr(semi + 1);
+        if (param.size() < 2 || (param[0] != 'q' && param[0] != 'Q') || param[1] != '=') continue;
+        param.remove_prefix(2);
+        double q = 0;
+        const auto [end, ec] = std::from_chars(param.data(), param.data() + param.size(), q);
+        return ec == std::errc() && end == param.data() + param.size() ? q : 0;
+    }
+    return 1;
+}
+
+// The canonical file for `rel` inside `base`, if it is a plain file that stays inside.
+std::optional<std::filesystem::path> FileInside(const std::filesystem::path& base,
+                                                const std::filesystem::path& rel) {
+    std::error_code ec;
+    const auto file = std::filesystem::canonical(base / rel, ec);
+    if (ec || !std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    // A link inside the folder may not lead out of it.
+    auto [endBase, endFile] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
+    if (endBase != base.end()) return std::nullopt;
+    return file;
+}
+
+std::optional<std::string> ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+std::string ValidatorFor(const std::string& body, std::filesystem::file_time_type stamp,
+                         std::string_view marker) {
+    return "\"" + std::string(marker) + std::to_string(body.size()) + "-" +
+           std::to_string(stamp.time_since_epoch().count()) + "\"";
+}
+
+}  // namespace
+
+bool AcceptsGzip(std::string_view acceptEncoding) {
+    std::optional<double> gzip, any;
+    while (!acceptEncoding.empty()) {
+        const auto comma = acceptEncoding.find(',');
+        const std::string_view element = acceptEncoding.substr(0, comma);
+        acceptEncoding =
+            comma == std::string_view::npos ? std::string_view() : acceptEncoding.substr(comma + 1);
+        const auto semi = element.find(';');
+        const std::string_view coding = Trim(element.substr(0, semi));
+        const double q = semi == std::string_view::npos ? 1.0 : Quality(element.substr(semi + 1));
+        if (SameLetters(coding, "gzip") || SameLetters(coding, "x-gzip")) gzip = q;
+        if (coding == "*") any = q;
+    }
+    if (gzip) return *gzip > 0;
+    return any && *any > 0;
+}
+
+std::optional<StaticFile> LoadStaticFile(const std::filesystem::path& root, std::string_view path,
+                                         bool gzipAccepted) {
     if (path.empty() || path.front() != '/') return std::nullopt;
     std::string relative(path.substr(1));
     if (relative.empty() || relative.back() == '/') relative += "index.html";
@@ -43,21 +122,30 @@ std::optional<StaticFile> LoadStaticFile(const std::filesystem::path& root, std:
     std::error_code ec;
     const auto base = std::filesystem::canonical(root, ec);
     if (ec) return std::nullopt;
-    const auto file = std::filesystem::canonical(base / rel, ec);
-    if (ec || !std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    // A link inside the folder may not lead out of it.
-    auto [endBase, endFile] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
-    if (endBase != base.end()) return std::nullopt;
+    const auto file = FileInside(base, rel);
+    if (!file) return std::nullopt;
+    const auto stamp = std::filesystem::last_write_time(*file, ec);
+    if (ec) return std::nullopt;
 
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
     StaticFile out;
-    out.body = content.str();
-    out.contentType = ContentTypeFor(file.filename().string());
-    const auto stamp = std::filesystem::last_write_time(file, ec).time_since_epoch().count();
-    out.etag = "\"" + std::to_string(out.body.size()) + "-" + std::to_string(stamp) + "\"";
+    out.contentType = ContentTypeFor(file->filename().string());
+    if (gzipAccepted) {
+        // A twin older than its file was left by an earlier build: the file itself is sent.
+        if (const auto twin = FileInside(base, rel.string() + ".gz")) {
+            const auto twinStamp = std::filesystem::last_write_time(*twin, ec);
+            auto body = ec || twinStamp < stamp ? std::nullopt : ReadAll(*twin);
+            if (body) {
+                out.body = std::move(*body);
+                out.contentEncoding = "gzip";
+                out.etag = ValidatorFor(out.body, twinStamp, "gz-");
+                return out;
+            }
+        }
+    }
+    auto body = ReadAll(*file);
+    if (!body) return std::nullopt;
+    out.body = std::move(*body);
+    out.etag = ValidatorFor(out.body, stamp, "");
     return out;
 }
 

@@ -351,5 +351,52 @@ TEST_F(HttpLayerTest, ServesTheWebBuildWithTypesAndRevalidation) {
     std::filesystem::remove_all(outside, ec);
 }
 
+// The build leaves name.gz beside each compressible file: a client taking gzip gets the twin's
+// bytes with their encoding (a validator of their own, so caches keep the two apart), any other
+// client the file itself, and a twin older than its file (a rebuilt file, a stale twin) is
+// never sent.
+TEST_F(HttpLayerTest, ServesTheBuildsGzipTwinToClientsThatTakeGzip) {
+    const auto web = TempFolder();
+    auto write = [](const std::filesystem::path& p, const std::string& text) {
+        std::ofstream(p, std::ios::binary) << text;
+    };
+    write(web / "inkworm.js", "var page = 1;");
+    write(web / "inkworm.js.gz", "gzip bytes of the page");
+    write(web / "index.html", "<!doctype html><title>new</title>");
+    write(web / "index.html.gz", "gzip bytes of an older page");
+    const auto now = std::filesystem::last_write_time(web / "inkworm.js");
+    std::filesystem::last_write_time(web / "index.html.gz", now - std::chrono::hours(1));
+    std::filesystem::last_write_time(web / "index.html", now);
+
+    RankServer server(backend_.NewDb(), {"--web", web.string()});
+    const auto port = server.port();
+    const std::map<std::string, std::string> gzip{{"Accept-Encoding", "br, gzip"}};
+    HttpResult twin = Http(port, "GET", "/inkworm.js", {}, gzip);
+    EXPECT_EQ(twin.status, 200);
+    EXPECT_EQ(twin.body, "gzip bytes of the page");
+    EXPECT_EQ(twin.headers["content-encoding"], "gzip");
+    EXPECT_EQ(twin.headers["content-type"], "text/javascript; charset=utf-8");
+    EXPECT_EQ(twin.headers["vary"], "Accept-Encoding");
+    HttpResult plain = Http(port, "GET", "/inkworm.js", {}, {{"Accept-Encoding", "gzip;q=0"}});
+    EXPECT_EQ(plain.body, "var page = 1;");
+    EXPECT_EQ(plain.headers.count("content-encoding"), 0u);
+    EXPECT_EQ(plain.headers["vary"], "Accept-Encoding");
+    EXPECT_NE(plain.headers["etag"], twin.headers["etag"]);
+    // Each validator revalidates its own body only.
+    auto withTag = [&](const std::string& tag) {
+        auto headers = gzip;
+        headers["If-None-Match"] = tag;
+        return headers;
+    };
+    EXPECT_EQ(Http(port, "GET", "/inkworm.js", {}, withTag(twin.headers["etag"])).status, 304);
+    EXPECT_EQ(Http(port, "GET", "/inkworm.js", {}, withTag(plain.headers["etag"])).status, 200);
+
+    HttpResult stale = Http(port, "GET", "/", {}, gzip);
+    EXPECT_EQ(stale.body, "<!doctype html><title>new</title>");
+    EXPECT_EQ(stale.headers.count("content-encoding"), 0u);
+    std::error_code ec;
+    std::filesystem::remove_all(web, ec);
+}
+
 }  // namespace
 }  // namespace rank_test

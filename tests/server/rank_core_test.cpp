@@ -133,5 +133,24 @@ TEST(StaticFiles, TypesOfTheWebBuild) {
     EXPECT_EQ(ContentTypeFor("noextension"), "application/octet-stream");
 }
 
+TEST(StaticFiles, AcceptEncodingTakesGzipOnlyWhenItsQualityIsNotZero) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"gzip, deflate, br", true},
+        {"br;q=1.0, GZIP;q=0.5", true},
+        {" x-gzip ", true},
+        {"*", true},
+        {"", false},
+        {"br, deflate", false},
+        {"gzip;q=0", false},
+        {"gzip;q=0.000", false},
+        {"gzip;q=nonsense", false},
+        {"*;q=0.1, gzip;q=0", false},  // the named coding wins over the wildcard
+        {"gzip;q=0, *", false},
+        {"identity, *;q=0", false},
+        {"gzipped", false},
+    };
+    for (const auto& [header, takes] : cases) EXPECT_EQ(AcceptsGzip(header), takes) << header;
+}
+
 }  // namespace
 }  // namespace inkworm::rank

@@ -83,10 +83,17 @@ async function main() {
     check(errors.length === 0, `no console errors${errors.length ? ': ' + errors.join(' | ') : ''}`);
     await context.close();
 
-    // The page from the rank service itself; its reports go home.
+    // The page from the rank service itself; its reports go home. The bundle comes as the
+    // build's gzip twin.
     const hosted = await phone(browser);
+    const encodings = {};
+    hosted.page.on('response', (r) => {
+      encodings[new URL(r.url()).pathname] = r.headers()['content-encoding'] || 'none';
+    });
     await hosted.page.goto(hostUrl + '/');
     if (!await loaded(hosted.page)) return;
+    check(encodings['/inkworm.wasm'] === 'gzip' && encodings['/inkworm.js'] === 'gzip',
+          `the service sends the bundle gzipped (${JSON.stringify(encodings)})`);
     await hosted.page.evaluate(() => Module.inkwormSetRankUrl('/'));
     await hosted.fingers.tap(await query(hosted.page, 'object ProgressInfo'));
     await waitFor(hosted.page, () => Module.inkwormQuery('rank').playersAhead === 1, null,

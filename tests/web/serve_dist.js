@@ -25,15 +25,31 @@ function serve(folder, routes = {}) {
       res.writeHead(403).end();
       return;
     }
-    fs.readFile(file, (err, data) => {
+    // The build's gzip twin (name.gz) goes to a browser that takes gzip, as the rank service
+    // and any static host that sends precompressed files would.
+    const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+                      'Cache-Control': 'no-store', 'Vary': 'Accept-Encoding' };
+    const takesGzip = /\bgzip\b/.test(req.headers['accept-encoding'] || '');
+    const send = (err, data) => {
       if (err) {
         res.writeHead(404).end();
         return;
       }
-      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                           'Cache-Control': 'no-store' });
+      res.writeHead(200, headers);
       res.end(data);
-    });
+    };
+    if (takesGzip) {
+      fs.readFile(file + '.gz', (err, data) => {
+        if (err) {
+          fs.readFile(file, send);
+          return;
+        }
+        headers['Content-Encoding'] = 'gzip';
+        send(null, data);
+      });
+    } else {
+      fs.readFile(file, send);
+    }
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () =>
     resolve({ server, url: `http://127.0.0.1:${server.address().port}/` })));
