@@ -21,10 +21,12 @@ const kPlayableRatioGoal = 3;
 const kLongestFrameGoal = 50;
 
 // What the page sends of a file: its gzip twin from the build (name.gz) when there is one,
-// else the file gzipped at level 9 (what a server compressing on the fly sends at best).
+// else the smaller of the file and its gzip at level 9 (the build keeps no twin that is not
+// smaller than its file: the PNGs).
 function sent(f, data) {
   const twin = path.join(dist, f + '.gz');
-  return fs.existsSync(twin) ? fs.statSync(twin).size : zlib.gzipSync(data, { level: 9 }).length;
+  if (fs.existsSync(twin)) return fs.statSync(twin).size;
+  return Math.min(data.length, zlib.gzipSync(data, { level: 9 }).length);
 }
 
 function sizes() {
