@@ -3,6 +3,7 @@
 #include "game/board/grid_builder.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/core/find.hpp"
@@ -53,12 +54,13 @@ void GridBuilder::CreateEmptyGrid() {
 
 void GridBuilder::SetGridSize(const Field& field) {
     (void)field;
-    std::vector<glm::vec2> byX = m_cells;
-    std::stable_sort(byX.begin(), byX.end(), [](glm::vec2 a, glm::vec2 b) { return a.x < b.x; });
-    float maxY = -1;
-    for (glm::vec2 c : m_cells) maxY = std::max(maxY, c.y);
-    m_cellsWidth = byX.empty() ? 0 : static_cast<std::int32_t>(byX.back().x) + 1;
-    m_cellsHeight = byX.empty() ? 0 : static_cast<std::int32_t>(maxY) + 1;
+    float maxX = std::numeric_limits<float>::lowest(), maxY = -1;
+    for (glm::vec2 c : m_cells) {
+        maxX = std::max(maxX, c.x);
+        maxY = std::max(maxY, c.y);
+    }
+    m_cellsWidth = m_cells.empty() ? 0 : static_cast<std::int32_t>(maxX) + 1;
+    m_cellsHeight = m_cells.empty() ? 0 : static_cast<std::int32_t>(maxY) + 1;
     m_gridResult->ResetCells(m_cellsWidth, m_cellsHeight);
 }
 
