@@ -2,18 +2,27 @@
 // test, so tweens, routines and handlers never reach an object after it has been destroyed.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 namespace engine {
 
 struct Lifetime {
     bool alive = true;
+    // How many lifetimes have ended so far. One seen alive while the count stood at n is
+    // still alive while it stands at n, so a walk over many holders (the frame's tweens) reads
+    // their lifetimes only after something was destroyed.
+    static inline std::uint64_t ended = 0;
+    void End() {
+        if (alive) ++ended;
+        alive = false;
+    }
 };
 
 class Object {
   public:
     Object() : life_(std::make_shared<Lifetime>()) {}
-    virtual ~Object() { life_->alive = false; }
+    virtual ~Object() { life_->End(); }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
@@ -22,7 +31,7 @@ class Object {
     const std::shared_ptr<Lifetime>& lifetime() const { return life_; }
 
   protected:
-    void MarkDead() { life_->alive = false; }
+    void MarkDead() { life_->End(); }
 
   private:
     std::shared_ptr<Lifetime> life_;

@@ -50,20 +50,25 @@ class TweenNode {
   public:
     virtual ~TweenNode() = default;
 
-    Ease ease = kDefaultEase;
+    // What every frame's step reads, together: on a scene larger than the caches each line
+    // of a node is a wait.
+    double createdAt = 0;
+    double delay = 0;
+    double elapsed = 0;
+    double duration = 0;         // of one loop
+    Lifetime* target = nullptr;  // held alive by extras->target
+    // Lifetime::ended when the target was last seen alive: while it stands, it still is.
+    mutable std::uint64_t targetSeenAt = ~std::uint64_t{0};
     int loops = 1;
+    int loop = 0;
+    Ease ease = kDefaultEase;
     LoopMode mode = LoopMode::Restart;
     bool relative = false;
-    double delay = 0;
-    std::shared_ptr<Lifetime> target;
-    bool hasTarget = false;
     bool killed = false, completed = false, nested = false, started = false;
-    double createdAt = 0;
-    double elapsed = 0;
-    int loop = 0;
-    // Read only when the tween ends or fails: kept apart, so the lines every frame reads of
-    // the node are fewer.
+    // Read only when the tween is bound, ends or fails: kept apart, so the lines every frame
+    // reads of the node are fewer.
     struct Extras {
+        std::shared_ptr<Lifetime> target;
         std::string targetName;
         std::function<void()> onComplete;
     };
@@ -76,8 +81,13 @@ class TweenNode {
         if (extras && extras->onComplete) extras->onComplete();
     }
 
-    virtual double LoopDuration() const = 0;
-    bool TargetDead() const { return hasTarget && !(target && target->alive); }
+    double LoopDuration() const { return duration; }
+    bool TargetDead() const {
+        if (!target || targetSeenAt == Lifetime::ended) return false;
+        if (!target->alive) return true;
+        targetSeenAt = Lifetime::ended;
+        return false;
+    }
     int LoopCount() const { return loops < 0 ? -1 : std::max(loops, 1); }
     double TotalDuration() const {
         return LoopCount() < 0 ? std::numeric_limits<double>::infinity()
@@ -135,11 +145,9 @@ class ValueTween : public TweenNode {
     // What every frame reads first; `get` only when the tween starts.
     std::function<void(V)> set;
     V from{}, to{};
-    double duration = 0;
     V endArg{};
     std::function<V()> get;
 
-    double LoopDuration() const override { return duration; }
     void OnStart() override {
         from = get();
         to = relative ? from + endArg : endArg;
@@ -174,11 +182,8 @@ class SequenceNode : public TweenNode {
         bool done = false;
     };
     std::vector<Item> items;
-    double duration = 0;
     double lastStart = 0;
     bool sorted = false;
-
-    double LoopDuration() const override { return duration; }
 
     void Add(double at, std::shared_ptr<TweenNode> node) {
         node->nested = true;
@@ -254,10 +259,9 @@ void StepTweens(EngineState& s) {
         // Nothing leaves the list before the sweep below, so the node outlives its step even
         // if a callback grows the list; no reference count is taken per tween and frame.
         TweenNode* node = s.tweens[i].get();
-        // Reading ahead: four places on the node, two on its target's lifetime (see the draw
-        // walk's EachReadingAhead).
+        // Reading ahead four places on the node (see the draw walk's EachReadingAhead); its
+        // target's lifetime is read only after something was destroyed.
         if (i + 4 < count) ReadAhead(s.tweens[i + 4].get());
-        if (i + 2 < count) ReadAhead(s.tweens[i + 2]->target.get());
         if (node->nested || node->killed || node->completed) {
             sweep = true;
             continue;
@@ -343,8 +347,9 @@ Tween& Tween::SetDelay(double seconds) {
 }
 Tween& Tween::SetTarget(const Object& target) {
     if (node_) {
-        node_->target = target.lifetime();
-        node_->hasTarget = true;
+        node_->More().target = target.lifetime();
+        node_->target = node_->extras->target.get();
+        node_->targetSeenAt = ~std::uint64_t{0};
         node_->More().targetName = NameOf(target);
     }
     return *this;
@@ -496,7 +501,8 @@ int Tweens::KillAll(const Object& target, bool complete) {
     int n = 0;
     auto snapshot = s->tweens;
     for (auto& node : snapshot) {
-        if (node->nested || node->killed || node->completed || node->target != target.lifetime())
+        if (node->nested || node->killed || node->completed ||
+            node->target != target.lifetime().get())
             continue;
         Tween(node).Kill(complete);
         ++n;

@@ -3,6 +3,7 @@
 // on a timeline. Tweens advance once per frame, after routines.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
@@ -12,7 +13,7 @@ namespace engine {
 class Object;
 class SceneObject;
 
-enum class Ease {
+enum class Ease : std::uint8_t {
     Linear,
     InQuad,
     OutQuad,
@@ -31,7 +32,7 @@ float ApplyEase(Ease ease, float t);
 // Restart: each loop starts again from the values the first loop started with.
 // Yoyo: every other loop runs backwards. Incremental: each loop goes on from the last end.
 // Sequences loop in Restart mode whatever they are given.
-enum class LoopMode { Restart, Yoyo, Incremental };
+enum class LoopMode : std::uint8_t { Restart, Yoyo, Incremental };
 
 namespace detail {
 class TweenNode;
