@@ -239,9 +239,11 @@ void EngineState::DestroyMarked() {
         }
         // Routine frames may hold locals that point into what is freed below.
         SweepFinishedRoutines();
+        const std::size_t objectsHad = objects.size();
         objects.erase(std::remove_if(objects.begin(), objects.end(),
                                      [](const auto& o) { return !o->IsAlive(); }),
                       objects.end());
+        if (objects.size() != objectsHad) ++hierarchyChanged;
     }
 }
 
@@ -388,11 +390,13 @@ void Engine::Step(double dt) {
     }
     if (s.quitRequested) s.Quit();
 
-    // The roots are gathered afresh (parents change between frames) into a kept buffer.
     std::vector<SceneObject*>& roots = s.drawRoots;
-    roots.clear();
-    for (auto& o : s.objects)
-        if (!o->parent_) roots.push_back(o.get());
+    if (s.rootsMadeAt != s.hierarchyChanged) {
+        roots.clear();
+        for (auto& o : s.objects)
+            if (!o->parent_) roots.push_back(o.get());
+        s.rootsMadeAt = s.hierarchyChanged;
+    }
     // The list is brought up to date in place, so the platform's view of drawList stays put.
     const bool changed = BuildDrawList(roots, s.screen, s.drawSink, s.drawList);
     const std::uint64_t textures = TextureRegistry::Generation();

@@ -90,7 +90,11 @@ struct EngineState {
     double requestedWake = -1;  // Time::WakeAt, below 0 when none
     // After a step: whether anything is live, and when the next timed wait ends.
     void ComputeIdle();
-    std::vector<SceneObject*> drawRoots;  // the frame's root objects, its capacity kept
+    // The root objects in creation order, gathered again only after an object came, went or
+    // changed its parent (each counts in hierarchyChanged).
+    std::vector<SceneObject*> drawRoots;
+    std::uint64_t hierarchyChanged = 1;
+    std::uint64_t rootsMadeAt = 0;
 
     // Lifecycle plumbing.
     void Attach(SceneObject& object, std::unique_ptr<Component> component);

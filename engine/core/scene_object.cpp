@@ -2,6 +2,7 @@
 #include "engine/core/scene_object.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/engine_state.hpp"
@@ -26,6 +27,7 @@ SceneObject& SceneObject::Create(std::string name, SceneObject* parent) {
     object->name_ = std::move(name);
     SceneObject& ref = *object;
     s.objects.push_back(std::move(object));
+    ++s.hierarchyChanged;
     if (parent) {
         ref.parent_ = parent;
         parent->children_.push_back(&ref);
@@ -77,6 +79,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPlacement) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    if (EngineState* s = StateIfRunning()) ++s->hierarchyChanged;
     if (keepWorldPlacement) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -149,12 +152,19 @@ void SceneObject::Attach(std::unique_ptr<Component> component, bool updates) {
 }
 
 void SceneObject::NoteDrawPlace(std::size_t index) {
-    if (index >= DrawPlaces::kPlaces) return;
+    if (index >= DrawPlaces::kPlaces) {
+        drawPlaces_.onlyRenderer = nullptr;  // the walk asks the ones past the 32nd their role
+        return;
+    }
     const Component::DrawRole role = components_[index]->drawRole();
     const std::uint32_t bit = std::uint32_t{1} << index;
     if (role == Component::DrawRole::Renderer) drawPlaces_.renderers |= bit;
     if (role == Component::DrawRole::OpacityGroup || role == Component::DrawRole::CanvasGroup)
         drawPlaces_.groups |= bit;
+    const bool one = drawPlaces_.groups == 0 && std::has_single_bit(drawPlaces_.renderers);
+    drawPlaces_.onlyRenderer =
+        one ? components_[static_cast<std::size_t>(std::countr_zero(drawPlaces_.renderers))].get()
+            : nullptr;
 }
 
 void SceneObject::CountDrawPlaces() {

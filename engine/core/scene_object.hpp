@@ -108,11 +108,13 @@ class SceneObject : public Object {
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     // The places among the first 32 components() of those that draw and of the opacity groups
     // (bit i for components()[i]), so the draw walk reads only those components; past the 32nd
-    // the walk asks each its role.
+    // the walk asks each its role. Most objects have one renderer and no group: that renderer
+    // is named too, so the walk goes to it without reading the list of components.
     struct DrawPlaces {
         static constexpr std::size_t kPlaces = 32;
         std::uint32_t renderers = 0;
         std::uint32_t groups = 0;
+        const Component* onlyRenderer = nullptr;
     };
     const DrawPlaces& drawPlaces() const { return drawPlaces_; }
 

@@ -37,19 +37,26 @@ void EachPlaced(const std::vector<std::unique_ptr<Component>>& comps, std::uint3
 }
 
 // Visits a list of siblings reading ahead of the walk: six places on the object, four on its
-// list of components, two on the components that draw. A scene larger than the caches then
-// waits for these side by side instead of one after another along each chain of pointers.
+// list of components (unless it names its only renderer), two on the components that draw. A
+// scene larger than the caches then waits for these side by side instead of one after another
+// along each chain of pointers.
 template <class F>
 void EachReadingAhead(const std::vector<SceneObject*>& list, F&& visit) {
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (i + 6 < n) ReadAhead(list[i + 6]);
-        if (i + 4 < n) ReadAhead(list[i + 4]->components().data());
+        if (i + 4 < n && !list[i + 4]->drawPlaces().onlyRenderer)
+            ReadAhead(list[i + 4]->components().data());
         if (i + 2 < n) {
             const SceneObject& next = *list[i + 2];
-            const auto& comps = next.components();
-            for (std::uint32_t bits = next.drawPlaces().renderers; bits; bits &= bits - 1)
-                ReadAhead(comps[static_cast<std::size_t>(std::countr_zero(bits))].get());
+            const SceneObject::DrawPlaces& places = next.drawPlaces();
+            if (places.onlyRenderer) {
+                ReadAhead(places.onlyRenderer);
+            } else {
+                const auto& comps = next.components();
+                for (std::uint32_t bits = places.renderers; bits; bits &= bits - 1)
+                    ReadAhead(comps[static_cast<std::size_t>(std::countr_zero(bits))].get());
+            }
         }
         visit(*list[i]);
     }
@@ -76,14 +83,18 @@ void Walk(const SceneObject& o, const DrawContext& parent, bool isRoot, DrawSink
     }
     // Every group on the object counts, wherever it sits among the renderers. The object knows
     // where its renderers and groups sit, so the others are not read.
-    const auto& comps = o.components();
     const SceneObject::DrawPlaces& places = o.drawPlaces();
-    EachPlaced(comps, places.groups, IsGroup, [&](const Component& c) {
-        if (c.enabled()) ctx.opacity *= static_cast<const OpacityGroup&>(c).alpha;
-    });
-    EachPlaced(comps, places.renderers, IsRenderer, [&](const Component& c) {
-        if (c.enabled()) static_cast<const Renderer&>(c).Draw(ctx, out);
-    });
+    if (const Component* only = places.onlyRenderer) {
+        if (only->enabled()) static_cast<const Renderer&>(*only).Draw(ctx, out);
+    } else {
+        const auto& comps = o.components();
+        EachPlaced(comps, places.groups, IsGroup, [&](const Component& c) {
+            if (c.enabled()) ctx.opacity *= static_cast<const OpacityGroup&>(c).alpha;
+        });
+        EachPlaced(comps, places.renderers, IsRenderer, [&](const Component& c) {
+            if (c.enabled()) static_cast<const Renderer&>(c).Draw(ctx, out);
+        });
+    }
     EachReadingAhead(o.children(), [&](const SceneObject& child) { Walk(child, ctx, false, out); });
 }
 }  // namespace
@@ -104,12 +115,12 @@ bool BuildDrawList(const std::vector<SceneObject*>& roots, glm::ivec2 screenSize
     out.cameraPosition = view.cameraPosition;
     out.cameraOrthoSize = view.cameraOrthoSize;
     out.clearColor = view.clearColor;
-    sink.world.Begin();
-    sink.overlay.Begin();
+    sink.world.Begin(out.world);
+    sink.overlay.Begin(out.overlay);
     DrawContext none;
     EachReadingAhead(roots, [&](const SceneObject& root) { Walk(root, none, true, sink); });
-    changed = sink.world.Finish(out.world) || changed;
-    changed = sink.overlay.Finish(out.overlay) || changed;
+    changed = sink.world.Finish() || changed;
+    changed = sink.overlay.Finish() || changed;
     return changed;
 }
 

@@ -1,7 +1,8 @@
-// draw_sink.hpp: where renderers put the frame's items. Each list keeps its items in the order
-// the walk makes them from one frame to the next, and each new item is compared with the one
-// it takes the place of: an unchanged frame is known without comparing whole lists, only the
-// items that changed are copied into the sorted draw list, and no item's strings are made anew.
+// draw_sink.hpp: where renderers put the frame's items. Each list remembers where every item of
+// the walk sat in the sorted draw list the frame before, and each new item is compared with the
+// one at its place there: an unchanged frame is known without comparing whole lists, a changed
+// item is written straight into its place, and no item's strings are made anew. Only when an
+// order changes or an item comes or goes is the list ordered afresh.
 #pragma once
 
 #include <cstdint>
@@ -17,23 +18,30 @@ class DrawBuffer {
     // the walk ends. Valid until the next Add.
     DrawItem& Add();
 
-    // Frame by frame, from the draw-list builder.
-    void Begin();
-    // Brings `sorted` (this list's items ordered by sortingOrder, stable in walk order) up to
-    // date with this frame's items; says whether it changed.
-    bool Finish(std::vector<DrawItem>& sorted);
+    // Frame by frame, from the draw-list builder: the walk's items go into `sorted` (this
+    // list's items ordered by sortingOrder, stable in walk order), which must live until
+    // Finish. Finish says whether it changed.
+    void Begin(std::vector<DrawItem>& sorted);
+    bool Finish();
 
   private:
     void Commit();
-    bool Reorder(std::vector<DrawItem>& sorted);
+    bool Reorder();
 
-    std::vector<DrawItem> items_;  // walk order; [0, count_) are this frame's so far
-    std::size_t count_ = 0;
+    std::vector<DrawItem>* sorted_ = nullptr;       // the list being brought up to date
+    const std::vector<DrawItem>* wrote_ = nullptr;  // the list last written, and its items
+    const DrawItem* wroteData_ = nullptr;
+    std::size_t count_ = 0;               // this frame's items so far
     std::size_t lastCount_ = 0;           // the items of the frame before
     std::vector<std::uint32_t> placeOf_;  // each walk place's index in the sorted list
-    std::vector<std::uint32_t> changed_;  // walk places whose item changed this frame
-    bool reorder_ = false;                // an order changed, or an item came or went
-    std::vector<int> orders_;             // Reorder's scratch, kept
+    // While nothing came or went and no order changed, each item is written at its kept place.
+    // From the first that cannot be, the items go to walk_ in walk order (its first `inPlace_`
+    // places left for the items before, which Reorder gathers from the list).
+    bool reorder_ = false;
+    std::size_t inPlace_ = 0;
+    bool changed_ = false;        // an item written at its place differed
+    std::vector<DrawItem> walk_;  // kept, with the memory of its items' strings
+    std::vector<int> orders_;     // Reorder's scratch, kept
     std::vector<std::uint32_t> start_;
     DrawItem next_;  // the item being filled
     bool pending_ = false;

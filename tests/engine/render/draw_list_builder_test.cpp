@@ -91,5 +91,57 @@ TEST(DrawListBuilder, RenderersAndGroupsCountWhereverTheySit) {
     EXPECT_FLOAT_EQ(world[1].color.a, 0.25f);
 }
 
+// The draw list's textures with their x positions, after one more step.
+std::vector<std::string> Drawn(HeadlessEngine& h) {
+    h.Step();
+    std::vector<std::string> out;
+    for (const DrawItem& item : h.engine.drawList().world)
+        out.push_back(item.texture + "@" + std::to_string(static_cast<int>(item.position.x)));
+    return out;
+}
+using Strings = std::vector<std::string>;
+
+// An object's renderers are found again when one of two goes, and none when both have gone.
+TEST(DrawListBuilder, RenderersGoingLeaveTheOthersDrawn) {
+    HeadlessEngine h;
+    auto& o = SceneObject::Create("O");
+    auto& first = o.AddComponent<Sprite>();
+    first.texture = "a";
+    auto& second = o.AddComponent<Sprite>();
+    second.texture = "b";
+    EXPECT_EQ(Drawn(h), (Strings{"a@0", "b@0"}));
+    Destroy(first);
+    EXPECT_EQ(Drawn(h), (Strings{"b@0"}));
+    o.AddComponent<Sprite>().texture = "c";
+    Destroy(second);
+    EXPECT_EQ(Drawn(h), (Strings{"c@0"}));
+}
+
+// Objects made, destroyed, and moved under or out from others between frames: each sprite is
+// drawn once, where its parents put it, and only while they are shown.
+TEST(DrawListBuilder, EachSpriteIsDrawnOnceAsTheHierarchyChanges) {
+    HeadlessEngine h;
+    auto make = [](const char* name, float x) -> SceneObject& {
+        auto& o = SceneObject::Create(name);
+        o.SetPosition({x, 0, 0});
+        o.AddComponent<Sprite>().texture = name;
+        return o;
+    };
+    SceneObject& a = make("a", 1);
+    SceneObject& b = make("b", 2);
+    EXPECT_EQ(Drawn(h), (Strings{"a@1", "b@2"}));
+    b.SetParent(&a, false);  // b's local (2, 0) now counts from a
+    EXPECT_EQ(Drawn(h), (Strings{"a@1", "b@3"}));
+    make("c", 5);
+    EXPECT_EQ(Drawn(h), (Strings{"a@1", "b@3", "c@5"}));
+    b.SetParent(nullptr);  // where it stands in the world
+    a.SetActive(false);
+    EXPECT_EQ(Drawn(h), (Strings{"b@3", "c@5"}));
+    a.SetActive(true);
+    EXPECT_EQ(Drawn(h), (Strings{"a@1", "b@3", "c@5"}));
+    Destroy(a);
+    EXPECT_EQ(Drawn(h), (Strings{"b@3", "c@5"}));
+}
+
 }  // namespace
 }  // namespace engine

@@ -45,6 +45,9 @@ TEST(DrawSink, KeepsTheSortedListEqualToAFreshSortFrameAfterFrame) {
          {{0, "a"}, {0, "c"}, {0, "c"}},
          {},
          {{2, "x"}}},
+        // An item changed in its place before an order changes further on; then the last
+        // item goes while nothing else changes.
+        {{{0, "a"}, {5, "b"}, {0, "c"}}, {{0, "A"}, {-1, "b"}, {0, "c"}}, {{0, "A"}, {-1, "b"}}},
         // Two items swap places in the walk with equal contents elsewhere.
         {{{1, "a"}, {2, "b"}}, {{2, "b"}, {1, "a"}}},
         // More orders than the counting pass takes, then one of them changed.
@@ -65,24 +68,55 @@ TEST(DrawSink, KeepsTheSortedListEqualToAFreshSortFrameAfterFrame) {
         std::vector<DrawItem> sorted;
         for (std::size_t f = 0; f < runs[r].size(); ++f) {
             const std::vector<DrawItem> before = sorted;
-            buffer.Begin();
+            buffer.Begin(sorted);
             for (const auto& [order, texture] : runs[r][f]) {
                 DrawItem& item = buffer.Add();
                 item.sortingOrder = order;
                 item.texture = texture;
             }
-            const bool changed = buffer.Finish(sorted);
+            const bool changed = buffer.Finish();
             EXPECT_EQ(sorted, StableSorted(runs[r][f])) << "run " << r << " frame " << f;
             EXPECT_EQ(changed, sorted != before) << "run " << r << " frame " << f;
         }
     }
 }
 
+// The kept places are trusted only on the list the buffer last wrote: another list of the same
+// length, or that list once its items were moved elsewhere, is ordered afresh.
+TEST(DrawSink, OrdersAfreshAListItDidNotLeaveAsItIs) {
+    const Frame frame = {{0, "a"}, {5, "b"}, {0, "c"}, {5, "d"}};
+    auto fill = [&](DrawBuffer& buffer) {
+        for (const auto& [order, texture] : frame) {
+            DrawItem& item = buffer.Add();
+            item.sortingOrder = order;
+            item.texture = texture;
+        }
+    };
+    DrawBuffer buffer;
+    std::vector<DrawItem> sorted;
+    buffer.Begin(sorted);
+    fill(buffer);
+    EXPECT_TRUE(buffer.Finish());
+
+    std::vector<DrawItem> other(frame.size());  // as long, but not what the buffer wrote
+    buffer.Begin(other);
+    fill(buffer);
+    EXPECT_TRUE(buffer.Finish());
+    EXPECT_EQ(other, StableSorted(frame));
+
+    std::reverse(other.begin(), other.end());
+    other.reserve(frame.size() * 4);  // its items now live elsewhere
+    buffer.Begin(other);
+    fill(buffer);
+    EXPECT_TRUE(buffer.Finish());
+    EXPECT_EQ(other, StableSorted(frame));
+}
+
 // An item handed out again starts from the defaults, whatever the last one held.
 TEST(DrawSink, EachItemStartsFromTheDefaults) {
     DrawBuffer buffer;
     std::vector<DrawItem> sorted;
-    buffer.Begin();
+    buffer.Begin(sorted);
     DrawItem& first = buffer.Add();
     first.kind = DrawItem::Kind::Text;
     first.text = "a long enough text to need memory of its own";
@@ -90,7 +124,7 @@ TEST(DrawSink, EachItemStartsFromTheDefaults) {
     first.color = {0, 0, 0, 0};
     first.fontSize = 3;
     EXPECT_EQ(buffer.Add(), DrawItem{});
-    buffer.Finish(sorted);
+    buffer.Finish();
     ASSERT_EQ(sorted.size(), 2u);
     EXPECT_EQ(sorted[0].text, "a long enough text to need memory of its own");
     EXPECT_EQ(sorted[1], DrawItem{});
