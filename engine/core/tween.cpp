@@ -251,6 +251,10 @@ void NoteTweenEnd() {
     if (EngineState* s = StateIfRunning()) ++s->tweenEnds;
 }
 
+// What a step reads of a node: the common fields, the setter and the start and end values.
+constexpr std::size_t kStepReads =
+    sizeof(TweenNode) + sizeof(std::function<void(glm::vec4)>) + 2 * sizeof(glm::vec4);
+
 void StepTweens(EngineState& s) {
     std::size_t count = s.tweens.size();  // tweens made by callbacks start next frame
     bool sweep = false;
@@ -259,9 +263,10 @@ void StepTweens(EngineState& s) {
         // Nothing leaves the list before the sweep below, so the node outlives its step even
         // if a callback grows the list; no reference count is taken per tween and frame.
         TweenNode* node = s.tweens[i].get();
-        // Reading ahead four places on the node (see the draw walk's EachReadingAhead); its
-        // target's lifetime is read only after something was destroyed.
-        if (i + 4 < count) ReadAhead(s.tweens[i + 4].get());
+        // Reading ahead four places on the node, all the lines a step reads (see the draw
+        // walk's EachReadingAhead); its target's lifetime is read only after something was
+        // destroyed.
+        if (i + 4 < count) ReadAheadBytes(s.tweens[i + 4].get(), kStepReads);
         if (node->nested || node->killed || node->completed) {
             sweep = true;
             continue;

@@ -36,6 +36,17 @@ void EachPlaced(const std::vector<std::unique_ptr<Component>>& comps, std::uint3
         if (is(comps[i]->drawRole())) f(*comps[i]);
 }
 
+// What a renderer's Draw reads is mostly in its first lines: a sprite's fields end within 128
+// bytes of its start.
+constexpr std::size_t kRendererBytes = 128;
+
+// What the walk reads of an object: its first fields up to its list of children.
+void ReadAheadObject(const SceneObject& o) {
+    const auto* start = reinterpret_cast<const char*>(&o);
+    ReadAheadBytes(
+        start, static_cast<std::size_t>(reinterpret_cast<const char*>(&o.children() + 1) - start));
+}
+
 // Visits a list of siblings reading ahead of the walk: six places on the object, four on its
 // list of components (unless it names its only renderer), two on the components that draw. A
 // scene larger than the caches then waits for these side by side instead of one after another
@@ -44,18 +55,19 @@ template <class F>
 void EachReadingAhead(const std::vector<SceneObject*>& list, F&& visit) {
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + 6 < n) ReadAhead(list[i + 6]);
+        if (i + 6 < n) ReadAheadObject(*list[i + 6]);
         if (i + 4 < n && !list[i + 4]->drawPlaces().onlyRenderer)
             ReadAhead(list[i + 4]->components().data());
         if (i + 2 < n) {
             const SceneObject& next = *list[i + 2];
             const SceneObject::DrawPlaces& places = next.drawPlaces();
             if (places.onlyRenderer) {
-                ReadAhead(places.onlyRenderer);
+                ReadAheadBytes(places.onlyRenderer, kRendererBytes);
             } else {
                 const auto& comps = next.components();
                 for (std::uint32_t bits = places.renderers; bits; bits &= bits - 1)
-                    ReadAhead(comps[static_cast<std::size_t>(std::countr_zero(bits))].get());
+                    ReadAheadBytes(comps[static_cast<std::size_t>(std::countr_zero(bits))].get(),
+                                   kRendererBytes);
             }
         }
         visit(*list[i]);

@@ -9,14 +9,6 @@
 #include "engine/core/read_ahead.hpp"
 
 namespace engine {
-namespace {
-// Every cache line of an item (see read_ahead.hpp).
-void ReadAheadItem(const DrawItem& item) {
-    const char* p = reinterpret_cast<const char*>(&item);
-    for (std::size_t at = 0; at < sizeof(DrawItem); at += 64) ReadAhead(p + at);
-    ReadAhead(p + sizeof(DrawItem) - 1);
-}
-}  // namespace
 
 DrawItem& DrawBuffer::Add() {
     if (pending_) Commit();
@@ -41,7 +33,8 @@ void DrawBuffer::Commit() {
     if (!reorder_) {
         if (at < lastCount_) {
             // The walk reaches the kept items out of the list's order: ask ahead for them.
-            if (at + 8 < lastCount_) ReadAheadItem((*sorted_)[placeOf_[at + 8]]);
+            if (at + 8 < lastCount_)
+                ReadAheadBytes(&(*sorted_)[placeOf_[at + 8]], sizeof(DrawItem));
             DrawItem& place = (*sorted_)[placeOf_[at]];
             if (place.sortingOrder == next_.sortingOrder) {
                 if (place == next_) return;
