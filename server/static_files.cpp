@@ -2,7 +2,8 @@
 #include "server/static_files.hpp"
 
 #include <algorithm>
-#include <cctype>
+#include <boost/beast/core/string.hpp>
+#include <boost/beast/http/rfc7230.hpp>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -33,30 +34,13 @@ std::string ContentTypeFor(std::string_view fileName) {
 
 namespace {
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
-bool SameLetters(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-// The q of one "coding;q=0.5" element: 1 when absent, 0 when it cannot be read.
-double Quality(std::string_view params) {
-    while (!params.empty()) {
-        const auto semi = params.find(';');
-        std::string_view param = Trim(params.substr(0, semi));
-        params = semi == std::string_view::npos ? std::string_view() : params.substr(semi + 1);
-        if (param.size() < 2 || (param[0] != 'q' && param[0] != 'Q') || param[1] != '=') continue;
-        param.remove_prefix(2);
+// The q of a coding's parameters: 1 when absent, 0 when it cannot be read.
+double Quality(const boost::beast::http::param_list& params) {
+    for (const auto& [name, value] : params) {
+        if (!boost::beast::iequals(name, "q")) continue;
         double q = 0;
-        const auto [end, ec] = std::from_chars(param.data(), param.data() + param.size(), q);
-        return ec == std::errc() && end == param.data() + param.size() ? q : 0;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), q);
+        return ec == std::errc() && end == value.data() + value.size() ? q : 0;
     }
     return 1;
 }
@@ -91,16 +75,12 @@ std::string ValidatorFor(const std::string& body, std::filesystem::file_time_typ
 
 bool AcceptsGzip(std::string_view acceptEncoding) {
     std::optional<double> gzip, any;
-    while (!acceptEncoding.empty()) {
-        const auto comma = acceptEncoding.find(',');
-        const std::string_view element = acceptEncoding.substr(0, comma);
-        acceptEncoding =
-            comma == std::string_view::npos ? std::string_view() : acceptEncoding.substr(comma + 1);
-        const auto semi = element.find(';');
-        const std::string_view coding = Trim(element.substr(0, semi));
-        const double q = semi == std::string_view::npos ? 1.0 : Quality(element.substr(semi + 1));
-        if (SameLetters(coding, "gzip") || SameLetters(coding, "x-gzip")) gzip = q;
-        if (coding == "*") any = q;
+    for (const auto& [coding, params] :
+         boost::beast::http::ext_list({acceptEncoding.data(), acceptEncoding.size()})) {
+        if (boost::beast::iequals(coding, "gzip") || boost::beast::iequals(coding, "x-gzip"))
+            gzip = Quality(params);
+        else if (coding == "*")
+            any = Quality(params);
     }
     if (gzip) return *gzip > 0;
     return any && *any > 0;
