@@ -7,15 +7,6 @@
 
 namespace inkworm {
 
-std::string SquareText(const Square& s) {
-    std::string text = "(";
-    text += std::to_string(s[0]);
-    text += ',';
-    text += std::to_string(s[1]);
-    text += ')';
-    return text;
-}
-
 void GridCell::SetState(CellState state) {
     if (state_ == state) return;
     state_ = state;

@@ -9,13 +9,12 @@
 #include <string>
 
 #include "engine/core/component.hpp"
+#include "game/rules/square.hpp"
 
 namespace inkworm {
 
 class Grid;
 
-// A square (x, y) of the board's cell array.
-using Square = std::array<std::int32_t, 2>;
 // A square array that several owners share: the snake's entries are compared by this
 // pointer, not by the square it holds.
 using SquareRef = std::shared_ptr<Square>;
@@ -23,9 +22,6 @@ using SquareRef = std::shared_ptr<Square>;
 inline SquareRef NewSquare(std::int32_t x, std::int32_t y) {
     return std::make_shared<Square>(Square{x, y});
 }
-
-// "(x,y)", for diagnostics and failure reports.
-std::string SquareText(const Square& s);
 
 enum class CellState : std::int32_t { Empty = 0, Full = 1 };
 

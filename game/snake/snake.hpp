@@ -89,10 +89,4 @@ class Snake : public engine::Component {
     void SetLinePoint(int index, glm::vec3 point);
 };
 
-// Squares that share an edge.
-inline bool SideNeighbours(const Square& a, const Square& b) {
-    const std::int32_t dx = a[0] - b[0], dy = a[1] - b[1];
-    return (dx == 0 && (dy == 1 || dy == -1)) || (dy == 0 && (dx == 1 || dx == -1));
-}
-
 }  // namespace inkworm
