@@ -23,8 +23,9 @@ std::optional<Position> StartPosition(const Field& field, const LocationList& sn
         }
         const Square s{location->Vector.x, location->Vector.y};
         if (!field.contains(s[0], s[1]) || !isSnakeCode(field[s[0]][s[1]])) {
-            if (error) *error = "segment " + std::to_string(squares.size()) + " on " +
-                                SquareText(s) + " stands on no snake square of the field";
+            if (error)
+                *error = "segment " + std::to_string(squares.size()) + " on " + SquareText(s) +
+                         " stands on no snake square of the field";
             return std::nullopt;
         }
         squares.push_back(s);

@@ -70,8 +70,8 @@ std::optional<Position> Position::Make(std::int32_t width, std::int32_t height,
     }
     for (std::size_t k = 0; k < snake.size(); ++k) {
         if (!p.InArray(snake[k])) {
-            Fail(error, "segment " + std::to_string(k) + " outside the board at " +
-                            SquareText(snake[k]));
+            Fail(error,
+                 "segment " + std::to_string(k) + " outside the board at " + SquareText(snake[k]));
             return std::nullopt;
         }
         if (k > 0 && !SideNeighbours(snake[k - 1], snake[k])) {

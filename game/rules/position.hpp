@@ -152,7 +152,7 @@ class Position {
     enum class Kind : std::uint8_t { Head, Tail, Settle };
     struct Record {
         Kind kind;
-        Square square;        // Tail: the square the head gave up
+        Square square;         // Tail: the square the head gave up
         bool started = false;  // the move started the head (painted its starting square)
     };
 

@@ -29,8 +29,8 @@ TEST(RulesLevel, TheGeneratorsWalkWinsEveryLevelThroughTheRules) {
             }
         }
         const Verdict v = p.Judge();
-        EXPECT_EQ(v.outcome, Outcome::Won) << v.cells.size() << " cells, " << v.segments.size()
-                                           << " segments";
+        EXPECT_EQ(v.outcome, Outcome::Won)
+            << v.cells.size() << " cells, " << v.segments.size() << " segments";
     }
 }
 

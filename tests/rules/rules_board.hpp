@@ -19,7 +19,8 @@ inline Position Drawn(const std::vector<std::string>& rows, const std::vector<Sq
     std::vector<std::int32_t> cells(static_cast<std::size_t>(width * height), 0);
     for (std::int32_t y = 0; y < height; ++y)
         for (std::int32_t x = 0; x < width; ++x) {
-            const char c = rows[static_cast<std::size_t>(height - 1 - y)][static_cast<std::size_t>(x)];
+            const char c =
+                rows[static_cast<std::size_t>(height - 1 - y)][static_cast<std::size_t>(x)];
             if (c >= '1' && c <= '9') cells[static_cast<std::size_t>(x * height + y)] = c - '0';
         }
     if (colours.empty()) colours.assign(snake.size(), 1);

@@ -23,8 +23,14 @@ struct Case {
 TEST(RulesVerdict, EachPositionIsJudgedWithWhatDecidesIt) {
     const std::vector<Case> cases{
         // Board "12" over a corridor; the snake enters at (0, 1).
-        {"a free cell beside the head", {"12", ".."}, {{0, 1}, {0, 0}, {1, 0}}, {2, 1, 1}, {},
-         Outcome::GoOn, {{1, 1}}, {}},
+        {"a free cell beside the head",
+         {"12", ".."},
+         {{0, 1}, {0, 0}, {1, 0}},
+         {2, 1, 1},
+         {},
+         Outcome::GoOn,
+         {{1, 1}},
+         {}},
         {"painted, and the colours match",
          {"112", "..."},
          {{0, 1}, {0, 0}, {1, 0}},
