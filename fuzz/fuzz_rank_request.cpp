@@ -25,12 +25,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (used < size && !ec && !parser.is_done())
         used += parser.put(boost::asio::buffer(data + used, size - used), ec);
     if (ec || !parser.is_done()) return 0;
+    if (auto framing = inkworm::rank::FramingError(parser)) {
+        FUZZ_CHECK(framing->status == 400 || framing->status == 501);
+        return 0;
+    }
     const auto& request = parser.get();
     const auto method = request.method_string();
-    const auto target = request.target();
+    const auto target =
+        inkworm::rank::OriginForm({request.target().data(), request.target().size()});
     FUZZ_CHECK(request.body().size() <= inkworm::rank::kMaxBodyBytes);
-    auto parsed = inkworm::rank::ParseApiRequest(
-        {method.data(), method.size()}, {target.data(), target.size()}, request.body(), kSalt);
+    auto parsed = inkworm::rank::ParseApiRequest({method.data(), method.size()}, target,
+                                                 request.body(), kSalt);
     if (auto* error = std::get_if<inkworm::rank::ApiError>(&parsed)) {
         FUZZ_CHECK(error->status >= 400 && error->status < 500 && !error->message.empty());
         auto json = nlohmann::json::parse(inkworm::rank::ErrorJson(error->message), nullptr, false);

@@ -1,15 +1,22 @@
-// http_server.cpp: one session per connection on its own strand. A request is read whole
-// under a deadline and checked by ParseApiRequest; writes wait for the writer's commit before
-// they are answered, reads are answered at once.
+// http_server.cpp: the acceptor and one session per connection on its own thread's context.
+// A session is a loop of short steps: read a head, let a client that asked for it send its
+// body, read the body, hand the request to HandleRequest (and the store when it says so),
+// write the answer, and read again or close.
 #include "server/http_server.hpp"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <thread>
 
 #include "engine/core/log.hpp"
 #include "server/beast.hpp"
+#include "server/connection_table.hpp"
+#include "server/descriptor_limit.hpp"
+#include "server/http_handler.hpp"
 #include "server/http_limits.hpp"
-#include "server/rank_api.hpp"
-#include "server/static_files.hpp"
+#include "server/log_limiter.hpp"
 
 namespace inkworm::rank {
 
@@ -17,35 +24,105 @@ namespace net = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = net::ip::tcp;
-using Response = http::response<http::string_body>;
 
-// Boost 1.74's string_view is its own type, not std's.
-std::string_view View(beast::string_view text) {
-    return {text.data(), text.size()};
+namespace {
+
+// Descriptors kept for everything but client connections: the store's connections and files,
+// each thread's event descriptors, the log and the spare below.
+std::size_t DescriptorReserve(int threads) {
+    return 64 + 8 * static_cast<std::size_t>(std::max(1, threads));
 }
+
+// An eighth of the bound, at most 64; a small bound is not split further than 8.
+std::size_t PerAddressDefault(std::size_t total) {
+    return std::clamp<std::size_t>(total / 8, std::min<std::size_t>(total, 8), 64);
+}
+
+ConnectionTable::Limits TableLimits(const HttpOptions& options) {
+    ConnectionTable::Limits limits;
+    limits.total = options.maxConnections;
+    limits.perAddress = options.maxConnectionsPerAddress
+                            ? std::min(options.maxConnectionsPerAddress, options.maxConnections)
+                            : PerAddressDefault(options.maxConnections);
+    limits.highWater = options.maxConnections - options.maxConnections / 8;
+    return limits;
+}
+
+// The bound on connections, lowered to what the descriptor limit allows.
+HttpOptions FitToDescriptors(HttpOptions options) {
+    const std::size_t limit = RaiseDescriptorLimit();
+    const std::size_t reserve = DescriptorReserve(options.threads);
+    const std::size_t allowed = ConnectionsAllowed(limit, reserve);
+    if (allowed == 0)
+        throw std::runtime_error("the open-file limit (" + std::to_string(limit) +
+                                 ") leaves no room for connections: raise it (ulimit -n) past " +
+                                 std::to_string(reserve));
+    if (allowed < options.maxConnections) {
+        engine::Log::Warning("rank: the open-file limit is " + std::to_string(limit) +
+                             ": at most " + std::to_string(allowed) + " connections (not " +
+                             std::to_string(options.maxConnections) + "), " +
+                             std::to_string(reserve) + " descriptors kept for the store");
+        options.maxConnections = allowed;
+    }
+    return options;
+}
+
+void RefuseAtOnce(int fd, std::string_view why) {
+    // Over a bound: a short answer and the door closes; nothing is queued.
+    const std::string body = "{\"error\":\"" + std::string(why) + "\"}";
+    const std::string answer =
+        "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\n"
+        "Retry-After: 1\r\nContent-Length: " +
+        std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    [[maybe_unused]] const auto sent = ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+    ::shutdown(fd, SHUT_RDWR);
+}
+
+}  // namespace
 
 struct HttpServer::Impl {
     HttpOptions options;
     RankService& service;
-    // Before the contexts: sessions still queued in one count themselves out when it goes.
-    std::atomic<std::size_t> open{0};
+    // Before the contexts: sessions still queued in one give their slot back when it goes.
+    RateLimiter addressLimiter;
+    RateLimiter playerLimiter;
+    ConnectionTable table;
+    std::atomic<std::size_t> live{0};  // sessions alive, answering or waiting on the store
+    std::atomic<bool> stopping{false};
+    LogLimiter descriptorsLog{engine::LogLevel::Warning};
     // One context per thread, each connection kept on one of them: no queue is shared between
     // threads, so serving threads do not wait on each other's locks.
     std::vector<std::unique_ptr<net::io_context>> contexts;
     std::size_t nextContext = 0;
     tcp::acceptor acceptor;
-    RateLimiter addressLimiter;
-    RateLimiter playerLimiter;
+    net::steady_timer acceptPause;
+    net::steady_timer drainTimer;
+    net::signal_set signals;
+    // Held open so that, out of descriptors, one can be freed to answer a connection with a
+    // 503 instead of leaving it in the queue for ever.
+    int spare = -1;
 
     Impl(HttpOptions o, RankService& s)
-        : options(std::move(o)),
+        : options(FitToDescriptors(std::move(o))),
           service(s),
+          addressLimiter(options.perAddress),
+          playerLimiter(options.perPlayer),
+          table(TableLimits(options)),
           contexts(MakeContexts(options.threads)),
           acceptor(*contexts.front()),
-          addressLimiter(options.perAddress),
-          playerLimiter(options.perPlayer) {}
+          acceptPause(*contexts.front()),
+          drainTimer(*contexts.front()),
+          signals(*contexts.front()),
+          spare(::open("/dev/null", O_RDONLY | O_CLOEXEC)) {}
+    ~Impl() {
+        if (spare >= 0) ::close(spare);
+    }
 
     void Accept();
+    void Admit(tcp::socket socket, net::io_context& home);
+    void RefuseWithSpare();
+    void BeginStop();
+    void WaitForDrain(std::chrono::steady_clock::time_point deadline);
 
     static std::vector<std::unique_ptr<net::io_context>> MakeContexts(int threads) {
         std::vector<std::unique_ptr<net::io_context>> out;
@@ -57,250 +134,276 @@ struct HttpServer::Impl {
 
 namespace {
 
-std::string AllowedOrigin(const HttpOptions& options, std::string_view origin) {
-    for (const auto& allowed : options.allowedOrigins) {
-        if (allowed == "*") return "*";
-        if (!origin.empty() && allowed == origin) return allowed;
-    }
-    return {};
-}
-
-class Session : public std::enable_shared_from_this<Session> {
+class Session : public ConnectionTable::Member, public std::enable_shared_from_this<Session> {
   public:
-    Session(tcp::socket socket, HttpServer::Impl& server)
-        : stream_(std::move(socket)), server_(server) {
-        ++server_.open;
-        beast::error_code ec;
-        auto endpoint = stream_.socket().remote_endpoint(ec);
-        address_ = ec ? "unknown" : endpoint.address().to_string();
+    Session(tcp::socket socket, HttpServer::Impl& server, net::io_context& home,
+            std::unique_ptr<ConnectionTable::Slot> slot, std::string address)
+        : stream_(std::move(socket)),
+          server_(server),
+          home_(home),
+          slot_(std::move(slot)),
+          address_(std::move(address)),
+          context_{server.options, server.addressLimiter, server.playerLimiter} {
+        ++server_.live;
     }
-    ~Session() { --server_.open; }
+    ~Session() override { --server_.live; }
 
     void Start() {
+        slot_->Join(weak_from_this());
         net::dispatch(stream_.get_executor(),
-                      beast::bind_front_handler(&Session::Read, shared_from_this()));
+                      beast::bind_front_handler(&Session::DoRead, shared_from_this()));
+    }
+
+    void CloseIdle() override {
+        net::post(stream_.get_executor(),
+                  [self = shared_from_this()] { self->OnCloseIdle(false); });
+    }
+    void Drain() override {
+        net::post(stream_.get_executor(), [self = shared_from_this()] {
+            self->draining_ = true;
+            self->OnCloseIdle(true);
+        });
     }
 
   private:
-    void Read() {
+    void DoRead() {
+        if (draining_) return DoClose();
         parser_.emplace();
         ApplyRequestLimits(*parser_);
+        waiting_ = true;
+        slot_->SetIdle(true);
         stream_.expires_after(server_.options.requestTimeout);
+        http::async_read_header(stream_, buffer_, *parser_,
+                                beast::bind_front_handler(&Session::OnHeader, shared_from_this()));
+    }
+
+    // Asked to make room or to stop: a connection with no request on its way closes now; one
+    // whose request is arriving or in hand is answered first and closed after. Making room,
+    // a head that has been trickling in does not count as arriving.
+    void OnCloseIdle(bool drain) {
+        closeAfter_ = true;
+        beast::error_code ec;
+        const bool arriving = stream_.socket().available(ec) > 0 || (drain && buffer_.size() > 0);
+        if (waiting_ && !arriving) DoClose();
+    }
+
+    bool ReadFailed(beast::error_code ec) {
+        if (!ec) return false;
+        if (ec == http::error::end_of_stream || ec == beast::error::timeout ||
+            ec == net::error::operation_aborted || ec == net::error::connection_reset ||
+            ec == net::error::eof || ec == net::error::bad_descriptor) {
+            DoClose();
+            return true;
+        }
+        // Malformed HTTP, a head over 8 KiB or a body over 1 KiB: say so once and close,
+        // since the rest of the stream cannot be trusted to start a request.
+        const std::string message = ec == http::error::body_limit
+                                        ? "the body is larger than 1 KiB"
+                                        : "the request is not valid HTTP: " + ec.message();
+        DoWrite(ErrorAnswer(parser_->get(), server_.options, {400, message}, false));
+        return true;
+    }
+
+    void OnHeader(beast::error_code ec, std::size_t) {
+        waiting_ = false;
+        slot_->SetIdle(false);
+        if (ReadFailed(ec)) return;
+        const auto& head = parser_->get();
+        if (auto framing = FramingError(*parser_))
+            return DoWrite(ErrorAnswer(head, server_.options, *framing, false));
+        const auto expect = head[http::field::expect];
+        if (expect.empty() || head.version() < 11 || parser_->is_done()) return DoReadBody();
+        if (!beast::iequals(expect, "100-continue"))
+            return DoWrite(
+                ErrorAnswer(head, server_.options, {417, "only 100-continue is expected"}, false));
+        DoContinue();
+    }
+
+    // The client waits for a word before it sends its body.
+    void DoContinue() {
+        auto res = std::make_shared<http::response<http::empty_body>>(http::status::continue_, 11);
+        http::async_write(stream_, *res,
+                          [self = shared_from_this(), res](beast::error_code ec, std::size_t) {
+                              if (ec) return self->DoClose();
+                              self->DoReadBody();
+                          });
+    }
+
+    void DoReadBody() {
         http::async_read(stream_, buffer_, *parser_,
                          beast::bind_front_handler(&Session::OnRead, shared_from_this()));
     }
 
     void OnRead(beast::error_code ec, std::size_t) {
-        if (ec == http::error::end_of_stream || ec == beast::error::timeout ||
-            ec == net::error::operation_aborted || ec == net::error::connection_reset ||
-            ec == net::error::eof) {
-            Close();
-            return;
-        }
-        if (ec) {
-            // Malformed HTTP, a head over 8 KiB or a body over 1 KiB: say so once and close,
-            // since the rest of the stream cannot be trusted to start a request.
-            std::string message = ec == http::error::body_limit
-                                      ? "the body is larger than 1 KiB"
-                                      : "the request is not valid HTTP: " + ec.message();
-            Send(Error(400, message, false), false);
-            return;
-        }
+        if (ReadFailed(ec)) return;
         request_ = parser_->release();
-        Handle();
+        Dispatch(HandleRequest(request_, address_, context_));
     }
 
-    Response Base(http::status status, bool keepAlive) {
-        Response res{status, request_.version()};
-        res.set(http::field::server, "inkworm-rank");
-        res.keep_alive(keepAlive);
-        const std::string origin =
-            AllowedOrigin(server_.options, View(request_[http::field::origin]));
-        if (!origin.empty()) {
-            res.set(http::field::access_control_allow_origin, origin);
-            if (origin != "*") res.set(http::field::vary, "Origin");
-        }
-        return res;
-    }
-
-    Response Json(int status, std::string body, bool keepAlive) {
-        Response res = Base(static_cast<http::status>(status), keepAlive);
-        res.set(http::field::content_type, "application/json");
-        res.set(http::field::cache_control, "no-store");
-        res.body() = std::move(body);
-        res.prepare_payload();
-        return res;
-    }
-
-    Response Error(int status, std::string_view message, bool keepAlive) {
-        return Json(status, ErrorJson(message), keepAlive);
-    }
-
-    void Handle() {
-        const bool keepAlive = request_.keep_alive();
-        ApiRequest parsed = ParseApiRequest(View(request_.method_string()), View(request_.target()),
-                                            request_.body(), server_.options.salt);
-        const auto now = RateLimiter::Clock::now();
-        const bool api = !std::holds_alternative<StaticPath>(parsed) &&
-                         !std::holds_alternative<Preflight>(parsed);
-        if (api && !server_.addressLimiter.Allow(address_, now)) {
-            Send(Error(429, "too many requests from this address", keepAlive), keepAlive);
-            return;
-        }
-        if (auto* error = std::get_if<ApiError>(&parsed)) {
-            Send(Error(error->status, error->message, keepAlive), keepAlive);
-        } else if (std::holds_alternative<Preflight>(parsed)) {
-            Response res = Base(http::status::no_content, keepAlive);
-            res.set(http::field::access_control_allow_methods, "GET, POST, OPTIONS");
-            res.set(http::field::access_control_allow_headers, "Content-Type");
-            res.set(http::field::access_control_max_age, "86400");
-            res.prepare_payload();
-            Send(std::move(res), keepAlive);
-        } else if (std::holds_alternative<HealthQuery>(parsed)) {
-            Send(Json(200, "{\"status\":\"ok\"}", keepAlive), keepAlive);
-        } else if (auto* query = std::get_if<RankQuery>(&parsed)) {
-            if (!server_.playerLimiter.Allow(query->player, now)) {
-                Send(Error(429, "too many requests for this player", keepAlive), keepAlive);
-                return;
-            }
-            server_.service.RankAsync(
-                query->player, [self = shared_from_this(), keepAlive](
-                                   RankService::ReadResult result, const RankAnswer& answer) {
-                    // Inline for SQLite (already on this session's thread); from a read thread
-                    // for PostgreSQL. Either way the answer is written on the session's thread.
-                    net::post(self->stream_.get_executor(), [self, result, answer, keepAlive] {
-                        using R = RankService::ReadResult;
-                        if (result == R::Failed)
-                            self->Send(self->Error(503, "the rank store is unavailable", keepAlive),
-                                       keepAlive);
-                        else if (result == R::Unknown)
-                            self->Send(self->Error(404, "unknown player", keepAlive), keepAlive);
-                        else
-                            self->Send(self->Json(200,
-                                                  RankAnswerJson(answer.allPlayers,
-                                                                 answer.playersAhead, answer.level),
-                                                  keepAlive),
-                                       keepAlive);
-                    });
-                });
-        } else if (auto* progress = std::get_if<ProgressCommand>(&parsed)) {
-            if (!server_.playerLimiter.Allow(progress->player, now)) {
-                Send(Error(429, "too many requests for this player", keepAlive), keepAlive);
-                return;
-            }
-            // The answer waits for the commit: a 200 means the level is on disk.
-            server_.service.SubmitLevel(
-                progress->player, progress->level,
-                [self = shared_from_this(), keepAlive](bool ok, const RankAnswer& answer) {
-                    net::post(self->stream_.get_executor(), [self, ok, answer, keepAlive] {
-                        self->Send(
-                            ok ? self->Json(200,
-                                            RankAnswerJson(answer.allPlayers, answer.playersAhead,
-                                                           answer.level),
-                                            keepAlive)
-                               : self->Error(503, "the level could not be stored", keepAlive),
-                            keepAlive);
-                    });
-                });
-        } else if (auto* file = std::get_if<StaticPath>(&parsed)) {
-            ServeFile(file->path, keepAlive);
-        }
-    }
-
-    void ServeFile(const std::string& path, bool keepAlive) {
-        std::optional<StaticFile> file;
-        if (!server_.options.webDir.empty())
-            file = LoadStaticFile(server_.options.webDir, path,
-                                  AcceptsGzip(View(request_[http::field::accept_encoding])));
-        if (!file) {
-            Send(Error(404, "not found", keepAlive), keepAlive);
-            return;
-        }
-        // The build's file names carry no content hash, so every file is revalidated; the
-        // validator makes an unchanged file cost a 304 and no body. What is sent depends on
-        // Accept-Encoding, which caches must know.
-        auto fileHeaders = [&](Response& res) {
-            res.set(http::field::etag, file->etag);
-            res.set(http::field::cache_control, "no-cache");
-            const std::string_view vary = View(res[http::field::vary]);
-            res.set(http::field::vary, vary.empty() ? std::string("Accept-Encoding")
-                                                    : std::string(vary) + ", Accept-Encoding");
+    void Dispatch(Handled handled) {
+        if (auto* res = std::get_if<HttpResponse>(&handled)) return DoWrite(std::move(*res));
+        // The store answers on its own thread; the answer is written on this session's. The
+        // guard keeps this context running until then, so a stop cannot drop the answer.
+        auto back = [self = shared_from_this(), work = net::make_work_guard(home_)](auto make) {
+            net::post(self->stream_.get_executor(),
+                      [self, make = std::move(make)] { self->DoWrite(make(*self)); });
         };
-        if (View(request_[http::field::if_none_match]) == file->etag) {
-            Response res = Base(http::status::not_modified, keepAlive);
-            fileHeaders(res);
-            res.prepare_payload();
-            Send(std::move(res), keepAlive);
+        if (auto* progress = std::get_if<ProgressCommand>(&handled)) {
+            // The answer waits for the commit: a 200 means the level is on disk.
+            server_.service.SubmitLevel(std::move(progress->player), progress->level,
+                                        [back](bool ok, const RankAnswer& answer) {
+                                            back([ok, answer](Session& s) {
+                                                return WriteAnswer(s.request_, s.server_.options,
+                                                                   ok, answer);
+                                            });
+                                        });
             return;
         }
-        Response res = Base(http::status::ok, keepAlive);
-        res.set(http::field::content_type, file->contentType);
-        if (!file->contentEncoding.empty())
-            res.set(http::field::content_encoding, file->contentEncoding);
-        fileHeaders(res);
-        res.set("X-Content-Type-Options", "nosniff");
-        const bool head = request_.method() == http::verb::head;
-        res.body() = head ? std::string() : std::move(file->body);
-        if (head) {
-            res.content_length(file->body.size());
-        } else {
-            res.prepare_payload();
-        }
-        Send(std::move(res), keepAlive);
-    }
-
-    void Send(Response response, bool keepAlive) {
-        auto res = std::make_shared<Response>(std::move(response));
-        stream_.expires_after(server_.options.requestTimeout);
-        http::async_write(
-            stream_, *res,
-            [self = shared_from_this(), res, keepAlive](beast::error_code ec, std::size_t) {
-                if (ec || !keepAlive) {
-                    self->Close();
-                    return;
-                }
-                self->Read();
+        auto& query = std::get<RankQuery>(handled);
+        server_.service.RankAsync(std::move(query.player), [back](RankService::ReadResult result,
+                                                                  const RankAnswer& answer) {
+            back([result, answer](Session& s) {
+                return ReadAnswer(s.request_, s.server_.options, result, answer);
             });
+        });
     }
 
-    void Close() {
+    void DoWrite(HttpResponse response) {
+        if (closeAfter_) response.keep_alive(false);
+        auto res = std::make_shared<HttpResponse>(std::move(response));
+        stream_.expires_after(server_.options.requestTimeout);
+        http::async_write(stream_, *res,
+                          [self = shared_from_this(), res](beast::error_code ec, std::size_t) {
+                              if (ec) return self->DoClose();
+                              if (!res->keep_alive()) return self->DoLinger();
+                              self->DoRead();
+                          });
+    }
+
+    void DoClose() {
         beast::error_code ec;
         stream_.socket().shutdown(tcp::socket::shutdown_both, ec);
         stream_.socket().close(ec);
     }
 
+    // After a last answer: stop sending and read what the client still sends until it closes
+    // (for a second at most), so that closing with unread bytes does not reset the connection
+    // and destroy the answer before the client has read it.
+    void DoLinger() {
+        beast::error_code ec;
+        stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+        stream_.expires_after(std::chrono::seconds(1));
+        DoDiscard(std::make_shared<std::array<char, 1024>>());
+    }
+
+    void DoDiscard(std::shared_ptr<std::array<char, 1024>> discard) {
+        stream_.async_read_some(net::buffer(*discard), [self = shared_from_this(), discard](
+                                                           beast::error_code ec, std::size_t) {
+            if (ec) return self->DoClose();
+            self->DoDiscard(discard);
+        });
+    }
+
     beast::tcp_stream stream_;
     HttpServer::Impl& server_;
+    net::io_context& home_;
+    std::unique_ptr<ConnectionTable::Slot> slot_;
     std::string address_;
+    HandlerContext context_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
-    http::request<http::string_body> request_;
+    HttpRequest request_;
+    bool waiting_ = false;     // for the head of the next request
+    bool closeAfter_ = false;  // the answer in hand is the last
+    bool draining_ = false;
 };
 
 }  // namespace
 
+void HttpServer::Impl::Admit(tcp::socket socket, net::io_context& home) {
+    beast::error_code ec;
+    const auto endpoint = socket.remote_endpoint(ec);
+    if (ec) return;  // gone already
+    std::string address = endpoint.address().to_string();
+    ConnectionTable::Refusal refusal{};
+    auto slot = table.Admit(address, refusal);
+    if (!slot) {
+        RefuseAtOnce(socket.native_handle(), refusal == ConnectionTable::Refusal::AddressFull
+                                                 ? "too many connections from this address"
+                                                 : "too many connections");
+        socket.close(ec);
+        return;
+    }
+    auto session = std::make_shared<Session>(std::move(socket), *this, home, std::move(slot),
+                                             std::move(address));
+    session->Start();
+    if (stopping) session->Drain();  // taken in the last moment before the stop
+}
+
+void HttpServer::Impl::RefuseWithSpare() {
+    descriptorsLog.Write("rank: out of file descriptors: connections wait in the queue");
+    if (spare < 0) return;
+    ::close(spare);
+    const int fd = ::accept4(acceptor.native_handle(), nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd >= 0) {
+        RefuseAtOnce(fd, "too many connections");
+        ::close(fd);
+    }
+    spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
+
 void HttpServer::Impl::Accept() {
+    if (stopping) return;
     net::io_context& home = *contexts[nextContext++ % contexts.size()];
-    acceptor.async_accept(home, [this](beast::error_code ec, tcp::socket socket) {
+    acceptor.async_accept(home, [this, &home](beast::error_code ec, tcp::socket socket) {
         if (ec == net::error::operation_aborted) return;
-        if (!ec) {
-            if (open.load() >= options.maxConnections) {
-                // Over the bound: a short answer and the door closes; nothing is queued.
-                static const std::string kBusy =
-                    "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\n"
-                    "Content-Length: 32\r\nConnection: close\r\n\r\n"
-                    "{\"error\":\"too many connections\"}";
-                beast::error_code ignored;
-                socket.non_blocking(true, ignored);
-                socket.write_some(net::buffer(kBusy), ignored);
-                socket.shutdown(tcp::socket::shutdown_both, ignored);
-                socket.close(ignored);
-            } else {
-                std::make_shared<Session>(std::move(socket), *this)->Start();
-            }
+        if (ec == net::error::no_descriptors || ec.value() == ENFILE || ec.value() == ENOBUFS ||
+            ec.value() == ENOMEM) {
+            // Accepting again at once would fail again at once: answer one from the spare,
+            // then wait a moment for descriptors to come back.
+            RefuseWithSpare();
+            acceptPause.expires_after(std::chrono::milliseconds(50));
+            acceptPause.async_wait([this](beast::error_code waitError) {
+                if (!waitError) Accept();
+            });
+            return;
         }
-        Accept();
+        if (!ec) Admit(std::move(socket), home);
+        if (!stopping) Accept();
     });
+}
+
+void HttpServer::Impl::BeginStop() {
+    if (stopping.exchange(true)) return;
+    beast::error_code ec;
+    signals.cancel(ec);
+    acceptPause.cancel();
+    // Connections the kernel completed but this server has not taken yet were made before the
+    // stop: they are served like the rest rather than reset with the listening socket.
+    acceptor.cancel(ec);
+    acceptor.non_blocking(true, ec);
+    for (;;) {
+        net::io_context& home = *contexts[nextContext++ % contexts.size()];
+        tcp::socket socket(home);
+        acceptor.accept(socket, ec);
+        if (ec) break;
+        Admit(std::move(socket), home);
+    }
+    acceptor.close(ec);
+    table.DrainAll();
+    WaitForDrain(std::chrono::steady_clock::now() + options.drainTimeout);
+}
+
+void HttpServer::Impl::WaitForDrain(std::chrono::steady_clock::time_point deadline) {
+    if (live == 0 || std::chrono::steady_clock::now() >= deadline) {
+        if (live != 0)
+            engine::Log::Warning("rank: stopping with " + std::to_string(live.load()) +
+                                 " connections still open");
+        for (auto& c : contexts) c->stop();
+        return;
+    }
+    drainTimer.expires_after(std::chrono::milliseconds(10));
+    drainTimer.async_wait([this, deadline](beast::error_code) { WaitForDrain(deadline); });
 }
 
 HttpServer::HttpServer(HttpOptions options, RankService& service)
@@ -319,15 +422,20 @@ std::uint16_t HttpServer::port() const {
     return impl_->acceptor.local_endpoint().port();
 }
 
+std::size_t HttpServer::maxConnections() const {
+    return impl_->options.maxConnections;
+}
+
 void HttpServer::Run(bool handleSignals) {
-    net::signal_set signals(*impl_->contexts.front());
     if (handleSignals) {
-        signals.add(SIGINT);
-        signals.add(SIGTERM);
-        signals.async_wait([this](beast::error_code, int) { Stop(); });
+        impl_->signals.add(SIGINT);
+        impl_->signals.add(SIGTERM);
+        impl_->signals.async_wait([this](beast::error_code ec, int) {
+            if (!ec) impl_->BeginStop();
+        });
     }
     impl_->Accept();
-    // Each context runs until Stop, even while it has no connection.
+    // Each context runs until the stop has drained, even while it has no connection.
     std::vector<net::executor_work_guard<net::io_context::executor_type>> guards;
     for (auto& c : impl_->contexts) guards.push_back(net::make_work_guard(*c));
     std::vector<std::thread> threads;
@@ -338,7 +446,7 @@ void HttpServer::Run(bool handleSignals) {
 }
 
 void HttpServer::Stop() {
-    for (auto& c : impl_->contexts) c->stop();
+    net::post(*impl_->contexts.front(), [this] { impl_->BeginStop(); });
 }
 
 }  // namespace inkworm::rank

@@ -105,23 +105,25 @@ ApiRequest ParseApiRequest(std::string_view method, std::string_view target, std
     std::string_view query;
     if (std::size_t q = target.find('?'); q != std::string_view::npos) query = target.substr(q + 1);
     const bool api = path.substr(0, 4) == "/v1/";
+    // HEAD is GET without the body wherever GET is served.
+    const bool get = method == "GET" || method == "HEAD";
     if (api && method == "OPTIONS") return Preflight{};
     if (path == "/v1/progress") {
-        if (method != "POST") return ApiError{405, "use POST for /v1/progress"};
+        if (method != "POST") return ApiError{405, "use POST for /v1/progress", "POST, OPTIONS"};
         return ParseProgress(body, salt);
     }
     if (path == "/v1/rank") {
-        if (method != "GET") return ApiError{405, "use GET for /v1/rank"};
+        if (!get) return ApiError{405, "use GET for /v1/rank", "GET, HEAD, OPTIONS"};
         std::string_view player = QueryValue(query, "player");
         if (!IsPlayerId(player)) return ApiError{400, "player must be 32 lower-case hex digits"};
         return RankQuery{std::string(player)};
     }
     if (path == "/v1/health") {
-        if (method != "GET" && method != "HEAD") return ApiError{405, "use GET for /v1/health"};
+        if (!get) return ApiError{405, "use GET for /v1/health", "GET, HEAD, OPTIONS"};
         return HealthQuery{};
     }
     if (api) return ApiError{404, "no such API path"};
-    if (method != "GET" && method != "HEAD") return ApiError{405, "only GET serves files"};
+    if (!get) return ApiError{405, "only GET serves files", "GET, HEAD"};
     return StaticPath{std::string(path)};
 }
 

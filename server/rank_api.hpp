@@ -19,10 +19,12 @@ bool IsSaltText(std::string_view text);
 // ships inside every client, so it is no secret and proves nothing more.
 std::string ProgressSignature(std::string_view player, std::int32_t level, std::string_view salt);
 
-// A failed request: the HTTP status and the message for {"error": ...}.
+// A failed request: the HTTP status and the message for {"error": ...}; a 405 names the
+// methods the path takes (its Allow header).
 struct ApiError {
     int status;
     std::string message;
+    std::string allow = {};
 };
 struct ProgressCommand {
     std::string player;

@@ -24,7 +24,8 @@ bool ParseRateLimit(const std::string& text, RateLimit& out) {
     return true;
 }
 
-bool RateLimiter::Allow(const std::string& key, Clock::time_point now) {
+bool RateLimiter::Allow(const std::string& key, Clock::time_point now,
+                        Clock::duration* retryAfter) {
     if (!limit_.enabled()) return true;
     std::lock_guard lock(mutex_);
     auto it = buckets_.find(key);
@@ -38,7 +39,17 @@ bool RateLimiter::Allow(const std::string& key, Clock::time_point now) {
                 std::min(limit_.burst, it->second.tokens + seconds * limit_.perSecond);
         it->second.last = std::max(now, it->second.last);
     }
-    if (it->second.tokens < 1) return false;
+    if (it->second.tokens < 1) {
+        if (retryAfter) {
+            // A bucket that never refills is closed for a day as far as a client can plan.
+            const double seconds =
+                limit_.perSecond > 0 ? std::min((1 - it->second.tokens) / limit_.perSecond, 86400.0)
+                                     : 86400.0;
+            *retryAfter =
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        }
+        return false;
+    }
     it->second.tokens -= 1;
     return true;
 }

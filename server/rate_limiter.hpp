@@ -26,8 +26,10 @@ class RateLimiter {
     explicit RateLimiter(RateLimit limit, std::size_t maxKeys = 200000)
         : limit_(limit), maxKeys_(maxKeys) {}
 
-    // Takes one token for `key`; false when its bucket is empty.
-    bool Allow(const std::string& key, Clock::time_point now);
+    // Takes one token for `key`; false when its bucket is empty, with `retryAfter` (when
+    // given) set to the wait until the bucket holds a token again (a client's Retry-After).
+    bool Allow(const std::string& key, Clock::time_point now,
+               Clock::duration* retryAfter = nullptr);
 
   private:
     struct Bucket {

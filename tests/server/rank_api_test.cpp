@@ -218,12 +218,22 @@ TEST_P(ApiTest, RateLimitsPerAddressAndPerPlayer) {
         HttpResult r = Http(server.port(), "GET", "/v1/health");
         EXPECT_EQ(r.status, 429);
         EXPECT_NE(r.body.find("\"error\""), std::string::npos);
+        // The next token is 1000 s away, and the client is told so.
+        EXPECT_EQ(r.headers["retry-after"], "1000");
     }
     {
         RankServer server(NewDb(), {"--address-limit", "off", "--player-limit", "0.001/3"});
-        for (int i = 0; i < 3; ++i) Post(server.port(), PlayerId(1), 2 + i);
-        Post(server.port(), PlayerId(1), 9, 429);
-        Rank(server.port(), PlayerId(1), 429);
+        // Reads of an id cost its reader only: anyone who knows the id reading it many times
+        // leaves the owner's posts untouched.
+        Post(server.port(), PlayerId(1), 2);
+        for (int i = 0; i < 25; ++i) Rank(server.port(), PlayerId(1));
+        for (int i = 0; i < 2; ++i) Post(server.port(), PlayerId(1), 3 + i);
+        HttpResult refused =
+            Http(server.port(), "POST", "/v1/progress", ProgressBody(PlayerId(1), 9),
+                 {{"Content-Type", "application/json"}});
+        EXPECT_EQ(refused.status, 429);
+        EXPECT_FALSE(refused.headers["retry-after"].empty());
+        EXPECT_EQ(Rank(server.port(), PlayerId(1))["level"], 4);
         EXPECT_EQ(Post(server.port(), PlayerId(2), 3)["allPlayers"], 2);
     }
 }
