@@ -21,6 +21,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/core/scenes.hpp"
 #include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/rect_box.hpp"
 #include "game/board/grid.hpp"
@@ -104,6 +105,15 @@ std::string Answer(const std::string& what) {
         auto* input = engine::FindObjectOfType<InputController>();
         if (!input || !input->draggedFigure) return "null";
         return input->isHead ? "\"head\"" : "\"tail\"";
+    }
+    if (what == "held") {
+        // How many keys, pointers and fingers the game sees held down.
+        int keys = 0;
+        for (int k = 0; k < static_cast<int>(engine::Key::Count); ++k)
+            keys += engine::Input::KeyHeld(static_cast<engine::Key>(k)) ? 1 : 0;
+        return "{\"keys\":" + std::to_string(keys) +
+               ",\"pointer\":" + (engine::Input::PointerHeld() ? "true" : "false") +
+               ",\"touches\":" + std::to_string(engine::Input::TouchCount()) + "}";
     }
     if (what == "dialogs") {
         std::string list = "[";

@@ -6,18 +6,19 @@
 
 #include <algorithm>
 
+#include "engine/core/frame_clock.hpp"
+
 namespace engine {
 
 int RunDesktopLoop(Engine& engine, DesktopPlatform& platform, const DesktopLoopOptions& options) {
     int status = 0;
     bool shot = options.screenshotAfter < 0;
-    double last = platform.Time();
+    FrameClock clock(options.maxStep);
+    clock.Start(platform.Time());
     double slept = 0;  // the last idle wait: time that passed on purpose, not a stall
     while (!platform.ShouldClose() && !engine.QuitRequested()) {
         const double now = platform.Time();
-        const double dt =
-            options.fixedStep ? 1.0 / 60.0 : std::clamp(now - last, 0.0, options.maxStep + slept);
-        last = now;
+        const double dt = options.fixedStep ? 1.0 / 60.0 : clock.Step(now, slept);
         slept = 0;
         engine.Step(dt);
         if (!shot && engine.time() >= options.screenshotAfter) {
@@ -40,7 +41,8 @@ int RunDesktopLoop(Engine& engine, DesktopPlatform& platform, const DesktopLoopO
         if (wait <= 0) continue;
         const double before = platform.Time();
         platform.WaitForInput(wait);
-        slept = platform.Time() - before;
+        // A suspend inside the wait is no rest of ours: only the wait asked for counts.
+        slept = std::clamp(platform.Time() - before, 0.0, wait);
     }
     return status;
 }

@@ -1,6 +1,7 @@
 // web_loop.cpp: emscripten_set_main_loop drives the frames; performance.now() is read here and
-// nowhere else, and a long stall (a hidden tab) counts as one short step. Frames in which the
-// resting engine could change nothing are skipped, and the engine presents only new pictures.
+// nowhere else, and a long stall (a hidden tab) counts as one short step; a clock that steps
+// back restarts from its new reading. Frames in which the resting engine could change nothing
+// are skipped, and the engine presents only new pictures.
 // Serves: RunWebLoop
 // Limits: performance.now() is the only clock
 // Depends on: emscripten.h, emscripten/html5.h
@@ -11,14 +12,15 @@
 
 #include <algorithm>
 
+#include "engine/core/frame_clock.hpp"
+
 namespace engine {
 namespace {
 
 struct Loop {
     std::unique_ptr<WebPlatform> platform;
     std::unique_ptr<Engine> engine;
-    double maxStep = 0.1;
-    double last = 0;
+    FrameClock clock;
     bool first = true;
     bool resting = false;
     double wake = 0;  // seconds from the last step to the engine's next timed wait
@@ -38,16 +40,16 @@ void Frame() {
     // next timed wait (or a slow heartbeat). Such a frame would only draw the same picture.
     const glm::ivec2 screen = loop.platform->ScreenSize();
     if (!loop.first && loop.engine->Idle() && !loop.platform->HasQueuedInput() &&
-        screen == loop.screen && now - loop.last < std::min(loop.wake, kIdleHeartbeat)) {
+        screen == loop.screen && loop.clock.SinceLast(now) < std::min(loop.wake, kIdleHeartbeat)) {
         loop.resting = true;
         return;
     }
     // Time spent resting passed on purpose: it counts in full, unlike a stall.
-    const double allowed = loop.resting ? std::max(loop.maxStep, now - loop.last) : loop.maxStep;
-    const double dt = loop.first ? 1.0 / 60.0 : std::clamp(now - loop.last, 0.0, allowed);
+    const double rested = loop.resting ? loop.clock.SinceLast(now) : 0;
+    const double dt = loop.first ? 1.0 / 60.0 : loop.clock.Step(now, rested);
+    if (loop.first) loop.clock.Start(now);
     loop.first = false;
     loop.resting = false;
-    loop.last = now;
     loop.screen = screen;
     loop.engine->Step(dt);
     loop.wake = loop.engine->SecondsUntilWake();
@@ -69,7 +71,7 @@ double WebClockSeconds() {
 
 void RunWebLoop(std::unique_ptr<WebPlatform> platform, std::unique_ptr<Engine> engine,
                 double maxStep) {
-    theLoop = new Loop{std::move(platform), std::move(engine), maxStep};
+    theLoop = new Loop{std::move(platform), std::move(engine), FrameClock(maxStep)};
     // No simulated infinite loop: main returns and the runtime stays alive for the frames.
     emscripten_set_main_loop(Frame, 0, 0);
 }

@@ -1,5 +1,5 @@
-// web_platform.cpp: the page's canvas, WebGL context, touch, mouse and key events, the back
-// gesture, and the hooks for sound, vibration and sharing.
+// web_platform.cpp: the page's canvas, WebGL context, touch, mouse and key events (let go when
+// the page loses focus or sight), the back gesture, and the hooks for sound, vibration and sharing.
 // Serves: WebPlatform
 // Limits: touch, mouse and keys of one canvas; the phone's back gesture as the back key
 // Depends on: emscripten.h, emscripten/html5.h, backends/gl, backends/openal
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +44,9 @@ struct WebPlatform::State {
     // Filled by the page's event callbacks between frames.
     std::vector<InputEvent> queue;
     std::map<int, glm::vec2> touches;  // where each finger down was last seen
+    std::map<std::string, Key> keysDown;  // by the key's code: two Shift keys are two keys
+    bool mouseDown = false;
+    glm::vec2 mouseAt{0, 0};
 
     glm::vec2 Position(double x, double y) const {
         return {static_cast<float>(x), static_cast<float>(css.y - y)};
@@ -145,14 +149,17 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
             st.Activate();
             ev.type = InputEvent::Type::PointerDown;
+            st.mouseDown = true;
             break;
         case EMSCRIPTEN_EVENT_MOUSEUP:
             ev.type = InputEvent::Type::PointerUp;
+            st.mouseDown = false;
             break;
         default:
             ev.type = InputEvent::Type::PointerMove;
             break;
     }
+    st.mouseAt = ev.position;
     st.queue.push_back(ev);
     return EM_TRUE;
 }
@@ -168,6 +175,10 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
     if (MapKey(e->code, ev.key)) {
         ev.type =
             type == EMSCRIPTEN_EVENT_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+        if (type == EMSCRIPTEN_EVENT_KEYDOWN)
+            st.keysDown[e->code] = ev.key;
+        else
+            st.keysDown.erase(e->code);
         st.queue.push_back(ev);
         // Shift alone keeps the browser's own use; the letters go on to be typed as well.
         taken = ev.key != Key::Shift;
@@ -186,8 +197,46 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
     return EM_FALSE;
 }
 
-// Installs the canvas's touch and mouse handlers and the window's key handlers for `st`;
-// with nullptr removes the same handlers.
+// The page lost the keyboard or went out of sight: its key-up and mouse-up events go elsewhere,
+// so everything held is let go here, as the window system does for a desktop window. Without
+// it a key held at that moment stays held for good.
+void ReleaseEverything(WebPlatform::State& st) {
+    for (const auto& [code, key] : st.keysDown) {
+        InputEvent up;
+        up.type = InputEvent::Type::KeyUp;
+        up.key = key;
+        st.queue.push_back(up);
+    }
+    st.keysDown.clear();
+    if (st.mouseDown) {
+        InputEvent up;
+        up.type = InputEvent::Type::PointerUp;
+        up.position = st.mouseAt;
+        st.queue.push_back(up);
+        st.mouseDown = false;
+    }
+    for (const auto& [id, at] : st.touches) {
+        InputEvent end;
+        end.type = InputEvent::Type::TouchEnd;
+        end.id = id;
+        end.position = at;
+        st.queue.push_back(end);
+    }
+    st.touches.clear();
+}
+
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user) {
+    ReleaseEverything(*static_cast<WebPlatform::State*>(user));
+    return EM_FALSE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+    if (e->hidden) ReleaseEverything(*static_cast<WebPlatform::State*>(user));
+    return EM_FALSE;
+}
+
+// Installs the canvas's touch and mouse handlers and the window's key, blur and visibility
+// handlers for `st`; with nullptr removes the same handlers.
 void SetInputCallbacks(const char* canvas, WebPlatform::State* st) {
     const auto touch = st ? OnTouch : nullptr;
     const auto mouse = st ? OnMouse : nullptr;
@@ -201,6 +250,9 @@ void SetInputCallbacks(const char* canvas, WebPlatform::State* st) {
     emscripten_set_mouseup_callback(canvas, st, EM_FALSE, mouse);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, st, EM_FALSE, key);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, st, EM_FALSE, key);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, st, EM_FALSE,
+                                 st ? OnBlur : nullptr);
+    emscripten_set_visibilitychange_callback(st, EM_FALSE, st ? OnVisibility : nullptr);
 }
 
 }  // namespace
