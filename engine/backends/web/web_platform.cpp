@@ -43,7 +43,7 @@ struct WebPlatform::State {
     bool backHeld = false;  // the back key went down last frame and goes up in this one
     // Filled by the page's event callbacks between frames.
     std::vector<InputEvent> queue;
-    std::map<int, glm::vec2> touches;  // where each finger down was last seen
+    std::map<int, glm::vec2> touches;     // where each finger down was last seen
     std::map<std::string, Key> keysDown;  // by the key's code: two Shift keys are two keys
     bool mouseDown = false;
     glm::vec2 mouseAt{0, 0};
