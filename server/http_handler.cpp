@@ -145,8 +145,12 @@ Handled HandleRequest(const HttpRequest& request, const std::string& address,
     if (auto* error = std::get_if<ApiError>(&parsed))
         return ErrorAnswer(request, options, *error, keepAlive);
     if (std::holds_alternative<Preflight>(parsed)) return PreflightAnswer(request, options);
+    // Unhealthy while the store cannot commit, so that a balancer sends players elsewhere.
     if (std::holds_alternative<HealthQuery>(parsed))
-        return Json(request, options, 200, "{\"status\":\"ok\"}", keepAlive);
+        return context.service.StoreHealthy()
+                   ? Json(request, options, 200, "{\"status\":\"ok\"}", keepAlive)
+                   : Json(request, options, 503, "{\"status\":\"store unavailable\"}",
+                          keepAlive);
     // A read costs its sender, never the player it names: anyone may know an id, and reading
     // it must not spend the owner's posts.
     if (auto* query = std::get_if<RankQuery>(&parsed)) return std::move(*query);

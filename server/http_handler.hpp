@@ -20,6 +20,7 @@ struct HandlerContext {
     const HttpOptions& options;
     RateLimiter& addressLimiter;
     RateLimiter& playerLimiter;
+    const RankService& service;  // asked whether its store can commit (/v1/health)
 };
 
 // An answer now, or the store's work to do first (then WriteAnswer / ReadAnswer).

@@ -143,7 +143,7 @@ class Session : public ConnectionTable::Member, public std::enable_shared_from_t
           home_(home),
           slot_(std::move(slot)),
           address_(std::move(address)),
-          context_{server.options, server.addressLimiter, server.playerLimiter} {
+          context_{server.options, server.addressLimiter, server.playerLimiter, server.service} {
         ++server_.live;
     }
     ~Session() override { --server_.live; }

@@ -25,6 +25,7 @@ constexpr const char* kUsage =
     "      [--threads N] [--max-connections N] [--request-timeout-ms MS]\n"
     "      [--address-limit RATE/BURST|off] [--player-limit RATE/BURST|off]\n"
     "      [--level-pace SECONDS/BURST|off] [--allow-origin ORIGIN]... [--counts-refresh-ms MS]\n"
+    "      [--db-timeout-ms MS]\n"
     "    DB is sqlite:FILE or a postgresql:// URL. The salt defaults to the game's\n"
     "    (INKWORM_SHA1_SALT or the built-in one).\n"
     "  inkworm-rank bench --url http://HOST:PORT --players P --seconds S\n"
@@ -68,6 +69,7 @@ int Serve(const std::vector<std::string>& args) {
     std::string db;
     LevelPace pace;
     long long refreshMs = 1000;
+    long long dbTimeoutMs = 5000;
     bool originGiven = false;
     bool listenGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -97,6 +99,8 @@ int Serve(const std::vector<std::string>& args) {
             http.requestTimeout = std::chrono::milliseconds(n);
         } else if (a == "--counts-refresh-ms" && ToLong(v, 10, 3600000, n)) {
             refreshMs = n;
+        } else if (a == "--db-timeout-ms" && ToLong(v, 100, 3600000, n)) {
+            dbTimeoutMs = n;
         } else if (a == "--address-limit") {
             if (!ParseRateLimit(v, http.perAddress))
                 return Fail("--address-limit: RATE/BURST or off");
@@ -116,9 +120,10 @@ int Serve(const std::vector<std::string>& args) {
     if (!listenGiven) return Fail("serve needs --listen HOST:PORT");
     if (db.empty()) return Fail("serve needs --db sqlite:FILE or --db postgresql://...");
     try {
-        auto service =
-            std::make_unique<RankService>(RankStore::Open(db, http.threads), pace,
-                                          std::chrono::milliseconds(refreshMs), http.threads);
+        auto service = std::make_unique<RankService>(
+            RankStore::Open(db, http.threads, std::chrono::milliseconds(dbTimeoutMs)), pace,
+            std::chrono::milliseconds(refreshMs), http.threads,
+            std::chrono::milliseconds(dbTimeoutMs / 2));
         auto server = std::make_unique<HttpServer>(http, *service);
         std::printf("inkworm-rank: listening on http://%s:%u\n", http.host.c_str(), server->port());
         std::fflush(stdout);

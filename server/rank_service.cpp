@@ -15,14 +15,25 @@ std::int64_t NowMs() {
         .count();
 }
 
+std::int64_t SteadyMs() {
+    // Never 0, which marks "no call running".
+    return 1 + std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+                   .count();
+}
+
 // Bounds one transaction, so a flood cannot make a single commit huge.
 constexpr std::size_t kMaxBatch = 4096;
 
 }  // namespace
 
 RankService::RankService(std::unique_ptr<RankStore> store, LevelPace pace,
-                         std::chrono::milliseconds countsRefresh, int readThreads)
-    : store_(std::move(store)), pace_(pace), countsRefresh_(countsRefresh) {
+                         std::chrono::milliseconds countsRefresh, int readThreads,
+                         std::chrono::milliseconds stallBound)
+    : store_(std::move(store)),
+      pace_(pace),
+      countsRefresh_(countsRefresh),
+      stallBound_(stallBound) {
     ReloadCounts();
     writer_ = std::thread([this] { WriterLoop(); });
     if (store_->BatchesReads())
@@ -122,6 +133,27 @@ RankAnswer RankService::AnswerFor(std::int32_t level) const {
     return {counts_.Total(), counts_.PlayersAhead(level), level};
 }
 
+bool RankService::StoreHealthy() const {
+    if (commitFailing_.load() || reloadFailing_.load()) return false;
+    const std::int64_t since = busySinceMs_.load();
+    return since == 0 || SteadyMs() - since < stallBound_.count();
+}
+
+template <typename Call>
+bool RankService::StoreCall(std::atomic<bool>& failing, const char* what, Call call) {
+    busySinceMs_.store(SteadyMs());
+    bool ok = true;
+    try {
+        call();
+    } catch (const std::exception& e) {
+        ok = false;
+        if (what) engine::Log::Warning(std::string("rank: ") + what + ": " + e.what());
+    }
+    busySinceMs_.store(0);
+    failing.store(!ok);
+    return ok;
+}
+
 void RankService::ReloadCounts() {
     auto rows = store_->LoadCounts();
     std::unique_lock lock(countsMutex_);
@@ -131,6 +163,7 @@ void RankService::ReloadCounts() {
 
 void RankService::WriterLoop() {
     auto lastReload = std::chrono::steady_clock::now();
+    bool committedSinceReload = false;
     std::vector<Pending> batch;
     for (;;) {
         {
@@ -145,11 +178,12 @@ void RankService::WriterLoop() {
         }
         // Other servers may write to the same database: their players reach our counts here.
         if (std::chrono::steady_clock::now() - lastReload >= countsRefresh_) {
-            try {
-                ReloadCounts();
-            } catch (const std::exception& e) {
-                engine::Log::Warning(std::string("rank: counts not reloaded: ") + e.what());
-            }
+            StoreCall(reloadFailing_, "counts not reloaded", [this] { ReloadCounts(); });
+            // An idle writer still finds out whether the store can commit.
+            if (!committedSinceReload)
+                StoreCall(commitFailing_, "the store cannot commit",
+                          [this] { store_->ProbeCommit(); });
+            committedSinceReload = false;
             lastReload = std::chrono::steady_clock::now();
         }
         if (batch.empty()) continue;
@@ -158,14 +192,19 @@ void RankService::WriterLoop() {
         writes.reserve(batch.size());
         for (auto& p : batch) writes.push_back(p.write);
         std::map<std::int32_t, std::int64_t> deltas;
-        bool ok = true;
-        try {
-            store_->ApplyBatch(writes, pace_, NowMs(), deltas);
-        } catch (const std::exception& e) {
-            ok = false;
+        std::string error;
+        const bool ok = StoreCall(commitFailing_, nullptr, [&] {
+            try {
+                store_->ApplyBatch(writes, pace_, NowMs(), deltas);
+            } catch (const std::exception& e) {
+                error = e.what();
+                throw;
+            }
+        });
+        if (!ok)
             engine::Log::Error(std::string("rank: a batch of ") + std::to_string(writes.size()) +
-                               " writes failed: " + e.what());
-        }
+                               " writes failed: " + error);
+        committedSinceReload = committedSinceReload || ok;
         if (ok) {
             std::unique_lock lock(countsMutex_);
             for (auto [level, delta] : deltas) counts_.Add(level, delta);

@@ -3,6 +3,7 @@
 // per-level counts it keeps in memory beside the database's own.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -35,8 +36,10 @@ class RankService {
 
     // Loads the per-level counts and starts the writer. Throws when the store cannot be read.
     // `readThreads` ask the store for gathered reads where it batches them (PostgreSQL).
+    // The store counts as failing while a call to it has taken longer than `stallBound`.
     RankService(std::unique_ptr<RankStore> store, LevelPace pace,
-                std::chrono::milliseconds countsRefresh, int readThreads = 4);
+                std::chrono::milliseconds countsRefresh, int readThreads = 4,
+                std::chrono::milliseconds stallBound = std::chrono::milliseconds(2500));
     ~RankService();
     RankService(const RankService&) = delete;
     RankService& operator=(const RankService&) = delete;
@@ -48,6 +51,10 @@ class RankService {
     // The same, answered through `done`: at once where reads are in-process (SQLite), else on a
     // read thread that asks for every read waiting at that moment in one query.
     void RankAsync(std::string player, ReadDone done);
+    // False while the store cannot commit: the last commit (a batch, or the probe an idle
+    // writer makes every counts refresh) or counts reload failed, or one has been running for
+    // longer than the stall bound. Any thread.
+    bool StoreHealthy() const;
 
   private:
     struct Pending {
@@ -57,11 +64,19 @@ class RankService {
     void WriterLoop();
     void ReaderLoop();
     void ReloadCounts();
+    // Runs one call to the store on the writer thread, keeping the health marks.
+    template <typename Call>
+    bool StoreCall(std::atomic<bool>& failing, const char* what, Call call);
     RankAnswer AnswerFor(std::int32_t level) const;
 
     std::unique_ptr<RankStore> store_;
     LevelPace pace_;
     std::chrono::milliseconds countsRefresh_;
+
+    std::chrono::milliseconds stallBound_;
+    std::atomic<std::int64_t> busySinceMs_{0};  // steady clock; 0 when no call is running
+    std::atomic<bool> commitFailing_{false};
+    std::atomic<bool> reloadFailing_{false};
 
     mutable std::shared_mutex countsMutex_;
     RankCounts counts_;

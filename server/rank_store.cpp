@@ -50,6 +50,10 @@ const char* StatementSql(Statement statement) {
             return "DELETE FROM level_counts WHERE level = $1 AND players <= 0";
         case Statement::AllLevelCounts:
             return "SELECT level, players FROM level_counts";
+        case Statement::WriteLevels:
+            return kPostgresWriteLevelsSql;
+        case Statement::DropEmptyLevels:
+            return "DELETE FROM level_counts WHERE level = ANY($1::int[]) AND players <= 0";
         case Statement::Count:
             break;
     }
@@ -117,7 +121,8 @@ bool RankStore::IsPostgresUrl(std::string_view db) {
     return db.starts_with("postgresql://") || db.starts_with("postgres://");
 }
 
-std::unique_ptr<RankStore> RankStore::Open(const std::string& db, int readers) {
+std::unique_ptr<RankStore> RankStore::Open(const std::string& db, int readers,
+                                           std::chrono::milliseconds timeout) {
     if (db.starts_with("sqlite:")) {
         const std::string file = db.substr(7);
         if (file.empty()) throw std::runtime_error("--db sqlite: needs a file name");
@@ -135,9 +140,7 @@ std::unique_ptr<RankStore> RankStore::Open(const std::string& db, int readers) {
             [file] { return OpenSqlite(file); }, readers, "BEGIN IMMEDIATE", false,
             "PRAGMA wal_autocheckpoint=0; PRAGMA journal_size_limit=67108864", checkpoint);
     }
-    if (IsPostgresUrl(db))
-        return std::make_unique<RankStore>([db] { return OpenPostgres(db); }, readers, "BEGIN",
-                                           true);
+    if (IsPostgresUrl(db)) return OpenPostgresStore(db, readers, timeout);
     throw std::runtime_error("--db must be sqlite:FILE or a postgresql:// URL");
 }
 
@@ -186,6 +189,18 @@ std::map<std::string, std::int32_t> RankStore::LevelsOf(const std::vector<std::s
 void RankStore::ApplyBatch(std::vector<LevelWrite>& writes, const LevelPace& pace,
                            std::int64_t nowMs, std::map<std::int32_t, std::int64_t>& levelDeltas) {
     levelDeltas.clear();
+    if (batchWriter_) {
+        try {
+            if (!writer_) writer_ = factory_();
+            batchWriter_(*writer_, writes, pace, nowMs, levelDeltas);
+        } catch (...) {
+            // Whatever failed, the next batch starts on a fresh connection.
+            levelDeltas.clear();
+            writer_.reset();
+            throw;
+        }
+        return;
+    }
     try {
         if (!writer_) writer_ = factory_();
         writer_->Exec(beginSql_);
@@ -234,11 +249,31 @@ void RankStore::ApplyBatch(std::vector<LevelWrite>& writes, const LevelPace& pac
     }
 }
 
+void RankStore::ProbeCommit() {
+    try {
+        if (!writer_) writer_ = factory_();
+        if (!probeSql_.empty()) {
+            writer_->Exec(probeSql_);
+        } else {
+            writer_->Exec(beginSql_);
+            writer_->Exec("COMMIT");
+        }
+    } catch (...) {
+        writer_.reset();
+        throw;
+    }
+}
+
 std::vector<std::pair<std::int32_t, std::int64_t>> RankStore::LoadCounts() {
-    if (!writer_) writer_ = factory_();
     std::vector<std::pair<std::int32_t, std::int64_t>> counts;
-    for (const auto& row : writer_->Run(Statement::AllLevelCounts, {}))
-        counts.emplace_back(static_cast<std::int32_t>(ToInt(row[0])), ToInt(row[1]));
+    try {
+        if (!writer_) writer_ = factory_();
+        for (const auto& row : writer_->Run(Statement::AllLevelCounts, {}))
+            counts.emplace_back(static_cast<std::int32_t>(ToInt(row[0])), ToInt(row[1]));
+    } catch (...) {
+        writer_.reset();  // a lost or timed-out connection: the next call opens afresh
+        throw;
+    }
     return counts;
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -29,9 +30,13 @@ enum class Statement {
     AddToLevel,      // $1 level, $2 delta
     DropEmptyLevel,  // $1 level
     AllLevelCounts,  // -> level, players
+    // PostgreSQL only: a whole batch in one statement (rank_store_postgres_batch.cpp).
+    WriteLevels,      // arrays of players and levels, the clock and the pace -> what changed
+    DropEmptyLevels,  // $1 array of levels: their rows go where no player is left
     Count
 };
 const char* StatementSql(Statement statement);
+extern const char* const kPostgresWriteLevelsSql;
 // The tables and the index; every statement above runs against them.
 extern const char* const kSchemaSql[];
 
@@ -73,11 +78,20 @@ struct LevelWrite {
     std::int32_t stored = 0;
 };
 
+// A transaction the database chose to abort (a deadlock between servers, a serialization
+// failure): nothing of it was stored, and running it again is the cure.
+struct RetryableError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 class RankStore {
   public:
     // "sqlite:FILE" or a PostgreSQL URL ("postgresql://..." or "postgres://...").
-    // `readers` connections serve reads. Throws std::runtime_error with a clear message.
-    static std::unique_ptr<RankStore> Open(const std::string& db, int readers);
+    // `readers` connections serve reads. `timeout` bounds each round trip to a database server
+    // (PostgreSQL: connecting, every statement). Throws std::runtime_error with a clear message.
+    static std::unique_ptr<RankStore> Open(
+        const std::string& db, int readers,
+        std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
     static bool IsPostgresUrl(std::string_view db);
 
     // The stored level of `player`, none when unknown. Any thread.
@@ -92,6 +106,10 @@ class RankStore {
     // change of players per level. Writer thread only. Throws (rolled back) on failure.
     void ApplyBatch(std::vector<LevelWrite>& writes, const LevelPace& pace, std::int64_t nowMs,
                     std::map<std::int32_t, std::int64_t>& levelDeltas);
+    // Commits a transaction that changes no row but goes the whole way of a commit (on
+    // PostgreSQL a commit record, flushed and, with a synchronous standby, replicated): whether
+    // the store can take writes now. Writer thread only. Throws on failure.
+    void ProbeCommit();
     // Every (level, players) row. Writer thread only.
     std::vector<std::pair<std::int32_t, std::int64_t>> LoadCounts();
     // Bulk load of players with known levels (the benchmark's seed). Writer thread only.
@@ -99,6 +117,11 @@ class RankStore {
               const std::function<std::pair<std::string, std::int32_t>(std::int64_t)>& player);
 
     using Factory = std::function<std::unique_ptr<SqlConnection>()>;
+    // Writes a batch the engine's own way instead of statement by statement, with ApplyBatch's
+    // contract; throws when nothing is known to be stored.
+    using BatchWriter = std::function<void(SqlConnection& writer, std::vector<LevelWrite>& writes,
+                                           const LevelPace& pace, std::int64_t nowMs,
+                                           std::map<std::int32_t, std::int64_t>& levelDeltas)>;
     using Maintenance = std::function<void(SqlConnection&)>;
     // `writerSetup` runs once on the writer connection; `maintenance`, when set, runs every
     // `maintenancePeriod` on a connection of its own (SQLite's WAL checkpoint).
@@ -106,6 +129,9 @@ class RankStore {
               std::string writerSetup = {}, Maintenance maintenance = {},
               std::chrono::milliseconds maintenancePeriod = std::chrono::milliseconds(200));
     ~RankStore();
+    void SetBatchWriter(BatchWriter writer) { batchWriter_ = std::move(writer); }
+    // The statement ProbeCommit runs, where BEGIN and COMMIT alone would commit nothing.
+    void SetCommitProbe(std::string sql) { probeSql_ = std::move(sql); }
     RankStore(const RankStore&) = delete;
     RankStore& operator=(const RankStore&) = delete;
 
@@ -116,6 +142,8 @@ class RankStore {
     Factory factory_;
     std::string beginSql_;
     bool batchesReads_ = false;
+    BatchWriter batchWriter_;
+    std::string probeSql_;
     std::unique_ptr<SqlConnection> writer_;
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<SqlConnection>> readers_;
@@ -129,6 +157,15 @@ class RankStore {
 // Each SQLite connection runs in WAL mode with synchronous=FULL: a commit is on disk when it
 // returns, and readers never wait for the writer.
 std::unique_ptr<SqlConnection> OpenSqlite(const std::string& file);
-std::unique_ptr<SqlConnection> OpenPostgres(const std::string& url);
+// Every round trip of a PostgreSQL connection ends within `timeout` or throws; a connection
+// that timed out is spent (every later call throws at once) and must be dropped.
+std::unique_ptr<SqlConnection> OpenPostgres(const std::string& url,
+                                            std::chrono::milliseconds timeout);
+std::unique_ptr<RankStore> OpenPostgresStore(const std::string& url, int readers,
+                                             std::chrono::milliseconds timeout);
+// One batch in one statement (RankStore::BatchWriter).
+void WritePostgresBatch(SqlConnection& writer, std::vector<LevelWrite>& writes,
+                        const LevelPace& pace, std::int64_t nowMs,
+                        std::map<std::int32_t, std::int64_t>& levelDeltas);
 
 }  // namespace inkworm::rank

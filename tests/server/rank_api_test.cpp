@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "tests/server/postgres_cluster.hpp"
 #include "tests/server/server_process.hpp"
 
 namespace rank_test {

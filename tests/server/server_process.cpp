@@ -1,13 +1,11 @@
-// server_process.cpp: process start and stop, blocking sockets, and the PostgreSQL cluster.
+// server_process.cpp: process start and stop, blocking sockets.
 #include "tests/server/server_process.hpp"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <grp.h>
-#include <libpq-fe.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -229,101 +227,6 @@ std::string PlayerId(int n) {
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%032x", n);
     return buffer;
-}
-
-namespace {
-
-std::optional<std::filesystem::path> PostgresBin() {
-    std::error_code ec;
-    std::optional<std::filesystem::path> best;
-    for (const auto& e : std::filesystem::directory_iterator("/usr/lib/postgresql", ec)) {
-        auto bin = e.path() / "bin";
-        if (std::filesystem::exists(bin / "initdb") && std::filesystem::exists(bin / "postgres"))
-            if (!best || bin > *best) best = bin;
-    }
-    return best;
-}
-
-}  // namespace
-
-std::unique_ptr<PostgresCluster> PostgresCluster::Start(std::string& why) {
-    auto bin = PostgresBin();
-    if (!bin) {
-        why =
-            "PostgreSQL is not installed (/usr/lib/postgresql/*/bin/initdb is missing; "
-            "scripts/deps installs the postgresql package)";
-        return nullptr;
-    }
-    auto cluster = std::unique_ptr<PostgresCluster>(new PostgresCluster());
-    std::string dir = (std::filesystem::temp_directory_path() / "inkworm-pg-XXXXXX").string();
-    if (!mkdtemp(dir.data())) {
-        why = "cannot make a temporary folder";
-        return nullptr;
-    }
-    cluster->dir_ = dir;
-    std::optional<uid_t> uid;
-    std::optional<gid_t> gid;
-    if (geteuid() == 0) {
-        // PostgreSQL will not run as root: the cluster belongs to "nobody".
-        const passwd* pw = getpwnam("nobody");
-        if (!pw) {
-            why = "running as root and there is no user 'nobody' to run PostgreSQL as";
-            return nullptr;
-        }
-        uid = pw->pw_uid;
-        gid = pw->pw_gid;
-        if (chown(dir.c_str(), *uid, *gid) != 0) {
-            why = "cannot hand the cluster folder to 'nobody'";
-            return nullptr;
-        }
-    }
-    const std::string data = dir + "/data";
-    auto initdb = Child::Start({(*bin / "initdb").string(), "-D", data, "-U", "inkworm",
-                                "--auth=trust", "-E", "UTF8", "--no-sync", "--no-instructions"},
-                               true, uid, gid);
-    // initdb talks on stdout; drain it so it never blocks on a full pipe.
-    while (initdb->ReadLine(std::chrono::seconds(120))) {
-    }
-    if (initdb->Wait() != 0) {
-        why = "initdb failed";
-        return nullptr;
-    }
-    cluster->server_ = Child::Start(
-        {(*bin / "postgres").string(), "-D", data, "-k", dir, "-c", "listen_addresses=", "-c",
-         "max_connections=200", "-c", "shared_buffers=32MB"},
-        false, uid, gid);
-    const std::string url = "postgresql:///postgres?host=" + dir + "&user=inkworm";
-    const auto deadline = Clock::now() + std::chrono::seconds(120);
-    while (PQping(url.c_str()) != PQPING_OK) {
-        if (Clock::now() > deadline) {
-            why = "PostgreSQL did not accept connections";
-            return nullptr;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return cluster;
-}
-
-PostgresCluster::~PostgresCluster() {
-    if (server_) {
-        server_->Signal(SIGQUIT);  // immediate shutdown: the cluster is thrown away
-        server_->Wait();
-    }
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-}
-
-std::string PostgresCluster::NewDatabase() {
-    const std::string name = "rank" + std::to_string(++databases_);
-    const std::string admin = "postgresql:///postgres?host=" + dir_.string() + "&user=inkworm";
-    PGconn* c = PQconnectdb(admin.c_str());
-    PGresult* r = PQexec(c, ("CREATE DATABASE " + name).c_str());
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-    std::string error = PQerrorMessage(c);
-    PQclear(r);
-    PQfinish(c);
-    if (!ok) throw std::runtime_error("CREATE DATABASE failed: " + error);
-    return "postgresql:///" + name + "?host=" + dir_.string() + "&user=inkworm";
 }
 
 }  // namespace rank_test

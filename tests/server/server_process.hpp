@@ -1,5 +1,5 @@
 // server_process.hpp: what the rank service tests drive: the real inkworm-rank started as a
-// child process on 127.0.0.1, plain HTTP requests to it, and a PostgreSQL cluster of its own.
+// child process on 127.0.0.1 and plain HTTP requests to it.
 #pragma once
 
 #include <sys/types.h>
@@ -82,21 +82,5 @@ class RankServer {
 std::string ProgressBody(const std::string& player, long long level);
 // A player id made from a number (32 hex digits).
 std::string PlayerId(int n);
-
-// A PostgreSQL cluster in a temporary folder, listening only on a socket inside it. Run as an
-// unprivileged user when the test runs as root (PostgreSQL refuses root).
-class PostgresCluster {
-  public:
-    // None, with `why` set, when PostgreSQL's tools are not installed or it would not start.
-    static std::unique_ptr<PostgresCluster> Start(std::string& why);
-    ~PostgresCluster();
-    // A fresh, empty database; its connection URL.
-    std::string NewDatabase();
-
-  private:
-    std::filesystem::path dir_;
-    std::unique_ptr<Child> server_;
-    int databases_ = 0;
-};
 
 }  // namespace rank_test
