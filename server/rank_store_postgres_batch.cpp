@@ -155,8 +155,7 @@ void WritePostgresBatch(SqlConnection& writer, std::vector<LevelWrite>& writes,
         levels += '}';
         SqlConnection::Rows rows;
         try {
-            rows = writer.Run(Statement::WriteLevels,
-                              {players, levels, now, enabled, ms, burst});
+            rows = writer.Run(Statement::WriteLevels, {players, levels, now, enabled, ms, burst});
         } catch (const RetryableError&) {
             continue;
         }

@@ -7,9 +7,10 @@ namespace rank_test {
 
 HttpResult KeepAliveClient::Post(const std::string& player, long long level) {
     const std::string body = ProgressBody(player, level);
-    return Send("POST /v1/progress HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
-                "application/json\r\nContent-Length: " +
-                std::to_string(body.size()) + "\r\n\r\n" + body);
+    return Send(
+        "POST /v1/progress HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+        "application/json\r\nContent-Length: " +
+        std::to_string(body.size()) + "\r\n\r\n" + body);
 }
 
 HttpResult KeepAliveClient::Rank(const std::string& player) {

@@ -77,11 +77,16 @@ bool PostgresCluster::Run(const std::vector<std::string>& argv) const {
 }
 
 bool PostgresCluster::Serve(const std::vector<std::string>& settings, std::string& why) {
-    std::vector<std::string> argv{(bin_ / "postgres").string(), "-D",
-                                  (dir_ / "data").string(),    "-k",
-                                  dir_.string(),                "-c",
-                                  "listen_addresses=",          "-c",
-                                  "max_connections=200",        "-c",
+    std::vector<std::string> argv{(bin_ / "postgres").string(),
+                                  "-D",
+                                  (dir_ / "data").string(),
+                                  "-k",
+                                  dir_.string(),
+                                  "-c",
+                                  "listen_addresses=",
+                                  "-c",
+                                  "max_connections=200",
+                                  "-c",
                                   "shared_buffers=32MB"};
     for (const auto& s : settings) {
         argv.push_back("-c");
@@ -104,9 +109,9 @@ std::unique_ptr<PostgresCluster> PostgresCluster::Start(std::string& why,
                                                         const std::vector<std::string>& settings) {
     auto cluster = Make(why);
     if (!cluster) return nullptr;
-    if (!cluster->Run({(cluster->bin_ / "initdb").string(), "-D",
-                       (cluster->dir_ / "data").string(), "-U", "inkworm", "--auth=trust", "-E",
-                       "UTF8", "--no-sync", "--no-instructions"})) {
+    if (!cluster->Run({(cluster->bin_ / "initdb").string(), "-D", (cluster->dir_ / "data").string(),
+                       "-U", "inkworm", "--auth=trust", "-E", "UTF8", "--no-sync",
+                       "--no-instructions"})) {
         why = "initdb failed";
         return nullptr;
     }

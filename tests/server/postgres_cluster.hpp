@@ -27,8 +27,7 @@ class PostgresCluster {
     // A standby of `primary` (pg_basebackup, then streaming), named `name` for the primary's
     // synchronous_standby_names.
     static std::unique_ptr<PostgresCluster> StartStandby(PostgresCluster& primary,
-                                                         const std::string& name,
-                                                         std::string& why);
+                                                         const std::string& name, std::string& why);
     ~PostgresCluster();
 
     // A fresh, empty database; its connection URL.

@@ -66,8 +66,8 @@ TEST(PostgresFaults, AHungDatabaseGets503sAndHealthSaysSoUntilItResumes) {
 
 TEST(PostgresFaults, APromotedStandbyHasEveryAcknowledgedLevel) {
     std::string why;
-    auto primary = PostgresCluster::Start(
-        why, {"synchronous_standby_names=standby", "synchronous_commit=on"});
+    auto primary =
+        PostgresCluster::Start(why, {"synchronous_standby_names=standby", "synchronous_commit=on"});
     if (!primary) GTEST_SKIP() << why;
     auto standby = PostgresCluster::StartStandby(*primary, "standby", why);
     ASSERT_TRUE(standby) << why;
@@ -79,8 +79,7 @@ TEST(PostgresFaults, APromotedStandbyHasEveryAcknowledgedLevel) {
     const std::string database = DatabaseOf(primary->NewDatabase());
     // Both hosts; libpq takes the one that accepts writes.
     const std::string url = "postgresql:///" + database + "?host=" + primary->SocketDir() + "," +
-                            standby->SocketDir() +
-                            "&user=inkworm&target_session_attrs=read-write";
+                            standby->SocketDir() + "&user=inkworm&target_session_attrs=read-write";
     std::vector<std::unique_ptr<RankServer>> servers;
     for (int i = 0; i < 2; ++i)
         servers.push_back(std::make_unique<RankServer>(

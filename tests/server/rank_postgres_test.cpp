@@ -28,7 +28,9 @@ std::string DatabaseOf(const std::string& url) {
     return url.substr(from, url.find('?') - from);
 }
 
-long long Number(const std::string& text) { return std::stoll(text); }
+long long Number(const std::string& text) {
+    return std::stoll(text);
+}
 
 // The rows of level_counts, and the same counted from players: they must be equal.
 void ExpectCountsMatchPlayers(const PostgresCluster& cluster, const std::string& database) {
@@ -37,10 +39,9 @@ void ExpectCountsMatchPlayers(const PostgresCluster& cluster, const std::string&
     const auto counted = cluster.Query(
         database, "SELECT level, count(*) FROM players GROUP BY level ORDER BY level");
     EXPECT_EQ(counts, counted);
-    EXPECT_EQ(cluster.Query(database, "SELECT count(*) FROM level_counts WHERE players <= 0")
-                  .at(0)
-                  .at(0),
-              "0")
+    EXPECT_EQ(
+        cluster.Query(database, "SELECT count(*) FROM level_counts WHERE players <= 0").at(0).at(0),
+        "0")
         << "rows of levels nobody is on";
 }
 
@@ -80,11 +81,10 @@ TEST(PostgresStore, OneStatementPerBatchFollowsThePaceRule) {
                     cluster->Query(database, "INSERT INTO players VALUES ('" + player + "', " +
                                                  std::to_string(stored->level) + ", " +
                                                  std::to_string(stored->pacedMs) + ")");
-                    cluster->Query(database,
-                                   "INSERT INTO level_counts VALUES (" +
-                                       std::to_string(stored->level) +
-                                       ", 1) ON CONFLICT (level) DO UPDATE SET players = "
-                                       "level_counts.players + 1");
+                    cluster->Query(database, "INSERT INTO level_counts VALUES (" +
+                                                 std::to_string(stored->level) +
+                                                 ", 1) ON CONFLICT (level) DO UPDATE SET players = "
+                                                 "level_counts.players + 1");
                 }
             }
         // The same player twice in one batch ends where the higher of the two leads.
@@ -99,7 +99,8 @@ TEST(PostgresStore, OneStatementPerBatchFollowsThePaceRule) {
         const std::string label = std::to_string(pace.secondsPerLevel) + "/" +
                                   std::to_string(pace.burst) + (pace.enabled ? "" : " off");
         std::map<std::string, std::int32_t> requested;
-        for (const auto& w : writes) requested[w.player] = std::max(requested[w.player], w.requested);
+        for (const auto& w : writes)
+            requested[w.player] = std::max(requested[w.player], w.requested);
         for (const auto& w : writes) {
             const StoredLevel want =
                 NextStoredLevel(before[w.player], requested[w.player], kNow, pace);
