@@ -1,37 +1,41 @@
 // web_bundle.js: the browser build's size (each file the page downloads and caches, raw and
-// as sent gzipped) and its start in headless chromium on an emulated phone, against a bare
+// as sent to a browser that takes brotli) and its start in headless chromium on an emulated phone, against a bare
 // WebGL page measured in the same run: the first frame, the moment the snake can be grabbed, and the
 // longest frame in the second after the first.
-// Goals: at most 200 KB gzipped in all; first frame at most 2x the bare page's, playable at
+// Goals: at most 185 KB sent in all; first frame at most 2x the bare page's, playable at
 // most 3x, no frame after the first longer than 50 ms (medians of the runs).
+// The sizes are the players' page (dist/); the start is timed on the tests' page beside it
+// (dist-test/), whose hooks tell when the snake can be grabbed.
 // Usage: node bench/web_bundle.js [dist folder] [runs]   (scripts/build web first)
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const zlib = require('zlib');
 const root = path.resolve(__dirname, '..');
 const { serve, chromiumPath, CHROMIUM_ARGS } = require(path.join(root, 'tests/web/serve_dist.js'));
 const { chromium } = require(path.join(root, 'web/node_modules/playwright-core'));
 
 const dist = path.resolve(process.argv[2] || path.join(root, 'build/web/dist'));
+const testDist = `${dist}-test`;
 const runs = Number(process.argv[3] || 5);
-const kGzipGoal = 200 * 1024;
+const kSentGoal = 185 * 1024;
 const kFirstFrameRatioGoal = 2;
 const kPlayableRatioGoal = 3;
 const kLongestFrameGoal = 50;
 
-// What the page sends of a file: its gzip twin from the build (name.gz) when there is one,
-// else the smaller of the file and its gzip at level 9 (the build keeps no twin that is not
-// smaller than its file: the PNGs).
+// What the page sends of a file: its brotli twin from the build (name.br) when there is one,
+// else its gzip twin, else the file (the build keeps no twin that is not smaller than its
+// file: the PNGs).
 function sent(f, data) {
-  const twin = path.join(dist, f + '.gz');
-  if (fs.existsSync(twin)) return fs.statSync(twin).size;
-  return Math.min(data.length, zlib.gzipSync(data, { level: 9 }).length);
+  for (const ext of ['.br', '.gz']) {
+    const twin = path.join(dist, f + ext);
+    if (fs.existsSync(twin)) return fs.statSync(twin).size;
+  }
+  return data.length;
 }
 
 function sizes() {
   let raw = 0, gz = 0;
-  console.log('file                    raw KB   sent KB (gzip)');
+  console.log('file                    raw KB   sent KB (br)');
   // Everything the page downloads and the service worker keeps: the worker itself and every
   // file of its cache list (icons included), './' being index.html again.
   const sw = fs.readFileSync(path.join(dist, 'sw.js'), 'utf8');
@@ -45,7 +49,7 @@ function sizes() {
     console.log(`${f.padEnd(22)} ${(data.length / 1024).toFixed(1).padStart(7)} ${(z / 1024).toFixed(1).padStart(9)}`);
   }
   console.log(`${'page total'.padEnd(22)} ${(raw / 1024).toFixed(1).padStart(7)} ${(gz / 1024).toFixed(1).padStart(9)}` +
-              `   (goal: ${kGzipGoal / 1024} KB gzip)`);
+              `   (goal: ${kSentGoal / 1024} KB)`);
   return gz;
 }
 
@@ -90,7 +94,7 @@ function watchFrames() {
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 async function starts() {
-  const { server, url } = await serve(dist, {
+  const { server, url } = await serve(testDist, {
     '/bare.html': (req, res) => res.writeHead(200, { 'Content-Type': 'text/html' }).end(BARE_PAGE),
   });
   const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true,
@@ -156,7 +160,7 @@ async function starts() {
 (async () => {
   const gz = sizes();
   const startOk = await starts();
-  const ok = gz <= kGzipGoal && startOk;
+  const ok = gz <= kSentGoal && startOk;
   console.log(ok ? 'every goal met' : 'a goal is missed');
   process.exit(ok ? 0 : 1);
 })().catch((e) => {

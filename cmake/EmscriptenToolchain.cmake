@@ -14,8 +14,15 @@ include(${INKWORM_EMSCRIPTEN_PLATFORM})
 # included), and the size build is -Oz throughout.
 set(CMAKE_C_FLAGS_INIT "-fwasm-exceptions -flto")
 set(CMAKE_CXX_FLAGS_INIT "-fwasm-exceptions -flto")
-set(CMAKE_C_FLAGS_MINSIZEREL_INIT "-Oz -DNDEBUG")
-set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Oz -DNDEBUG")
+# Set as the cache's own values (also over an older build tree's): CMake's compiler files
+# would append their -Os to an _INIT value, and the last -O wins. Emscripten's -Os/-Oz also
+# mean INLINING_LIMIT=1, which compiles with -fno-inline-functions and leaves hundreds of calls
+# to one-line functions (a container's size(), std::min) in the page: inlining them is both
+# smaller and faster. The setting must come after the -Oz that sets it.
+set(CMAKE_C_FLAGS_MINSIZEREL "-Oz -sINLINING_LIMIT=0 -DNDEBUG" CACHE STRING
+    "Flags of the web build's size build" FORCE)
+set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -sINLINING_LIMIT=0 -DNDEBUG" CACHE STRING
+    "Flags of the web build's size build" FORCE)
 # LLVM 14's libc++ has coroutines only under std::experimental; the compat header copes.
 string(APPEND CMAKE_CXX_FLAGS_INIT " -Wno-deprecated-experimental-coroutine")
 # libc++'s leaner std::function: one small table per callable instead of a class with seven

@@ -80,7 +80,7 @@ HttpResponse ServeFile(const HttpRequest& request, const HttpOptions& options,
     std::optional<StaticFile> file;
     if (!options.webDir.empty())
         file = LoadStaticFile(options.webDir, path,
-                              AcceptsGzip(View(request[http::field::accept_encoding])));
+                              TwinCodings(View(request[http::field::accept_encoding])));
     if (!file) return ErrorAnswer(request, options, {404, "not found"}, keepAlive);
     // The build's file names carry no content hash, so every file is revalidated; the
     // validator makes an unchanged file cost a 304 and no body. What is sent depends on
@@ -104,6 +104,7 @@ HttpResponse ServeFile(const HttpRequest& request, const HttpOptions& options,
         res.set(http::field::content_encoding, file->contentEncoding);
     fileHeaders(res);
     res.set("X-Content-Type-Options", "nosniff");
+    res.set("Content-Security-Policy", std::string(PagePolicy()));
     res.body() = std::move(file->body);
     return Finish(request, std::move(res));
 }

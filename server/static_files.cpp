@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 namespace inkworm::rank {
 
@@ -45,6 +46,23 @@ double Quality(const boost::beast::http::param_list& params) {
     return 1;
 }
 
+std::string_view Trimmed(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+// The comma-separated elements of a header's list.
+std::vector<std::string_view> Elements(std::string_view list) {
+    std::vector<std::string_view> out;
+    while (!list.empty()) {
+        const std::size_t comma = std::min(list.find(','), list.size());
+        out.push_back(list.substr(0, comma));
+        list.remove_prefix(std::min(comma + 1, list.size()));
+    }
+    return out;
+}
+
 // The canonical file for `rel` inside `base`, if it is a plain file that stays inside.
 std::optional<std::filesystem::path> FileInside(const std::filesystem::path& base,
                                                 const std::filesystem::path& rel) {
@@ -73,21 +91,40 @@ std::string ValidatorFor(const std::string& body, std::filesystem::file_time_typ
 
 }  // namespace
 
-bool AcceptsGzip(std::string_view acceptEncoding) {
-    std::optional<double> gzip, any;
-    for (const auto& [coding, params] :
-         boost::beast::http::ext_list({acceptEncoding.data(), acceptEncoding.size()})) {
-        if (boost::beast::iequals(coding, "gzip") || boost::beast::iequals(coding, "x-gzip"))
+std::vector<std::string_view> TwinCodings(std::string_view acceptEncoding) {
+    std::optional<double> br, gzip, any;
+    // Split at the commas here: Boost 1.74's ext_list hands an element without parameters the
+    // parameters of the element before it ("br;q=0, gzip" would refuse gzip).
+    for (std::string_view element : Elements(acceptEncoding)) {
+        const std::size_t semicolon = std::min(element.find(';'), element.size());
+        const std::string_view name = Trimmed(element.substr(0, semicolon));
+        const boost::beast::string_view coding(name.data(), name.size());
+        const boost::beast::http::param_list params(
+            {element.data() + semicolon, element.size() - semicolon});
+        if (coding.empty()) continue;
+        if (boost::beast::iequals(coding, "br"))
+            br = Quality(params);
+        else if (boost::beast::iequals(coding, "gzip") || boost::beast::iequals(coding, "x-gzip"))
             gzip = Quality(params);
         else if (coding == "*")
             any = Quality(params);
     }
-    if (gzip) return *gzip > 0;
-    return any && *any > 0;
+    const double qBr = br.value_or(any.value_or(0)), qGzip = gzip.value_or(any.value_or(0));
+    std::vector<std::string_view> codings;
+    if (qBr > 0 && qBr >= qGzip) codings.push_back("br");
+    if (qGzip > 0) codings.push_back("gzip");
+    if (qBr > 0 && qBr < qGzip) codings.push_back("br");
+    return codings;
+}
+
+std::string_view PagePolicy() {
+    return "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; connect-src 'self'; "
+           "img-src 'self'; manifest-src 'self'; worker-src 'self'; style-src 'self' "
+           "'unsafe-inline'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
 }
 
 std::optional<StaticFile> LoadStaticFile(const std::filesystem::path& root, std::string_view path,
-                                         bool gzipAccepted) {
+                                         const std::vector<std::string_view>& codings) {
     if (path.empty() || path.front() != '/') return std::nullopt;
     std::string relative(path.substr(1));
     if (relative.empty() || relative.back() == '/') relative += "index.html";
@@ -109,18 +146,17 @@ std::optional<StaticFile> LoadStaticFile(const std::filesystem::path& root, std:
 
     StaticFile out;
     out.contentType = ContentTypeFor(file->filename().string());
-    if (gzipAccepted) {
-        // A twin older than its file was left by an earlier build: the file itself is sent.
-        if (const auto twin = FileInside(base, rel.string() + ".gz")) {
-            const auto twinStamp = std::filesystem::last_write_time(*twin, ec);
-            auto body = ec || twinStamp < stamp ? std::nullopt : ReadAll(*twin);
-            if (body) {
-                out.body = std::move(*body);
-                out.contentEncoding = "gzip";
-                out.etag = ValidatorFor(out.body, twinStamp, "gz-");
-                return out;
-            }
-        }
+    for (std::string_view coding : codings) {
+        // A twin older than its file was left by an earlier build: it is never sent.
+        const auto twin = FileInside(base, rel.string() + (coding == "br" ? ".br" : ".gz"));
+        if (!twin) continue;
+        const auto twinStamp = std::filesystem::last_write_time(*twin, ec);
+        auto body = ec || twinStamp < stamp ? std::nullopt : ReadAll(*twin);
+        if (!body) continue;
+        out.body = std::move(*body);
+        out.contentEncoding = std::string(coding);
+        out.etag = ValidatorFor(out.body, twinStamp, coding == "br" ? "br-" : "gz-");
+        return out;
     }
     auto body = ReadAll(*file);
     if (!body) return std::nullopt;

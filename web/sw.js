@@ -2,6 +2,9 @@
 // that changes with every build, and older caches are dropped when the new one takes over.
 const CACHE = 'inkworm-@INKWORM_CACHE_VERSION@';
 const FILES = [@INKWORM_CACHE_FILES@];
+// The page is kept once, as index.html; a visit to the folder itself is the same page.
+const PAGE = new URL('./index.html', self.registration.scope).href;
+const SCOPE = self.registration.scope;
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
@@ -17,7 +20,10 @@ self.addEventListener('activate', (event) => {
 
 // Cache first: the bundle of one build never changes under its cache name.
 self.addEventListener('fetch', (event) => {
-  if (event.request.method !== 'GET') return;
-  event.respondWith(caches.match(event.request, { ignoreSearch: true })
-    .then((hit) => hit || fetch(event.request)));
+  const request = event.request;
+  if (request.method !== 'GET') return;
+  const url = new URL(request.url);
+  const key = url.origin + url.pathname === SCOPE ? PAGE : request;
+  event.respondWith(caches.match(key, { ignoreSearch: true })
+    .then((hit) => hit || fetch(request)));
 });

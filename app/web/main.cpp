@@ -1,14 +1,18 @@
 // main.cpp: the game in a browser page: the web platform, the game's scenes, the frame loop
-// that the page's animation frames drive.
+// that the page's animation frames drive. The browser tests' page (INKWORM_TEST_HOOKS) also
+// answers their questions; the players' page carries none of that.
 #include <emscripten.h>
 
 #include <memory>
 
-#include "app/web/test_query.hpp"
 #include "engine/backends/web/web_loop.hpp"
 #include "engine/backends/web/web_platform.hpp"
 #include "engine/core/engine.hpp"
 #include "game/scenes/play_scene.hpp"
+
+#if INKWORM_TEST_HOOKS
+#include "app/web/test_query.hpp"
+#endif
 
 namespace {
 
@@ -32,7 +36,9 @@ int main() {
     inkworm::RegisterGame();
     MarkPhase();
     engine->LoadSceneNow(inkworm::kBootSceneName);
+#if INKWORM_TEST_HOOKS
     inkworm::ExposeTestQuery();
+#endif
     MarkPhase();
     engine::RunWebLoop(std::move(platform), std::move(engine));
     return 0;

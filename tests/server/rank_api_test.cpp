@@ -4,9 +4,12 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <thread>
 
+#include "server/static_files.hpp"
 #include "tests/server/postgres_cluster.hpp"
 #include "tests/server/server_process.hpp"
 
@@ -362,49 +365,72 @@ TEST_F(HttpLayerTest, ServesTheWebBuildWithTypesAndRevalidation) {
     std::filesystem::remove_all(outside, ec);
 }
 
-// The build leaves name.gz beside each compressible file: a client taking gzip gets the twin's
-// bytes with their encoding (a validator of their own, so caches keep the two apart), any other
-// client the file itself, and a twin older than its file (a rebuilt file, a stale twin) is
-// never sent.
-TEST_F(HttpLayerTest, ServesTheBuildsGzipTwinToClientsThatTakeGzip) {
+// The build leaves name.br and name.gz beside each compressible file: a client gets the twin of
+// the best coding it takes, with its encoding (a validator of its own, so caches keep the
+// bodies apart), a client taking neither the file itself, and a twin older than its file (a
+// rebuilt file, a stale twin) is never sent. Every file carries the page's policy.
+TEST_F(HttpLayerTest, ServesTheBuildsTwinsByTheCodingsAClientTakes) {
     const auto web = TempFolder();
     auto write = [](const std::filesystem::path& p, const std::string& text) {
         std::ofstream(p, std::ios::binary) << text;
     };
     write(web / "inkworm.js", "var page = 1;");
     write(web / "inkworm.js.gz", "gzip bytes of the page");
+    write(web / "inkworm.js.br", "brotli bytes of the page");
+    write(web / "sw.js", "self.x = 1;");
+    write(web / "sw.js.gz", "gzip bytes of the worker");
     write(web / "index.html", "<!doctype html><title>new</title>");
     write(web / "index.html.gz", "gzip bytes of an older page");
+    write(web / "index.html.br", "brotli bytes of an older page");
     const auto now = std::filesystem::last_write_time(web / "inkworm.js");
-    std::filesystem::last_write_time(web / "index.html.gz", now - std::chrono::hours(1));
+    for (const char* twin : {"index.html.gz", "index.html.br"})
+        std::filesystem::last_write_time(web / twin, now - std::chrono::hours(1));
     std::filesystem::last_write_time(web / "index.html", now);
 
     RankServer server(backend_.NewDb(), {"--web", web.string()});
     const auto port = server.port();
-    const std::map<std::string, std::string> gzip{{"Accept-Encoding", "br, gzip"}};
-    HttpResult twin = Http(port, "GET", "/inkworm.js", {}, gzip);
-    EXPECT_EQ(twin.status, 200);
-    EXPECT_EQ(twin.body, "gzip bytes of the page");
-    EXPECT_EQ(twin.headers["content-encoding"], "gzip");
-    EXPECT_EQ(twin.headers["content-type"], "text/javascript; charset=utf-8");
-    EXPECT_EQ(twin.headers["vary"], "Accept-Encoding");
-    HttpResult plain = Http(port, "GET", "/inkworm.js", {}, {{"Accept-Encoding", "gzip;q=0"}});
-    EXPECT_EQ(plain.body, "var page = 1;");
-    EXPECT_EQ(plain.headers.count("content-encoding"), 0u);
-    EXPECT_EQ(plain.headers["vary"], "Accept-Encoding");
-    EXPECT_NE(plain.headers["etag"], twin.headers["etag"]);
-    // Each validator revalidates its own body only.
-    auto withTag = [&](const std::string& tag) {
-        auto headers = gzip;
-        headers["If-None-Match"] = tag;
+    auto taking = [](const std::string& codings, const std::string& tag = "") {
+        std::map<std::string, std::string> headers{{"Accept-Encoding", codings}};
+        if (!tag.empty()) headers["If-None-Match"] = tag;
         return headers;
     };
-    EXPECT_EQ(Http(port, "GET", "/inkworm.js", {}, withTag(twin.headers["etag"])).status, 304);
-    EXPECT_EQ(Http(port, "GET", "/inkworm.js", {}, withTag(plain.headers["etag"])).status, 200);
-
-    HttpResult stale = Http(port, "GET", "/", {}, gzip);
-    EXPECT_EQ(stale.body, "<!doctype html><title>new</title>");
-    EXPECT_EQ(stale.headers.count("content-encoding"), 0u);
+    struct Case {
+        const char* path;
+        const char* accepts;
+        const char* body;
+        const char* encoding;  // "" for the file itself
+    };
+    const Case cases[] = {
+        {"/inkworm.js", "gzip, deflate, br", "brotli bytes of the page", "br"},
+        {"/inkworm.js", "gzip;q=1, br;q=0.5", "gzip bytes of the page", "gzip"},
+        {"/inkworm.js", "gzip", "gzip bytes of the page", "gzip"},
+        {"/inkworm.js", "br;q=0, gzip;q=0", "var page = 1;", ""},
+        {"/sw.js", "br, gzip", "gzip bytes of the worker", "gzip"},  // no brotli twin
+        {"/", "br, gzip", "<!doctype html><title>new</title>", ""},  // stale twins
+    };
+    std::map<std::string, std::string> tags;  // validator by body
+    for (const Case& c : cases) {
+        HttpResult r = Http(port, "GET", c.path, {}, taking(c.accepts));
+        const std::string what = std::string(c.path) + " taking " + c.accepts;
+        EXPECT_EQ(r.status, 200) << what;
+        EXPECT_EQ(r.body, c.body) << what;
+        EXPECT_EQ(r.headers.count("content-encoding") ? r.headers["content-encoding"] : "",
+                  c.encoding)
+            << what;
+        EXPECT_EQ(r.headers["vary"], "Accept-Encoding") << what;
+        EXPECT_EQ(r.headers["content-security-policy"], inkworm::rank::PagePolicy()) << what;
+        ASSERT_FALSE(r.headers["etag"].empty()) << what;
+        const auto [known, fresh] = tags.emplace(r.body, r.headers["etag"]);
+        EXPECT_EQ(known->second, r.headers["etag"]) << what;
+        // Each validator revalidates its own body only.
+        EXPECT_EQ(Http(port, "GET", c.path, {}, taking(c.accepts, r.headers["etag"])).status, 304)
+            << what;
+    }
+    std::set<std::string> distinct;
+    for (const auto& [body, tag] : tags) distinct.insert(tag);
+    EXPECT_EQ(distinct.size(), tags.size()) << "two bodies share a validator";
+    const std::string brTag = tags["brotli bytes of the page"];
+    EXPECT_EQ(Http(port, "GET", "/inkworm.js", {}, taking("gzip", brTag)).status, 200);
     std::error_code ec;
     std::filesystem::remove_all(web, ec);
 }

@@ -133,23 +133,28 @@ TEST(StaticFiles, TypesOfTheWebBuild) {
     EXPECT_EQ(ContentTypeFor("noextension"), "application/octet-stream");
 }
 
-TEST(StaticFiles, AcceptEncodingTakesGzipOnlyWhenItsQualityIsNotZero) {
-    const std::pair<std::string_view, bool> cases[] = {
-        {"gzip, deflate, br", true},
-        {"br;q=1.0, GZIP;q=0.5", true},
-        {" x-gzip ", true},
-        {"*", true},
-        {"", false},
-        {"br, deflate", false},
-        {"gzip;q=0", false},
-        {"gzip;q=0.000", false},
-        {"gzip;q=nonsense", false},
-        {"*;q=0.1, gzip;q=0", false},  // the named coding wins over the wildcard
-        {"gzip;q=0, *", false},
-        {"identity, *;q=0", false},
-        {"gzipped", false},
+TEST(StaticFiles, AcceptEncodingOrdersTheTwinsByQualityThenSize) {
+    using Codings = std::vector<std::string_view>;
+    const std::pair<std::string_view, Codings> cases[] = {
+        {"gzip, deflate, br", {"br", "gzip"}},
+        {"br;q=1.0, GZIP;q=0.5", {"br", "gzip"}},
+        {"gzip;q=1, br;q=0.5", {"gzip", "br"}},
+        {"BR;Q=0.8, gzip;q=0.8", {"br", "gzip"}},  // equal q: the smaller twin first
+        {" x-gzip ", {"gzip"}},
+        {"*", {"br", "gzip"}},
+        {"*;q=0.5, gzip", {"gzip", "br"}},
+        {"", {}},
+        {"deflate, identity", {}},
+        {"br;q=0, gzip", {"gzip"}},
+        {"gzip;q=0", {}},
+        {"gzip;q=0.000", {}},
+        {"gzip;q=nonsense, br;q=", {}},
+        {"*;q=0.1, gzip;q=0", {"br"}},  // the named coding wins over the wildcard
+        {"gzip;q=0, br;q=0, *", {}},
+        {"identity, *;q=0", {}},
+        {"gzipped, brotli", {}},
     };
-    for (const auto& [header, takes] : cases) EXPECT_EQ(AcceptsGzip(header), takes) << header;
+    for (const auto& [header, codings] : cases) EXPECT_EQ(TwinCodings(header), codings) << header;
 }
 
 }  // namespace

@@ -9,8 +9,7 @@ const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
-const { spawn } = require('child_process');
-const { serve, chromiumPath, CHROMIUM_ARGS, run } = require('./serve_dist.js');
+const { serve, startService, chromiumPath, CHROMIUM_ARGS, run } = require('./serve_dist.js');
 const { check, waitFor, query, loaded, phone, finish, playwright } = require('./page_tools.js');
 
 const [dist, modules, rankBinary] = process.argv.slice(2);
@@ -34,29 +33,14 @@ function request(url, method, body) {
   });
 }
 
-// inkworm-rank on a free port of 127.0.0.1, answering pages of `origin`; resolves to its URL.
-function startService(dbFile, extra) {
-  const child = spawn(rankBinary, ['serve', '--listen', '127.0.0.1:0', '--db', `sqlite:${dbFile}`,
-                                   ...extra], { stdio: ['ignore', 'pipe', 'inherit'] });
-  return new Promise((resolve, reject) => {
-    let out = '';
-    child.stdout.on('data', (d) => {
-      out += d;
-      const m = out.match(/listening on (http:\/\/[0-9.:]+)/);
-      if (m) resolve({ child, url: m[1] });
-    });
-    child.on('exit', (code) => reject(new Error(`inkworm-rank exited with ${code}`)));
-  });
-}
-
 async function main() {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'inkworm-rank-web-'));
   const { server, url: pageUrl } = await serve(dist);
   const pageOrigin = new URL(pageUrl).origin;
   const { child, url: rankUrl } =
-    await startService(path.join(folder, 'ranks.db'), ['--allow-origin', pageOrigin]);
+    await startService(rankBinary, path.join(folder, 'ranks.db'), ['--allow-origin', pageOrigin]);
   const { child: host, url: hostUrl } =
-    await startService(path.join(folder, 'hosted.db'), ['--web', dist]);
+    await startService(rankBinary, path.join(folder, 'hosted.db'), ['--web', dist]);
   const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true,
                                           args: CHROMIUM_ARGS });
   try {
@@ -84,7 +68,7 @@ async function main() {
     await context.close();
 
     // The page from the rank service itself; its reports go home. The bundle comes as the
-    // build's gzip twin.
+    // build's brotli twin.
     const hosted = await phone(browser);
     const encodings = {};
     hosted.page.on('response', (r) => {
@@ -92,8 +76,8 @@ async function main() {
     });
     await hosted.page.goto(hostUrl + '/');
     if (!await loaded(hosted.page)) return;
-    check(encodings['/inkworm.wasm'] === 'gzip' && encodings['/inkworm.js'] === 'gzip',
-          `the service sends the bundle gzipped (${JSON.stringify(encodings)})`);
+    check(encodings['/inkworm.wasm'] === 'br' && encodings['/inkworm.js'] === 'br',
+          `the service sends the bundle as brotli (${JSON.stringify(encodings)})`);
     await hosted.page.evaluate(() => Module.inkwormSetRankUrl('/'));
     await hosted.fingers.tap(await query(hosted.page, 'object ProgressInfo'));
     await waitFor(hosted.page, () => Module.inkwormQuery('rank').playersAhead === 1, null,

@@ -1,9 +1,11 @@
-// serve_dist.js: a small static file server for build/web/dist, shared by the browser tests
-// and the bundle benchmark (no other server needed on the test machine), and the tests' checks.
+// serve_dist.js: a small static file server for the built page, shared by the browser tests
+// and the bundle benchmarks (no other server needed on the test machine), the rank service
+// started for a test, and the tests' checks.
 'use strict';
 const http = require('http');
 const fs = require('fs');
 const path = require('path');
+const { spawn } = require('child_process');
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
@@ -25,34 +27,56 @@ function serve(folder, routes = {}) {
       res.writeHead(403).end();
       return;
     }
-    // The build's gzip twin (name.gz) goes to a browser that takes gzip, as the rank service
-    // and any static host that sends precompressed files would.
-    const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                      'Cache-Control': 'no-store', 'Vary': 'Accept-Encoding' };
-    const takesGzip = /\bgzip\b/.test(req.headers['accept-encoding'] || '');
-    const send = (err, data) => {
-      if (err) {
-        res.writeHead(404).end();
+    // The build's twins (name.br, name.gz) go to a browser that takes their coding, as the rank
+    // service and any static host that sends precompressed files would. Every answer is
+    // revalidated by its validator, so the offline copy made after the start costs no
+    // second download.
+    const accepted = req.headers['accept-encoding'] || '';
+    const twins = [['br', '.br'], ['gzip', '.gz']].filter(([coding]) =>
+      new RegExp(`\\b${coding}\\b`).test(accepted));
+    const send = (data, coding, stat) => {
+      const etag = `"${coding || 'id'}-${stat.size}-${stat.mtimeMs}"`;
+      const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+                        'Cache-Control': 'no-cache', 'Vary': 'Accept-Encoding', 'ETag': etag };
+      if (coding) headers['Content-Encoding'] = coding;
+      if (req.headers['if-none-match'] === etag) {
+        res.writeHead(304, headers).end();
         return;
       }
       res.writeHead(200, headers);
       res.end(data);
     };
-    if (takesGzip) {
-      fs.readFile(file + '.gz', (err, data) => {
-        if (err) {
-          fs.readFile(file, send);
+    const attempt = (k) => {
+      const [coding, ext] = k < twins.length ? twins[k] : [null, ''];
+      fs.stat(file + ext, (err, stat) => {
+        if (err || !stat.isFile()) {
+          if (k < twins.length) attempt(k + 1);
+          else res.writeHead(404).end();
           return;
         }
-        headers['Content-Encoding'] = 'gzip';
-        send(null, data);
+        fs.readFile(file + ext, (e, data) => (e ? res.writeHead(404).end() : send(data, coding, stat)));
       });
-    } else {
-      fs.readFile(file, send);
-    }
+    };
+    attempt(0);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () =>
     resolve({ server, url: `http://127.0.0.1:${server.address().port}/` })));
+}
+
+// `binary` (inkworm-rank) serving on a free port of 127.0.0.1 with the store `dbFile` and the
+// options `extra`; resolves to { child, url } once it listens.
+function startService(binary, dbFile, extra) {
+  const child = spawn(binary, ['serve', '--listen', '127.0.0.1:0', '--db', `sqlite:${dbFile}`,
+                               ...extra], { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    let out = '';
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = out.match(/listening on (http:\/\/[0-9.:]+)/);
+      if (m) resolve({ child, url: m[1] });
+    });
+    child.on('exit', (code) => reject(new Error(`inkworm-rank exited with ${code}`)));
+  });
 }
 
 // Debian's chromium, or the one named by $CHROMIUM, or the first on PATH.
@@ -97,4 +121,4 @@ function run(main) {
   });
 }
 
-module.exports = { serve, chromiumPath, CHROMIUM_ARGS, checks, run };
+module.exports = { serve, startService, chromiumPath, CHROMIUM_ARGS, checks, run };
