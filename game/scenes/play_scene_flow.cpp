@@ -52,11 +52,12 @@ PopUpText& BuildPopUpText(const std::string& name) {
 }
 
 void BuildFlow() {
-    // Portrait phone: the play screen's header takes the top of the screen and the buttons a
-    // strip at the bottom; the sides keep a little air around the walls.
+    // Portrait phone: the play screen's header takes the top of the screen and the hint a
+    // strip at the bottom, with room above it for the floating messages (two lines of them),
+    // which never go over the board; the sides keep a little air around the walls.
     auto& camera = MainCameraObject().AddComponent<CameraController>();
     camera.m_topPadding = 0.16f;
-    camera.m_bottomPadding = 0.1f;
+    camera.m_bottomPadding = 0.19f;
     camera.m_leftPadding = 0.04f;
     camera.m_rightPadding = 0.04f;
     // Landscape: the buttons and the header stand in columns at the sides, up to 22% of the

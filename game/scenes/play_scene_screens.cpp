@@ -34,6 +34,8 @@ constexpr glm::vec2 kTop{0.5f, 1}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0};
 // The height of a button or a menu row: at the scale of the smallest phones (360 CSS pixels
 // across, a third of a pixel a unit) still more than the 44 pixels a thumb needs.
 constexpr float kRow = 136;
+// The smallest any text shrinks to: 12 CSS pixels on those phones.
+constexpr float kLeastFont = 36;
 
 std::string T(const char* term) {
     return engine::Localization::Get(term);
@@ -113,8 +115,10 @@ SceneObject& WideButton(SceneObject& parent, const std::string& name, const std:
         glyph.GetComponent<RectBox>()->pivot = {0.5f, 0.5f};
         Picture(glyph, icon, kUiText, false).preserveAspect = true;
     }
-    SceneObject& text = Box("Caption", o, kCentre, {size.x - 2 * iconRoom - 60, size.y * 0.8f});
-    Label(text, caption, 50).minFontSize = 26;
+    // The caption takes the room right of the icon, so a long one keeps its size on two lines.
+    SceneObject& text = Box("Caption", o, kCentre, {size.x - iconRoom - 60, size.y * 0.8f},
+                            {(iconRoom - 20) / 2, 0});
+    Label(text, caption, 50).minFontSize = kLeastFont;
     return o;
 }
 
@@ -136,7 +140,8 @@ DialogParts<D> NewDialog(SceneObject& canvas, const std::string& name, const std
     Picture(Fill("Dim", root, -2000), "", kUiDim);
     SceneObject& panel = Box("Panel", root, kCentre, size);
     Picture(panel, PanelTexture(static_cast<int>(size.x), static_cast<int>(size.y), 64), kUiPanel);
-    Label(Box("Title", panel, kTop, {size.x - 280, 120}, {0, -90}), title, 68).minFontSize = 36;
+    Label(Box("Title", panel, kTop, {size.x - 280, 120}, {0, -90}), title, 68).minFontSize =
+        kLeastFont;
     auto& dialog = root.AddComponent<D>();
     dialog.m_DialogName = name;
     dialog.m_Dialog = &panel;
@@ -154,7 +159,7 @@ UiText& Message(SceneObject& panel, const std::string& text, glm::vec2 size, flo
     SceneObject& o = Box("Message", panel, kTop, size, {0, -top});
     o.GetComponent<RectBox>()->pivot = {0.5f, 1};
     UiText& label = Label(o, text, 50, kUiTextDim);
-    label.minFontSize = 28;
+    label.minFontSize = kLeastFont;
     return label;
 }
 
@@ -201,7 +206,7 @@ void BuildHud(SceneObject& canvas) {
     tutorial.GetComponent<RectBox>()->PinLandscape({0, 0.5f}, {440, 560}, {30, -60});
     Picture(tutorial, PanelTexture(660, 250, 60), kUiPanel, false).landscapeTexture =
         PanelTexture(440, 560, 60);
-    Label(Fill("Text", tutorial, 30), T("ui_tutorial"), 52).minFontSize = 28;
+    Label(Fill("Text", tutorial, 30), T("ui_tutorial"), 52).minFontSize = kLeastFont;
     tutorial.SetActive(false);
     screen.m_TutorialText = &tutorial;
 
@@ -256,7 +261,8 @@ UiImage& Switch(SceneObject& parent, const std::string& name, glm::vec2 offset,
     Picture(glyph, icon, kUiText, false).preserveAspect = true;
     SceneObject& off = Box("Off", glyph, kCentre, {150, 150});
     UiImage& slash = Picture(off, kIconOff, kUiDanger, false);
-    Label(Box("Caption", o, kBottom, {270, 70}, {0, 30}), caption, 44, kUiTextDim).minFontSize = 24;
+    Label(Box("Caption", o, kBottom, {270, 70}, {0, 30}), caption, 44, kUiTextDim).minFontSize =
+        kLeastFont;
     return slash;
 }
 
@@ -280,17 +286,18 @@ void BuildScreens() {
     // The panel ends a side margin below the list, so it is as tall as what it holds.
     const bool canQuit = engine::Application::CanQuit();
     const float rows = canQuit ? 5 : 4;
-    constexpr float kMenuWidth = 900, kListWidth = 720, kListTop = 530;
+    // The switches and the list stand clear of the title, a row's gap below its box.
+    constexpr float kMenuWidth = 900, kListWidth = 720, kSwitchTop = 260, kListTop = 590;
     const float kListHeight = rows * kRow + (rows - 1) * 28;
     const float kMenuHeight = kListTop + kListHeight + (kMenuWidth - kListWidth) / 2;
     auto menu =
         NewDialog<MenuDialog>(canvasObject, "Menu", T("ui_menu_title"), {kMenuWidth, kMenuHeight});
     MenuDialog* m = menu.dialog;
     menu.dialog->m_soundsOnOffIcon = &Switch(
-        *menu.panel, "Menu_Sound", {-170, -200}, kIconSound, T("ui_sound"),
+        *menu.panel, "Menu_Sound", {-170, -kSwitchTop}, kIconSound, T("ui_sound"),
         [m] { m->ChangeSounds(); }, *m);
     menu.dialog->m_vibroOnOffIcon = &Switch(
-        *menu.panel, "Menu_Vibration", {170, -200}, kIconVibration, T("ui_vibration"),
+        *menu.panel, "Menu_Vibration", {170, -kSwitchTop}, kIconVibration, T("ui_vibration"),
         [m] { m->ChangeVibro(); }, *m);
     SceneObject& list =
         Box("Actions", *menu.panel, kTop, {kListWidth, kListHeight}, {0, -kListTop});
@@ -390,18 +397,29 @@ void BuildScreens() {
             *m, kIconExit);
     {
         // Landscape: too short for the switches over the list, the menu sets the switches in a
-        // column at the left and its rows in two columns beside them, all as far below the title.
-        constexpr float kTopRoom = 180, kSide = (kMenuWidth - kListWidth) / 2, kGap = 30;
-        constexpr float kRowWidth = 560;
+        // column at the left and its rows beside them, all as far below the title: in one
+        // column when they are about as tall as the switches, else in two columns of rows
+        // made taller to end with the switches, so no half of the panel stands empty.
+        constexpr float kTopRoom = 250, kSide = (kMenuWidth - kListWidth) / 2, kGap = 30;
+        constexpr float kRowWidth = 560, kSwitchesHeight = 2 * 280 + kGap;
         std::vector<SceneObject*> items;
         for (SceneObject* item : list.children())
             if (item->activeSelf()) items.push_back(item);
-        const int perColumn = static_cast<int>(items.size() + 1) / 2;
-        const float listHeight = static_cast<float>(perColumn) * kRow +
-                                 static_cast<float>(perColumn - 1) * column.spacing;
-        const float listWidth = 2 * kRowWidth + kGap;
+        const auto heightOf = [&](int rows, float rowHeight) {
+            return static_cast<float>(rows) * rowHeight +
+                   static_cast<float>(rows - 1) * column.spacing;
+        };
+        const int count = static_cast<int>(items.size());
+        const int columns = heightOf(count, kRow) <= kSwitchesHeight + kRow ? 1 : 2;
+        const int perColumn = (count + columns - 1) / columns;
+        const float rowHeight =
+            std::max(kRow, (kSwitchesHeight - static_cast<float>(perColumn - 1) * column.spacing) /
+                               static_cast<float>(perColumn));
+        const float listHeight = heightOf(perColumn, rowHeight);
+        const float listWidth =
+            static_cast<float>(columns) * kRowWidth + static_cast<float>(columns - 1) * kGap;
         const float wide = kSide + 300 + kSide + listWidth + kSide;
-        const float tall = kTopRoom + std::max(2 * 280 + kGap, listHeight) + 60;
+        const float tall = kTopRoom + std::max(kSwitchesHeight, listHeight) + 60;
         menu.panel->GetComponent<RectBox>()->PinLandscape(kCentre, {wide, tall});
         menu.panel->GetComponent<UiImage>()->landscapeTexture =
             PanelTexture(static_cast<int>(wide), static_cast<int>(tall), 64);
@@ -421,10 +439,11 @@ void BuildScreens() {
                 RectBox::Placement{{0, 1},
                                    {0, 1},
                                    {0, 1},
-                                   {kRowWidth, kRow},
-                                   {col * (kRowWidth + kGap), -row * (kRow + column.spacing)}};
-            items[i]->GetComponent<UiImage>()->landscapeTexture = PanelTexture(
-                static_cast<int>(kRowWidth), static_cast<int>(kRow), static_cast<int>(kRow / 2));
+                                   {kRowWidth, rowHeight},
+                                   {col * (kRowWidth + kGap), -row * (rowHeight + column.spacing)}};
+            items[i]->GetComponent<UiImage>()->landscapeTexture =
+                PanelTexture(static_cast<int>(kRowWidth), static_cast<int>(rowHeight),
+                             static_cast<int>(kRow / 2));
             // The caption takes the row right of the icon.
             if (SceneObject* caption = items[i]->FindChild("Caption"))
                 caption->GetComponent<RectBox>()->landscape = RectBox::Placement{

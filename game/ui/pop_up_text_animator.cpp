@@ -1,13 +1,21 @@
-// pop_up_text_animator.cpp: the "Show" tween. The message is sized by the camera so it reads the
-// same on the small fixed boards and on large generated ones.
+// pop_up_text_animator.cpp: the "Show" tween, and the message's place beside the board. The
+// message is sized in the screens' units, so it reads the same on the small fixed boards and on
+// large generated ones and never falls below the smallest text of the screens.
 #include "game/ui/pop_up_text_animator.hpp"
 
 #include <algorithm>
 #include <functional>
 
 #include "engine/core/application.hpp"
+#include "engine/core/find.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/services/accessibility.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_box.hpp"
+#include "engine/ui/widgets.hpp"
+#include "game/board/grid.hpp"
+#include "game/ui/dialog.hpp"
+#include "game/ui/message_band.hpp"
 
 namespace inkworm {
 
@@ -16,29 +24,109 @@ void PopUpTextAnimator::SetTrigger(const std::string& trigger) {
 }
 
 namespace {
+
 constexpr float kPeakScale = 1.1f;  // the pop's overshoot, the largest the text gets
+// Past the walls' half thickness around the board's squares.
+constexpr float kBoardEdge = 0.65f;
+
+bool UnderADialog(const engine::SceneObject& o) {
+    for (const engine::SceneObject* p = &o; p; p = p->parent())
+        if (p->GetComponent<Dialog>()) return true;
+    return false;
+}
+
+ScreenBox Box(const engine::UiFrame& f) {
+    return {glm::min(f.Min(), f.Max()), glm::max(f.Min(), f.Max())};
+}
+
+// Pixels per canvas unit of the screens; the phone's reference width without a canvas.
+float UiScale(glm::vec2 screen) {
+    if (const auto* canvas = engine::FindObjectOfType<engine::Canvas>())
+        return canvas->ScaleFactor();
+    return std::min(screen.x, screen.y) / 1080.0f;
+}
+
+// The screen inside its safe insets and `margin` pixels more.
+ScreenBox SafeScreen(glm::vec2 screen, float margin) {
+    const engine::ScreenInsets in = engine::Screen::safeInsets();
+    return {{in.left + margin, in.bottom + margin},
+            {screen.x - in.right - margin, screen.y - in.top - margin}};
+}
+
 }  // namespace
 
 void PopUpTextAnimator::Update() {
-    FitLabel();
+    if (m_target && m_target->activeSelf() && !Place()) FitAcross();
 }
 
-void PopUpTextAnimator::FitLabel() {
+bool PopUpTextAnimator::Place() {
     engine::Camera* cam = engine::Camera::main();
-    const glm::ivec2 screen = engine::Screen::size();
-    if (!m_label || !cam || screen.x <= 0 || screen.y <= 0) return;
-    const float height = 2 * cam->orthographicSize;
-    const float width = height * static_cast<float>(screen.x) / static_cast<float>(screen.y);
-    // At its peak the text is scaled by the camera's size over 5, times the overshoot.
-    const float peak = cam->orthographicSize / 5.0f * kPeakScale;
-    if (peak <= 0) return;
-    const float outline = 2 * m_label->outlineWidth * m_label->fontSize * peak;
+    const glm::vec2 screen(engine::Screen::size());
+    const Grid* grid = engine::FindObjectOfType<Grid>();
+    if (!m_label || !cam || !grid || grid->Columns <= 0 || grid->Rows <= 0 || screen.x <= 0 ||
+        screen.y <= 0 || cam->orthographicSize <= 0)
+        return false;
+    const float pixelsPerUnit = screen.y / (2 * cam->orthographicSize);
+    const float ui = UiScale(screen);
+    const float gap = m_sideMargin * std::min(screen.x, screen.y);
+
+    ScreenBox board{glm::vec2(1e9f), glm::vec2(-1e9f)};
+    for (float x : {-kBoardEdge, grid->Columns - 1 + kBoardEdge})
+        for (float y : {-kBoardEdge, grid->Rows - 1 + kBoardEdge}) {
+            const glm::vec2 p(cam->WorldToScreenPoint({x, y, 0}));
+            board.lo = glm::min(board.lo, p);
+            board.hi = glm::max(board.hi, p);
+        }
+    std::vector<ScreenBox> obstacles;
+    for (const engine::UiGraphic* g : engine::FindObjectsOfType<engine::UiGraphic>())
+        if (const auto* box = g->GetComponent<engine::RectBox>();
+            box && !UnderADialog(g->gameObject()))
+            obstacles.push_back(Box(box->frame()));
+
+    // The outline reaches past the letters; the rooms keep it inside too.
+    const float outline = 2 * m_label->outlineWidth * m_fontUnits * ui * kPeakScale;
+    std::vector<ScreenBox> rooms = MessageRooms(SafeScreen(screen, gap), board, obstacles, gap);
+    for (ScreenBox& room : rooms) {
+        room.lo += outline / 2;
+        room.hi -= outline / 2;
+    }
+    const MessageFit fit =
+        FitMessage(m_label->text, rooms, m_fontUnits * ui, m_minFontUnits * ui, kPeakScale);
+    if (fit.lines == 0) return false;
+
+    const float size = fit.fontSize / pixelsPerUnit;
+    m_label->fontSize = size;
+    m_label->minFontSize = size;
+    // A hair over the room, so the label's own fit finds the same lines.
+    m_label->box = fit.room.Size() / pixelsPerUnit / kPeakScale * 1.001f;
+    lineHeight_ = size * engine::kUiLineHeight * static_cast<float>(fit.lines);
+    const float roomHeight = fit.room.Size().y / pixelsPerUnit;
+    rise_ = std::clamp(rise_, 0.0f, std::max(0.0f, roomHeight - lineHeight_ * kPeakScale));
+    const glm::vec3 centre = cam->ScreenToWorldPoint({fit.room.Center().x, fit.room.Center().y, 0});
+    gameObject().SetPosition({centre.x, centre.y - rise_ / 2, gameObject().position().z});
+    return true;
+}
+
+void PopUpTextAnimator::FitAcross() {
+    engine::Camera* cam = engine::Camera::main();
+    const glm::vec2 screen(engine::Screen::size());
+    if (!m_label || !cam || screen.x <= 0 || screen.y <= 0 || cam->orthographicSize <= 0) return;
+    const float pixelsPerUnit = screen.y / (2 * cam->orthographicSize);
+    const float ui = UiScale(screen);
+    const float outline = 2 * m_label->outlineWidth * m_fontUnits * ui * kPeakScale;
+    ScreenBox room = SafeScreen(screen, m_sideMargin * std::min(screen.x, screen.y) + outline);
+    room.hi.y = room.lo.y + 0.3f * screen.y;
     // Centred on the screen, the text keeps as far from both edges as the deeper inset is.
     const engine::ScreenInsets in = engine::Screen::safeInsets();
-    const float inset = 2 * std::max(in.left, in.right) / static_cast<float>(screen.x) * width;
-    m_label->box = {(width * (1 - 2 * m_sideMargin) - outline - inset) / peak,
-                    height * 0.3f / peak};
-    m_label->minFontSize = m_label->fontSize * 0.3f;
+    const float deeper = std::max(in.left, in.right);
+    room.lo.x = std::max(room.lo.x, deeper + m_sideMargin * screen.x);
+    room.hi.x = std::min(room.hi.x, screen.x - deeper - m_sideMargin * screen.x);
+    MessageFit fit =
+        FitMessage(m_label->text, {room}, m_fontUnits * ui, m_minFontUnits * ui, kPeakScale);
+    const float px = fit.fits ? fit.fontSize : m_minFontUnits * ui;
+    m_label->fontSize = px / pixelsPerUnit;
+    m_label->minFontSize = m_label->fontSize;
+    m_label->box = room.Size() / pixelsPerUnit / kPeakScale;
 }
 
 void PopUpTextAnimator::OnDestroy() {
@@ -54,14 +142,16 @@ void PopUpTextAnimator::PlayShow() {
 
     float view = 1;
     if (engine::Camera* cam = engine::Camera::main()) view = cam->orthographicSize / 5.0f;
-    const glm::vec3 full(view, view, 1);
+    const glm::vec3 full(1, 1, 1);
     const double lead = std::max(0.0f, m_leadIn);
     m_leadIn = 0;
 
-    FitLabel();
+    // The rise is asked for in full and cut down to what the message's room leaves.
+    const bool still = engine::Accessibility::ReducedMotion();
+    rise_ = still ? 0 : m_rise * view;
+    if (!Place()) FitAcross();
     // With less motion asked for, the message neither pops nor rises: it stands at its full
     // size and only fades, on the same clock.
-    const bool still = engine::Accessibility::ReducedMotion();
     target->SetActive(lead <= 0);
     target->SetLocalPosition({0, 0, 0});
     target->SetLocalScale(still ? full : full * 0.4f);
@@ -79,7 +169,7 @@ void PopUpTextAnimator::PlayShow() {
             engine::Tweens::Scale(*target, full * kPeakScale, 0.18).SetEase(engine::Ease::OutQuad));
         sequence_.Append(
             engine::Tweens::Scale(*target, full, 0.12).SetEase(engine::Ease::InOutQuad));
-        sequence_.Insert(lead, engine::Tweens::LocalMove(*target, {0, m_rise * view, 0}, m_duration)
+        sequence_.Insert(lead, engine::Tweens::LocalMove(*target, {0, rise_, 0}, m_duration)
                                    .SetEase(engine::Ease::OutCubic));
     }
     if (label) {

@@ -1,5 +1,7 @@
 // pop_up_text_animator.hpp: the floating message's animation, played on the trigger "Show":
-// the text pops in, drifts up and fades out, then hides. A new trigger restarts it.
+// the text pops in, drifts up and fades out, then hides. A new trigger restarts it. While it
+// plays it keeps the message in the free room beside the board, clear of every cell and of the
+// screen's buttons, sized in the screens' own units.
 #pragma once
 
 #include <string>
@@ -14,12 +16,15 @@ class PopUpTextAnimator : public engine::Component {
   public:
     engine::SceneObject* m_target = nullptr;  // the object that moves (the text's)
     engine::TextLabel* m_label = nullptr;     // the label that fades
-    float m_rise = 1.2f;                      // how far it drifts, at camera size 5
+    float m_rise = 1.2f;                      // how far it drifts at most, at camera size 5
     float m_duration = 1.8f;
     bool m_hideAtEnd = true;
-    // The share of the screen's width kept clear at each side; the text wraps and shrinks to
-    // stay inside it at its largest.
-    float m_sideMargin = 0.06f;
+    // The share of the screen's short side kept clear at its edges and around the board.
+    float m_sideMargin = 0.03f;
+    // The text's size and the least it shrinks to, in the screens' canvas units (a third of a
+    // CSS pixel each on the narrowest phones, so the least is still 12 pixels there).
+    float m_fontUnits = 64;
+    float m_minFontUnits = 38;
     // Seconds the next "Show" keeps the text hidden before it pops in, so a moment on the
     // board (a win's painted board, a failure's marks) is seen first. Used by one Show.
     float m_leadIn = 0;
@@ -35,10 +40,16 @@ class PopUpTextAnimator : public engine::Component {
 
   private:
     void PlayShow();
-    // Gives the label the box that the screen leaves it (the screen can turn mid-message).
-    void FitLabel();
+    // Puts the message in the room beside the board and gives the label its size and box
+    // there (the screen can turn mid-message); false, and the old place, when there is no
+    // board or no room, as in a scene without one.
+    bool Place();
+    // Without a board: centred where it was shown, across the screen inside the margins.
+    void FitAcross();
     engine::Sequence sequence_;
     int showCount_ = 0;
+    float rise_ = 0;        // world units the text drifts in this message, within its room
+    float lineHeight_ = 0;  // world units a line of the placed message takes
 };
 
 }  // namespace inkworm

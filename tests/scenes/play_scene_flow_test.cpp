@@ -189,8 +189,9 @@ TEST_F(PlaySceneFlowTest, ScreenSizeChangesRefitTheBoardMidLevel) {
 }
 
 // Every win and fail text, in every language, on a narrow screen and on a phone, over a
-// small board and a large one: through its whole animation each line stays inside the side
-// margins, and an outline is drawn under it.
+// small board and a large one: through its whole animation each line stays inside the screen's
+// safe sides with a margin, and an outline is drawn under it. (Where on the screen it goes is
+// play_scene_layout_test's.)
 TEST_F(PlaySceneFlowTest, FloatingTextWrapsAndShrinksInsideTheMarginsWithAnOutline) {
     for (const char* language : {"en", "de", "ru"}) {
         engine::Localization::SetLanguage(language);
@@ -211,7 +212,7 @@ TEST_F(PlaySceneFlowTest, FloatingTextWrapsAndShrinksInsideTheMarginsWithAnOutli
                 StartLevel(level);
                 const engine::Camera* cam = engine::Camera::main();
                 const float pixelsPerUnit = screen.y / (2 * cam->orthographicSize);
-                const float centre = screen.x / 2.0f, margin = 0.05f * screen.x + notch;
+                const float margin = 0.02f * std::min(screen.x, screen.y) + notch;
                 for (const std::string& text : texts) {
                     SCOPED_TRACE(std::string(language) + " " + std::to_string(screen.x) +
                                  " level " + std::to_string(level) + ": " + text);
@@ -229,6 +230,8 @@ TEST_F(PlaySceneFlowTest, FloatingTextWrapsAndShrinksInsideTheMarginsWithAnOutli
                             }
                             EXPECT_EQ(edges, 8) << "no outline under the text";
                             edges = 0;
+                            const float centre =
+                                cam->WorldToScreenPoint({item.position.x, item.position.y, 0}).x;
                             std::stringstream lines(item.text);
                             for (std::string line; std::getline(lines, line);) {
                                 const float half = engine::EstimateTextWidth(line, item.fontSize) *
@@ -365,8 +368,8 @@ TEST_F(PlaySceneFlowTest, VerdictTextsAreLookedUpBeforeOrAfterLevelEndedAsEachVe
     };
     const Case cases[] = {
         {true,
-         {"Level 7 complete!", "Well done!\nLevel 7 solved", "Great job!", "Level 7 is yours!",
-          "Brilliant!\nOn to the next one"}},
+         {"Level 7 complete!", "Well done! Level 7 solved", "Great job!", "Level 7 is yours!",
+          "Brilliant! On to the next one"}},
         {false, {"Kein freies Feld mehr! Versuch es noch einmal"}},
     };
     for (const Case& c : cases) {

@@ -2,11 +2,14 @@
 // presses alone; the live region's announcements (level, painted count, "blocked", the win) and
 // the canvas's role and label are read from the browser's accessibility tree; Tab moves the
 // page's focus onto the mirrored buttons, Enter opens the menu, and a click on a mirrored
-// button (what a screen reader's activation does) closes it.
+// button (what a screen reader's activation does) closes it. axe-core finds nothing wrong with the
+// page on the play screen and with every dialog open (each reached as a screen reader reaches
+// it, through the mirrored buttons; the pause dialog through an Android phone's back key).
 // Usage: node access_test.js <dist folder> <node_modules folder>
 'use strict';
 const { serve, chromiumPath, CHROMIUM_ARGS, run } = require('./serve_dist.js');
-const { check, query, loaded, finish, playwright } = require('./page_tools.js');
+const { ANDROID_UA, check, query, loaded, finish, playwright, axeCheck } =
+  require('./page_tools.js');
 
 const [dist, modules] = process.argv.slice(2);
 const { chromium } = playwright(modules);
@@ -65,7 +68,9 @@ async function main() {
   const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true,
                                           args: CHROMIUM_ARGS });
   try {
-    const context = await browser.newContext({ viewport: { width: 540, height: 900 } });
+    // bypassCSP lets axe-core in (an inline script); the game itself runs as it always does.
+    const context = await browser.newContext({ viewport: { width: 540, height: 900 },
+                                               bypassCSP: true });
     const page = await context.newPage();
     const errors = [];
     page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
@@ -75,6 +80,7 @@ async function main() {
 
     await page.goto(url);
     if (!await loaded(page)) return;
+    await axeCheck(page, modules, 'on the play screen after the first frame');
 
     const canvas = await until(async () => (await axNodes(cdp)).find(
       (n) => n.role === 'application' && /^Inkworm puzzle board\. Arrow keys/.test(n.name || '')),
@@ -135,8 +141,50 @@ async function main() {
     await until(async () => await query(page, 'object Menu_Sound') === null,
                 'a screen reader\'s press on the mirrored Close closes the menu');
 
+    // Every dialog, opened through its mirrored buttons, checked by axe, closed again.
+    const press = (label) => page.evaluate((l) => {
+      const b = [...document.querySelectorAll('#inkworm-controls button')]
+        .find((e) => e.textContent === l);
+      if (b) b.click();
+      return !!b;
+    }, label);
+    const open = async (labels, name) => {
+      // Each press waits for the dialog before it: the play screen's "Restart level" and the
+      // menu's share a name, and only the menu's is mirrored once the menu is up.
+      for (const [i, label] of labels.entries()) {
+        await until(async () => (await query(page, 'dialogs')).length === i && press(label),
+                    `"${label}" is pressed`);
+      }
+      const shown = await until(async () => (await query(page, 'dialogs')).includes(name),
+                                `the dialog ${name} opens`);
+      if (shown) await axeCheck(page, modules, `with the dialog ${name} open`);
+      while ((await query(page, 'dialogs')).length > 0) {
+        await until(() => press('Close'), `${name}: Close is pressed`);
+        await page.waitForTimeout(100);
+      }
+    };
+    await open(['Menu'], 'Menu');
+    await open(['Menu', 'Rate us'], 'RateUs');
+    await open(['Menu', 'How to play'], 'Tutorial');
+    await open(['Menu', 'Restart level'], 'RestartLevel');
+    await open(['Your rank'], 'ProgressInfo');
+
     check(errors.length === 0, `no console errors${errors.length ? ': ' + errors.join(' | ') : ''}`);
     await context.close();
+
+    // An Android phone's back key opens the pause dialog over the menu.
+    const android = await browser.newContext({ viewport: { width: 390, height: 844 },
+                                               userAgent: ANDROID_UA, bypassCSP: true });
+    const phonePage = await android.newPage();
+    await phonePage.goto(url);
+    if (await loaded(phonePage)) {
+      await phonePage.keyboard.press('Escape');
+      if (await until(async () => (await query(phonePage, 'dialogs')).includes('BackToMenu'),
+                      'the back key opens the pause dialog')) {
+        await axeCheck(phonePage, modules, 'with the dialog BackToMenu open');
+      }
+    }
+    await android.close();
   } finally {
     await browser.close();
     server.close();

@@ -1,7 +1,9 @@
 // page_tools.js: what the browser tests share: checks that are counted, waits for a state of
-// the page, the game's test query, an emulated Android phone, and fingers moved through the
-// DevTools protocol, each move waiting for the game to draw a frame so it is seen as a player's.
+// the page, the game's test query, the axe-core check, an emulated Android phone, and fingers
+// moved through the DevTools protocol, each move waiting for the game to draw a frame so it is
+// seen as a player's.
 'use strict';
+const fs = require('fs');
 const path = require('path');
 
 const ANDROID_UA = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 ' +
@@ -118,4 +120,23 @@ function playwright(modules) {
   return require(path.resolve(modules, 'playwright-core'));
 }
 
-module.exports = { ANDROID_UA, check, waitFor, query, frames, loaded, phone, finish, playwright };
+// Runs axe-core (from the installed packages, injected into the page: nothing is fetched) on
+// the page as it stands and counts "no violations" as a check, listing any it finds. The
+// context needs bypassCSP, as the page's policy forbids the inline script axe arrives in.
+async function axeCheck(page, modules, what) {
+  const source = fs.readFileSync(path.resolve(modules, 'axe-core', 'axe.min.js'), 'utf8');
+  if (!await page.evaluate(() => typeof window.axe === 'object')) {
+    await page.addScriptTag({ content: source });
+  }
+  const result = await page.evaluate(async () => {
+    const r = await window.axe.run(document);
+    return { passes: r.passes.length,
+             violations: r.violations.map((v) => `${v.id} (${v.impact}): ${v.help}`) };
+  });
+  return check(result.violations.length === 0,
+                `axe finds no violation ${what} (${result.passes} rules pass)` +
+                (result.violations.length ? ': ' + result.violations.join(' | ') : ''));
+}
+
+module.exports = { ANDROID_UA, check, waitFor, query, frames, loaded, phone, finish, playwright,
+                   axeCheck };
