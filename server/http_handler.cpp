@@ -66,8 +66,7 @@ HttpResponse Json(const HttpRequest& request, const HttpOptions& options, int st
 
 HttpResponse TooMany(const HttpRequest& request, const HttpOptions& options,
                      std::string_view message, RateLimiter::Clock::duration wait) {
-    HttpResponse res =
-        Json(request, options, 429, ErrorJson(message), request.keep_alive());
+    HttpResponse res = Json(request, options, 429, ErrorJson(message), request.keep_alive());
     const double seconds = std::chrono::duration<double>(wait).count();
     res.set(http::field::retry_after,
             std::to_string(std::max<long long>(1, static_cast<long long>(std::ceil(seconds)))));
@@ -134,13 +133,13 @@ Handled HandleRequest(const HttpRequest& request, const std::string& address,
     if (request.version() >= 11 && request.count(http::field::host) != 1)
         return ErrorAnswer(request, options, {400, "an HTTP/1.1 request needs one Host"},
                            keepAlive);
-    ApiRequest parsed = ParseApiRequest(View(request.method_string()),
-                                        OriginForm(View(request.target())), request.body(),
-                                        options.salt);
+    ApiRequest parsed =
+        ParseApiRequest(View(request.method_string()), OriginForm(View(request.target())),
+                        request.body(), options.salt);
     const auto now = RateLimiter::Clock::now();
     RateLimiter::Clock::duration wait{};
-    const bool api = !std::holds_alternative<StaticPath>(parsed) &&
-                     !std::holds_alternative<Preflight>(parsed);
+    const bool api =
+        !std::holds_alternative<StaticPath>(parsed) && !std::holds_alternative<Preflight>(parsed);
     if (api && !context.addressLimiter.Allow(address, now, &wait))
         return TooMany(request, options, "too many requests from this address", wait);
     if (auto* error = std::get_if<ApiError>(&parsed))

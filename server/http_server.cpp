@@ -167,7 +167,7 @@ class Session : public ConnectionTable::Member, public std::enable_shared_from_t
 
   private:
     void DoRead() {
-        if (draining_) return DoClose();
+        if (draining_ && !Arriving(true)) return DoClose();
         parser_.emplace();
         ApplyRequestLimits(*parser_);
         waiting_ = true;
@@ -182,9 +182,12 @@ class Session : public ConnectionTable::Member, public std::enable_shared_from_t
     // a head that has been trickling in does not count as arriving.
     void OnCloseIdle(bool drain) {
         closeAfter_ = true;
+        if (waiting_ && !Arriving(drain)) DoClose();
+    }
+
+    bool Arriving(bool countPartialHead) {
         beast::error_code ec;
-        const bool arriving = stream_.socket().available(ec) > 0 || (drain && buffer_.size() > 0);
-        if (waiting_ && !arriving) DoClose();
+        return stream_.socket().available(ec) > 0 || (countPartialHead && buffer_.size() > 0);
     }
 
     bool ReadFailed(beast::error_code ec) {

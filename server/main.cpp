@@ -22,7 +22,8 @@ using namespace inkworm::rank;
 constexpr const char* kUsage =
     "usage:\n"
     "  inkworm-rank serve --listen HOST:PORT --db DB [--salt HEX40] [--web DIR]\n"
-    "      [--threads N] [--max-connections N] [--request-timeout-ms MS]\n"
+    "      [--threads N] [--max-connections N] [--max-connections-per-address N]\n"
+    "      [--request-timeout-ms MS]\n"
     "      [--address-limit RATE/BURST|off] [--player-limit RATE/BURST|off]\n"
     "      [--level-pace SECONDS/BURST|off] [--allow-origin ORIGIN]... [--counts-refresh-ms MS]\n"
     "      [--db-timeout-ms MS]\n"
@@ -59,6 +60,8 @@ bool ParsePace(const std::string& text, LevelPace& pace) {
     if (seconds.empty() || *end || !(s >= 0) || s > 86400 ||
         !ToLong(text.substr(slash + 1), 0, 1000000, burst))
         return false;
+    // The burst is the room a level needs to rise at all: under one step, none ever would.
+    if (s > 0 && burst < 1) return false;
     pace = LevelPace{s, static_cast<std::int32_t>(burst), true};
     return true;
 }
@@ -95,6 +98,8 @@ int Serve(const std::vector<std::string>& args) {
             http.threads = static_cast<int>(n);
         } else if (a == "--max-connections" && ToLong(v, 1, 1000000, n)) {
             http.maxConnections = static_cast<std::size_t>(n);
+        } else if (a == "--max-connections-per-address" && ToLong(v, 1, 1000000, n)) {
+            http.maxConnectionsPerAddress = static_cast<std::size_t>(n);
         } else if (a == "--request-timeout-ms" && ToLong(v, 1, 3600000, n)) {
             http.requestTimeout = std::chrono::milliseconds(n);
         } else if (a == "--counts-refresh-ms" && ToLong(v, 10, 3600000, n)) {
@@ -108,7 +113,8 @@ int Serve(const std::vector<std::string>& args) {
             if (!ParseRateLimit(v, http.perPlayer))
                 return Fail("--player-limit: RATE/BURST or off");
         } else if (a == "--level-pace") {
-            if (!ParsePace(v, pace)) return Fail("--level-pace: SECONDS/BURST or off");
+            if (!ParsePace(v, pace))
+                return Fail("--level-pace: SECONDS/BURST (BURST at least 1) or off");
         } else if (a == "--allow-origin") {
             if (!originGiven) http.allowedOrigins.clear();
             originGiven = true;

@@ -41,8 +41,8 @@ std::vector<Answer> ParseAnswers(const std::string& bytes, const std::vector<boo
         boost::beast::error_code ec;
         std::size_t used = 0;
         while (at + used < bytes.size() && !ec && !parser.is_done())
-            used += parser.put(boost::asio::buffer(bytes.data() + at + used, bytes.size() - at - used),
-                               ec);
+            used += parser.put(
+                boost::asio::buffer(bytes.data() + at + used, bytes.size() - at - used), ec);
         if (ec == http::error::need_more && !parser.is_done()) ec = {};
         if (!parser.is_done() || ec) break;
         at += used;
@@ -106,41 +106,84 @@ TEST_F(HttpConformanceTest, EachAnswerIsFramedAsTheRequestAndItsStatusWant) {
         {"HEAD of the health check", "HEAD /v1/health" + h + "\r\n", 200, true, true, {}},
         {"HEAD of an unknown API path", "HEAD /v1/nothing" + h + "\r\n", 404, true, true, {}},
         {"HEAD of a missing file", "HEAD /missing.js" + h + "\r\n", 404, true, true, {}},
-        {"HEAD where only POST is served", "HEAD /v1/progress" + h + "\r\n", 405, true, true,
+        {"HEAD where only POST is served",
+         "HEAD /v1/progress" + h + "\r\n",
+         405,
+         true,
+         true,
          {{"allow", "POST, OPTIONS"}}},
-        {"a 405 names what is allowed", "DELETE /v1/health" + h + "\r\n", 405, false, true,
+        {"a 405 names what is allowed",
+         "DELETE /v1/health" + h + "\r\n",
+         405,
+         false,
+         true,
          {{"allow", "GET, HEAD, OPTIONS"}}},
-        {"a 405 for a file", "PUT /index.html" + h + "Content-Length: 0\r\n\r\n", 405, false,
-         true, {{"allow", "GET, HEAD"}}},
-        {"a preflight's 204 names no length", "OPTIONS /v1/progress" + h + "\r\n", 204, false,
-         true, {{"content-length", ""}}},
-        {"an absolute-form target", "GET http://127.0.0.1:1/v1/health HTTP/1.1\r\nHost: x\r\n\r\n",
-         200, false, true, {}},
+        {"a 405 for a file",
+         "PUT /index.html" + h + "Content-Length: 0\r\n\r\n",
+         405,
+         false,
+         true,
+         {{"allow", "GET, HEAD"}}},
+        {"a preflight's 204 names no length",
+         "OPTIONS /v1/progress" + h + "\r\n",
+         204,
+         false,
+         true,
+         {{"content-length", ""}}},
+        {"an absolute-form target",
+         "GET http://127.0.0.1:1/v1/health HTTP/1.1\r\nHost: x\r\n\r\n",
+         200,
+         false,
+         true,
+         {}},
         {"an absolute-form target without a path",
-         "GET HTTP://example.com HTTP/1.1\r\nHost: x\r\n\r\n", 200, false, true, {}},
+         "GET HTTP://example.com HTTP/1.1\r\nHost: x\r\n\r\n",
+         200,
+         false,
+         true,
+         {}},
         {"HTTP/1.1 without Host", "GET /v1/health HTTP/1.1\r\n\r\n", 400, false, true, {}},
         {"two Hosts", "GET /v1/health" + h + "Host: y\r\n\r\n", 400, false, true, {}},
-        {"a chunked body", "POST /v1/progress" + h + "Transfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n",
-         400, false, true, {}},
+        {"a chunked body",
+         "POST /v1/progress" + h + "Transfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n",
+         400,
+         false,
+         true,
+         {}},
         // Framing that cannot be trusted: one answer, then the connection closes, so the rest
         // is never read as a request of its own.
         {"chunked is not the last coding",
          "POST /v1/progress" + h + "Transfer-Encoding: chunked, identity\r\n\r\n" + kHealth,
-         400, false, false, {}},
+         400,
+         false,
+         false,
+         {}},
         {"chunked then identity on two lines",
          "POST /v1/progress" + h +
              "Transfer-Encoding: chunked\r\nTransfer-Encoding: identity\r\n\r\n" + kHealth,
-         400, false, false, {}},
+         400,
+         false,
+         false,
+         {}},
         {"Transfer-Encoding beside Content-Length",
          "POST /v1/progress" + h + "Content-Length: 4\r\nTransfer-Encoding: chunked\r\n\r\n" +
              "0\r\n\r\n" + kHealth,
-         400, false, false, {}},
+         400,
+         false,
+         false,
+         {}},
         {"a coding the server does not decode",
          "POST /v1/progress" + h + "Transfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n" + kHealth,
-         501, false, false, {}},
+         501,
+         false,
+         false,
+         {}},
         {"an expectation other than 100-continue",
          "POST /v1/progress" + h + "Expect: something\r\nContent-Length: 2\r\n\r\n{}" + kHealth,
-         417, false, false, {}},
+         417,
+         false,
+         false,
+         {}},
     };
     for (const auto& c : cases) {
         const std::string got = Exchange(c.request + kHealth);
@@ -193,10 +236,10 @@ TEST_F(HttpConformanceTest, IfNoneMatchComparesWeaklyAndTakesListsAndStar) {
         {tag.substr(0, tag.size() - 1), 200},  // not a whole tag
     };
     for (const auto& c : cases) {
-        const auto answers = ParseAnswers(
-            Exchange("GET / HTTP/1.1\r\nHost: x\r\nIf-None-Match: " + c.condition +
-                     "\r\nConnection: close\r\n\r\n"),
-            {false}, rest);
+        const auto answers =
+            ParseAnswers(Exchange("GET / HTTP/1.1\r\nHost: x\r\nIf-None-Match: " + c.condition +
+                                  "\r\nConnection: close\r\n\r\n"),
+                         {false}, rest);
         ASSERT_EQ(answers.size(), 1u) << c.condition;
         EXPECT_EQ(answers[0].status, c.status) << c.condition;
         if (c.status == 304) {
@@ -211,9 +254,10 @@ TEST_F(HttpConformanceTest, AClientThatExpectsContinueIsToldToSendItsBody) {
     RawConnection c(server_->port());
     ASSERT_TRUE(c.connected());
     const std::string body = ProgressBody(PlayerId(1), 3);
-    ASSERT_TRUE(c.Send("POST /v1/progress HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\n"
-                       "Content-Type: application/json\r\nContent-Length: " +
-                       std::to_string(body.size()) + "\r\n\r\n"));
+    ASSERT_TRUE(
+        c.Send("POST /v1/progress HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\n"
+               "Content-Type: application/json\r\nContent-Length: " +
+               std::to_string(body.size()) + "\r\n\r\n"));
     // Nothing of the body is sent until the word comes.
     const std::string interim = c.ReadAnswer(60s);
     EXPECT_EQ(interim.rfind("HTTP/1.1 100 Continue\r\n", 0), 0u) << interim;

@@ -279,28 +279,6 @@ TEST_F(HttpLayerTest, ATricklingClientIsDropped) {
     EXPECT_EQ(Http(server.port(), "GET", "/v1/health").status, 200);
 }
 
-TEST_F(HttpLayerTest, OpenConnectionsAreBounded) {
-    RankServer server(backend_.NewDb(), {"--max-connections", "3", "--address-limit", "off"});
-    std::vector<std::unique_ptr<RawConnection>> held;
-    for (int i = 0; i < 3; ++i) {
-        held.push_back(std::make_unique<RawConnection>(server.port()));
-        // An answer on each proves the server counts it as open.
-        held.back()->Send("GET /v1/health HTTP/1.1\r\nHost: x\r\n\r\n");
-        EXPECT_NE(held.back()->ReadAnswer(60s).find("200 OK"), std::string::npos);
-    }
-    HttpResult refused = Http(server.port(), "GET", "/v1/health");
-    EXPECT_EQ(refused.status, 503);
-    EXPECT_NE(refused.body.find("too many connections"), std::string::npos);
-    held.pop_back();
-    // Once one closes there is room again (the server sees the close asynchronously).
-    int status = 0;
-    for (int i = 0; i < 600 && status != 200; ++i) {
-        status = Http(server.port(), "GET", "/v1/health").status;
-        if (status != 200) std::this_thread::sleep_for(50ms);
-    }
-    EXPECT_EQ(status, 200);
-}
-
 TEST_F(HttpLayerTest, CorsAnswersTheGamesOrigin) {
     RankServer server(backend_.NewDb(), {"--allow-origin", "http://game.example"});
     const auto port = server.port();

@@ -50,7 +50,9 @@ HttpResult Http(std::uint16_t port, const std::string& method, const std::string
 // A raw TCP connection to 127.0.0.1:port (blocking), for what a well-behaved client never does.
 class RawConnection {
   public:
-    explicit RawConnection(std::uint16_t port);
+    // `from`: the local address to connect from (any of 127/8 is loopback), so one test can be
+    // several clients.
+    explicit RawConnection(std::uint16_t port, const std::string& from = {});
     ~RawConnection();
     bool connected() const { return fd_ >= 0; }
     bool Send(const std::string& bytes);
