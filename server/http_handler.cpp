@@ -149,8 +149,7 @@ Handled HandleRequest(const HttpRequest& request, const std::string& address,
     if (std::holds_alternative<HealthQuery>(parsed))
         return context.service.StoreHealthy()
                    ? Json(request, options, 200, "{\"status\":\"ok\"}", keepAlive)
-                   : Json(request, options, 503, "{\"status\":\"store unavailable\"}",
-                          keepAlive);
+                   : Json(request, options, 503, "{\"status\":\"store unavailable\"}", keepAlive);
     // A read costs its sender, never the player it names: anyone may know an id, and reading
     // it must not spend the owner's posts.
     if (auto* query = std::get_if<RankQuery>(&parsed)) return std::move(*query);

@@ -197,7 +197,9 @@ TEST_F(ConnectionLimitsTest, SigtermAnswersWhatIsInHandAndEvery200IsStored) {
     for (int k = 0; k < kClients; ++k) {
         int highest = 0;
         for (const auto& s : sent[k]) {
-            if (s.at < signalled) EXPECT_NE(s.status, 0) << "client " << k << " level " << s.level;
+            if (s.at < signalled) {
+                EXPECT_NE(s.status, 0) << "client " << k << " level " << s.level;
+            }
             EXPECT_TRUE(s.status == 0 || s.status == 200) << s.status;
             if (s.status == 200) highest = std::max(highest, s.level);
         }
