@@ -180,9 +180,11 @@ class Session : public ConnectionTable::Member, public std::enable_shared_from_t
     // Asked to make room or to stop: a connection with no request on its way closes now; one
     // whose request is arriving or in hand is answered first and closed after. Making room,
     // a head that has been trickling in does not count as arriving.
+    // The wait is cancelled rather than the socket closed: a head the reactor has already read
+    // but whose handler has not run yet still completes, and is answered.
     void OnCloseIdle(bool drain) {
         closeAfter_ = true;
-        if (waiting_ && !Arriving(drain)) DoClose();
+        if (waiting_ && !Arriving(drain)) stream_.cancel();
     }
 
     bool Arriving(bool countPartialHead) {
