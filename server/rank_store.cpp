@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/core/log.hpp"
+#include "server/log_limiter.hpp"
 
 namespace inkworm::rank {
 namespace {
@@ -101,7 +102,9 @@ RankStore::RankStore(Factory factory, int readers, std::string beginSql, bool ba
                 step(*connection);
             } catch (const std::exception& e) {
                 connection.reset();
-                engine::Log::Warning(std::string("rank: store maintenance failed: ") + e.what());
+                // Every period while the store is down: once in a while is enough to read.
+                static LogLimiter failures(engine::LogLevel::Warning);
+                failures.Write(std::string("rank: store maintenance failed: ") + e.what());
             }
             lock.lock();
         }
@@ -126,19 +129,7 @@ std::unique_ptr<RankStore> RankStore::Open(const std::string& db, int readers,
     if (db.starts_with("sqlite:")) {
         const std::string file = db.substr(7);
         if (file.empty()) throw std::runtime_error("--db sqlite: needs a file name");
-        // The writer never checkpoints: a commit then costs one sync of the WAL and nothing
-        // more, and a checkpoint beside it moves the WAL into the file without holding it up.
-        // Under writes that never pause a passive checkpoint cannot catch up, so past 64 MB of
-        // WAL one checkpoint waits for the writer's current commit and starts the WAL afresh.
-        auto checkpoint = [](SqlConnection& c) {
-            const auto rows = c.Query("PRAGMA wal_checkpoint(PASSIVE)");
-            constexpr long kRestartFrames = 16384;  // 64 MB of 4 KB pages
-            if (!rows.empty() && rows[0].size() == 3 && ToInt(rows[0][1]) > kRestartFrames)
-                c.Query("PRAGMA wal_checkpoint(RESTART)");
-        };
-        return std::make_unique<RankStore>(
-            [file] { return OpenSqlite(file); }, readers, "BEGIN IMMEDIATE", false,
-            "PRAGMA wal_autocheckpoint=0; PRAGMA journal_size_limit=67108864", checkpoint);
+        return OpenSqliteStore(file, readers);
     }
     if (IsPostgresUrl(db)) return OpenPostgresStore(db, readers, timeout);
     throw std::runtime_error("--db must be sqlite:FILE or a postgresql:// URL");
@@ -236,7 +227,7 @@ void RankStore::ApplyBatch(std::vector<LevelWrite>& writes, const LevelPace& pac
             if (it->second < 0) writer_->Run(Statement::DropEmptyLevel, {level});
             ++it;
         }
-        writer_->Exec("COMMIT");
+        writer_->Commit();
     } catch (...) {
         levelDeltas.clear();
         // The connection may be gone (a restarted database): drop it, the next batch reopens.
@@ -256,7 +247,7 @@ void RankStore::ProbeCommit() {
             writer_->Exec(probeSql_);
         } else {
             writer_->Exec(beginSql_);
-            writer_->Exec("COMMIT");
+            writer_->Commit();
         }
     } catch (...) {
         writer_.reset();

@@ -50,6 +50,9 @@ class SqlConnection {
     // A statement without parameters and its rows (pragmas, maintenance).
     virtual Rows Query(const std::string& sql) = 0;
     virtual Rows Run(Statement statement, std::initializer_list<std::string_view> params) = 0;
+    // Ends the open transaction; throws (the transaction still open, for ROLLBACK) where the
+    // engine finds it must not commit.
+    virtual void Commit() { Exec("COMMIT"); }
 };
 
 // How fast a level can rise: levels take time to play. A player may be `burst` levels ahead of
@@ -154,9 +157,9 @@ class RankStore {
     std::thread maintenance_;
 };
 
-// Each SQLite connection runs in WAL mode with synchronous=FULL: a commit is on disk when it
-// returns, and readers never wait for the writer.
-std::unique_ptr<SqlConnection> OpenSqlite(const std::string& file);
+// The SQLite store: WAL mode with synchronous=FULL (a commit is on disk when it returns, and
+// readers never wait for the writer); the file may be created at start, never later.
+std::unique_ptr<RankStore> OpenSqliteStore(const std::string& file, int readers);
 // Every round trip of a PostgreSQL connection ends within `timeout` or throws; a connection
 // that timed out is spent (every later call throws at once) and must be dropped.
 std::unique_ptr<SqlConnection> OpenPostgres(const std::string& url,
