@@ -128,7 +128,7 @@ int Serve(const std::vector<std::string>& args) {
     try {
         auto service = std::make_unique<RankService>(
             RankStore::Open(db, http.threads, std::chrono::milliseconds(dbTimeoutMs)), pace,
-            std::chrono::milliseconds(refreshMs), http.threads,
+            std::chrono::milliseconds(refreshMs), kGatheredReadThreads,
             std::chrono::milliseconds(dbTimeoutMs / 2));
         auto server = std::make_unique<HttpServer>(http, *service);
         std::printf("inkworm-rank: listening on http://%s:%u\n", http.host.c_str(), server->port());

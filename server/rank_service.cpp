@@ -2,6 +2,7 @@
 // transaction, then answers each write; while it commits, the next batch gathers.
 #include "server/rank_service.hpp"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/core/log.hpp"
@@ -35,7 +36,9 @@ RankService::RankService(std::unique_ptr<RankStore> store, LevelPace pace,
       countsRefresh_(countsRefresh),
       stallBound_(stallBound) {
     ReloadCounts();
-    writer_ = std::thread([this] { WriterLoop(); });
+    const int writers = std::clamp(store_->BatchesInFlight(), 1, static_cast<int>(kMaxWriters));
+    for (int i = 0; i < writers; ++i)
+        writers_.emplace_back([this, i] { WriterLoop(i == 0, static_cast<std::size_t>(i)); });
     if (store_->BatchesReads())
         for (int i = 0; i < std::max(1, readThreads); ++i)
             readers_.emplace_back([this] { ReaderLoop(); });
@@ -47,7 +50,7 @@ RankService::~RankService() {
         stopping_ = true;
     }
     queueReady_.notify_all();
-    writer_.join();
+    for (auto& w : writers_) w.join();
     {
         std::lock_guard lock(readMutex_);
         readersStopping_ = true;
@@ -135,13 +138,19 @@ RankAnswer RankService::AnswerFor(std::int32_t level) const {
 
 bool RankService::StoreHealthy() const {
     if (commitFailing_.load() || reloadFailing_.load()) return false;
-    const std::int64_t since = busySinceMs_.load();
-    return since == 0 || SteadyMs() - since < stallBound_.count();
+    const std::int64_t now = SteadyMs();
+    for (const auto& busy : busySinceMs_) {
+        const std::int64_t since = busy.load();
+        if (since != 0 && now - since >= stallBound_.count()) return false;
+    }
+    return true;
 }
 
 template <typename Call>
-bool RankService::StoreCall(std::atomic<bool>& failing, const char* what, Call call) {
-    busySinceMs_.store(SteadyMs());
+bool RankService::StoreCall(std::size_t slot, std::atomic<bool>& failing, const char* what,
+                            Call call) {
+    auto& busySinceMs = busySinceMs_[slot];
+    busySinceMs.store(SteadyMs());
     bool ok = true;
     try {
         call();
@@ -149,9 +158,37 @@ bool RankService::StoreCall(std::atomic<bool>& failing, const char* what, Call c
         ok = false;
         if (what) engine::Log::Warning(std::string("rank: ") + what + ": " + e.what());
     }
-    busySinceMs_.store(0);
+    busySinceMs.store(0);
     failing.store(!ok);
     return ok;
+}
+
+void RankService::BeginBatch() {
+    std::unique_lock lock(gateMutex_);
+    gateChanged_.wait(lock, [this] { return !reloading_; });
+    ++batchesInFlight_;
+}
+
+void RankService::EndBatch() {
+    {
+        std::lock_guard lock(gateMutex_);
+        --batchesInFlight_;
+    }
+    gateChanged_.notify_all();
+}
+
+void RankService::BeginReload() {
+    std::unique_lock lock(gateMutex_);
+    reloading_ = true;
+    gateChanged_.wait(lock, [this] { return batchesInFlight_ == 0; });
+}
+
+void RankService::EndReload() {
+    {
+        std::lock_guard lock(gateMutex_);
+        reloading_ = false;
+    }
+    gateChanged_.notify_all();
 }
 
 void RankService::ReloadCounts() {
@@ -161,15 +198,17 @@ void RankService::ReloadCounts() {
     for (auto [level, players] : rows) counts_.Add(level, players);
 }
 
-void RankService::WriterLoop() {
+void RankService::WriterLoop(bool lead, std::size_t slot) {
     auto lastReload = std::chrono::steady_clock::now();
-    bool committedSinceReload = false;
     std::vector<Pending> batch;
     for (;;) {
         {
             std::unique_lock lock(queueMutex_);
-            queueReady_.wait_for(lock, countsRefresh_,
-                                 [&] { return stopping_ || !queue_.empty(); });
+            auto ready = [&] { return stopping_ || !queue_.empty(); };
+            if (lead)
+                queueReady_.wait_for(lock, countsRefresh_, ready);
+            else
+                queueReady_.wait(lock, ready);
             if (queue_.empty() && stopping_) return;
             const std::size_t n = std::min(queue_.size(), kMaxBatch);
             batch.assign(std::make_move_iterator(queue_.begin()),
@@ -177,13 +216,14 @@ void RankService::WriterLoop() {
             queue_.erase(queue_.begin(), queue_.begin() + static_cast<long>(n));
         }
         // Other servers may write to the same database: their players reach our counts here.
-        if (std::chrono::steady_clock::now() - lastReload >= countsRefresh_) {
-            StoreCall(reloadFailing_, "counts not reloaded", [this] { ReloadCounts(); });
+        if (lead && std::chrono::steady_clock::now() - lastReload >= countsRefresh_) {
+            BeginReload();
+            StoreCall(slot, reloadFailing_, "counts not reloaded", [this] { ReloadCounts(); });
+            EndReload();
             // An idle writer still finds out whether the store can commit.
-            if (!committedSinceReload)
-                StoreCall(commitFailing_, "the store cannot commit",
+            if (!committedSinceReload_.exchange(false))
+                StoreCall(slot, commitFailing_, "the store cannot commit",
                           [this] { store_->ProbeCommit(); });
-            committedSinceReload = false;
             lastReload = std::chrono::steady_clock::now();
         }
         if (batch.empty()) continue;
@@ -193,7 +233,8 @@ void RankService::WriterLoop() {
         for (auto& p : batch) writes.push_back(p.write);
         std::map<std::int32_t, std::int64_t> deltas;
         std::string error;
-        const bool ok = StoreCall(commitFailing_, nullptr, [&] {
+        BeginBatch();
+        const bool ok = StoreCall(slot, commitFailing_, nullptr, [&] {
             try {
                 store_->ApplyBatch(writes, pace_, NowMs(), deltas);
             } catch (const std::exception& e) {
@@ -204,11 +245,12 @@ void RankService::WriterLoop() {
         if (!ok)
             engine::Log::Error(std::string("rank: a batch of ") + std::to_string(writes.size()) +
                                " writes failed: " + error);
-        committedSinceReload = committedSinceReload || ok;
         if (ok) {
+            committedSinceReload_.store(true);
             std::unique_lock lock(countsMutex_);
             for (auto [level, delta] : deltas) counts_.Add(level, delta);
         }
+        EndBatch();
         for (std::size_t i = 0; i < batch.size(); ++i) {
             RankAnswer answer = ok ? AnswerFor(writes[i].stored) : RankAnswer{};
             try {

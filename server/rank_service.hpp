@@ -3,6 +3,7 @@
 // per-level counts it keeps in memory beside the database's own.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -26,6 +27,12 @@ struct RankAnswer {
     std::int64_t playersAhead = 0;
     std::int32_t level = 0;
 };
+
+// Threads that ask a database server for gathered reads. Two: one query gathers the reads
+// waiting while the other is out. More split them into more, smaller queries, each costing a
+// round trip and a database process's turn: 8 threads read 17,000 players/s where 2 read
+// 44,000 (1,000,000 players, bench/rank_service.sh on a loaded 15-core machine).
+constexpr int kGatheredReadThreads = 2;
 
 class RankService {
   public:
@@ -61,12 +68,19 @@ class RankService {
         LevelWrite write;
         Done done;
     };
-    void WriterLoop();
+    // `lead`: the one writer that also reloads the counts and probes the store.
+    void WriterLoop(bool lead, std::size_t slot);
     void ReaderLoop();
     void ReloadCounts();
-    // Runs one call to the store on the writer thread, keeping the health marks.
+    // Runs one call to the store on writer thread `slot`, keeping the health marks.
     template <typename Call>
-    bool StoreCall(std::atomic<bool>& failing, const char* what, Call call);
+    bool StoreCall(std::size_t slot, std::atomic<bool>& failing, const char* what, Call call);
+    // Batches in flight are counted; a reload of the counts waits until none is, so that no
+    // batch's change is both in the reloaded counts and added after them.
+    void BeginBatch();
+    void EndBatch();
+    void BeginReload();
+    void EndReload();
     RankAnswer AnswerFor(std::int32_t level) const;
 
     std::unique_ptr<RankStore> store_;
@@ -74,7 +88,10 @@ class RankService {
     std::chrono::milliseconds countsRefresh_;
 
     std::chrono::milliseconds stallBound_;
-    std::atomic<std::int64_t> busySinceMs_{0};  // steady clock; 0 when no call is running
+    static constexpr std::size_t kMaxWriters = 4;
+    // Per writer thread: steady clock ms since its store call began; 0 when none is running.
+    std::array<std::atomic<std::int64_t>, kMaxWriters> busySinceMs_{};
+    std::atomic<bool> committedSinceReload_{false};
     std::atomic<bool> commitFailing_{false};
     std::atomic<bool> reloadFailing_{false};
 
@@ -85,7 +102,12 @@ class RankService {
     std::condition_variable queueReady_;
     std::vector<Pending> queue_;
     bool stopping_ = false;
-    std::thread writer_;
+    std::vector<std::thread> writers_;
+
+    std::mutex gateMutex_;
+    std::condition_variable gateChanged_;
+    int batchesInFlight_ = 0;
+    bool reloading_ = false;
 
     struct PendingRead {
         std::string player;

@@ -181,15 +181,24 @@ void RankStore::ApplyBatch(std::vector<LevelWrite>& writes, const LevelPace& pac
                            std::int64_t nowMs, std::map<std::int32_t, std::int64_t>& levelDeltas) {
     levelDeltas.clear();
     if (batchWriter_) {
+        std::unique_ptr<SqlConnection> connection;
+        {
+            std::lock_guard lock(batchConnectionsMutex_);
+            if (!batchConnections_.empty()) {
+                connection = std::move(batchConnections_.back());
+                batchConnections_.pop_back();
+            }
+        }
         try {
-            if (!writer_) writer_ = factory_();
-            batchWriter_(*writer_, writes, pace, nowMs, levelDeltas);
+            if (!connection) connection = factory_();
+            batchWriter_(*connection, writes, pace, nowMs, levelDeltas);
         } catch (...) {
-            // Whatever failed, the next batch starts on a fresh connection.
+            // Whatever failed, the connection goes: the next batch starts on a fresh one.
             levelDeltas.clear();
-            writer_.reset();
             throw;
         }
+        std::lock_guard lock(batchConnectionsMutex_);
+        batchConnections_.push_back(std::move(connection));
         return;
     }
     try {
@@ -272,6 +281,20 @@ void RankStore::Seed(
     std::int64_t count,
     const std::function<std::pair<std::string, std::int32_t>(std::int64_t)>& player) {
     constexpr std::int64_t kChunk = 20000;
+    if (batchWriter_) {
+        // A chunk a statement; no pace, and a pace clock at 0 as below: long since played.
+        const LevelPace unpaced{0.0, 0, false};
+        for (std::int64_t start = 0; start < count; start += kChunk) {
+            std::vector<LevelWrite> writes;
+            for (std::int64_t i = start; i < std::min(count, start + kChunk); ++i) {
+                auto [id, level] = player(i);
+                writes.push_back({std::move(id), level, 0});
+            }
+            std::map<std::int32_t, std::int64_t> deltas;
+            batchWriter_(*writer_, writes, unpaced, 0, deltas);
+        }
+        return;
+    }
     for (std::int64_t start = 0; start < count; start += kChunk) {
         std::map<std::int32_t, std::int64_t> deltas;
         writer_->Exec(beginSql_);

@@ -106,7 +106,8 @@ class RankStore {
     // gathered and asked together. SQLite reads are in-process and go one by one.
     bool BatchesReads() const { return batchesReads_; }
     // Applies the writes in one transaction and commits it durably; fills each `stored` and the
-    // change of players per level. Writer thread only. Throws (rolled back) on failure.
+    // change of players per level. Writer threads only (BatchesInFlight of them). Throws (rolled
+    // back) on failure.
     void ApplyBatch(std::vector<LevelWrite>& writes, const LevelPace& pace, std::int64_t nowMs,
                     std::map<std::int32_t, std::int64_t>& levelDeltas);
     // Commits a transaction that changes no row but goes the whole way of a commit (on
@@ -132,7 +133,14 @@ class RankStore {
               std::string writerSetup = {}, Maintenance maintenance = {},
               std::chrono::milliseconds maintenancePeriod = std::chrono::milliseconds(200));
     ~RankStore();
-    void SetBatchWriter(BatchWriter writer) { batchWriter_ = std::move(writer); }
+    // With a batch writer, `inFlight` batches may be written at once, each on a connection of
+    // its own (the writer must be safe beside any other, as on several servers).
+    void SetBatchWriter(BatchWriter writer, int inFlight) {
+        batchWriter_ = std::move(writer);
+        batchesInFlight_ = inFlight;
+    }
+    // How many threads may call ApplyBatch at once; 1 where the engine has one writer.
+    int BatchesInFlight() const { return batchesInFlight_; }
     // The statement ProbeCommit runs, where BEGIN and COMMIT alone would commit nothing.
     void SetCommitProbe(std::string sql) { probeSql_ = std::move(sql); }
     RankStore(const RankStore&) = delete;
@@ -146,6 +154,9 @@ class RankStore {
     std::string beginSql_;
     bool batchesReads_ = false;
     BatchWriter batchWriter_;
+    int batchesInFlight_ = 1;
+    std::mutex batchConnectionsMutex_;
+    std::vector<std::unique_ptr<SqlConnection>> batchConnections_;
     std::string probeSql_;
     std::unique_ptr<SqlConnection> writer_;
     std::mutex readersMutex_;

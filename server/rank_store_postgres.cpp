@@ -194,7 +194,9 @@ std::unique_ptr<RankStore> OpenPostgresStore(const std::string& url, int readers
                                              std::chrono::milliseconds timeout) {
     auto store = std::make_unique<RankStore>([url, timeout] { return OpenPostgres(url, timeout); },
                                              readers, "BEGIN", true);
-    store->SetBatchWriter(WritePostgresBatch);
+    // Two batches at once: one runs its statement while the other waits for its commit to be
+    // flushed, and the commits share flushes.
+    store->SetBatchWriter(WritePostgresBatch, 2);
     // A transaction id is a commit record to write, flush and replicate.
     store->SetCommitProbe("SELECT txid_current()");
     return store;
