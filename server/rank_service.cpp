@@ -1,4 +1,4 @@
-// rank_service.cpp: the writer thread. It takes everything queued, commits it as one
+// rank_service.cpp: the writer threads. Each takes everything queued, commits it as one
 // transaction, then answers each write; while it commits, the next batch gathers.
 #include "server/rank_service.hpp"
 

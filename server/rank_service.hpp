@@ -1,6 +1,6 @@
-// rank_service.hpp: the rank service without HTTP: writes go to one writer thread that commits
-// them in batches (one durable commit acknowledges a whole batch), and ranks come from the
-// per-level counts it keeps in memory beside the database's own.
+// rank_service.hpp: the rank service without HTTP: writes go to writer threads (one per batch
+// the store can take at once) that commit them in batches (one durable commit acknowledges a
+// whole batch), and ranks come from the per-level counts kept in memory beside the database's.
 #pragma once
 
 #include <array>
@@ -36,7 +36,7 @@ constexpr int kGatheredReadThreads = 2;
 
 class RankService {
   public:
-    // Called on the writer thread once the write is committed (ok) or failed to commit.
+    // Called on a writer thread once the write is committed (ok) or failed to commit.
     using Done = std::function<void(bool ok, const RankAnswer& answer)>;
     enum class ReadResult { Found, Unknown, Failed };
     using ReadDone = std::function<void(ReadResult result, const RankAnswer& answer)>;
