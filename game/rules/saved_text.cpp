@@ -33,7 +33,8 @@ std::string SavedPositionText(const SavedPosition& saved) {
 
 std::optional<SavedPosition> ParseSavedPosition(std::string_view text) {
     SavedPosition saved;
-    if (text.size() < 2 || (text[0] != '0' && text[0] != '1') || text[1] != ':') return std::nullopt;
+    if (text.size() < 2 || (text[0] != '0' && text[0] != '1') || text[1] != ':')
+        return std::nullopt;
     saved.started = text[0] == '1';
     text.remove_prefix(2);
     while (!text.empty()) {

@@ -134,8 +134,7 @@ TEST_F(RankSqliteTest, AFileDeletedOrReplacedUnderTheServerIsNoticedAndNeverCrea
         c.change(file_);
         // Nothing more is acknowledged: a 200 now would be a level nobody can read again.
         for (int i = 0; i < 20; ++i) EXPECT_EQ(PostStatus(server.port, 100 + i, 5), 503) << c.what;
-        EXPECT_EQ(Http(server.port, "GET", "/v1/rank?player=" + PlayerId(1)).status, 503)
-            << c.what;
+        EXPECT_EQ(Http(server.port, "GET", "/v1/rank?player=" + PlayerId(1)).status, 503) << c.what;
         EXPECT_TRUE(server.WaitForLog("was removed or replaced while the server ran")) << c.what;
         EXPECT_EQ(Http(server.port, "GET", "/v1/health").status, 503) << c.what;
         // The checkpoint's connection fails and tries again, by then without leave to create
