@@ -15,6 +15,10 @@ class Application {
     // Ends the game after the current frame: OnApplicationQuit reaches every component, then
     // the backend is told to quit. Where the platform cannot quit it logs and plays on.
     static void Quit();
+    // The game has a use for the next back press (an open dialog it would close): a page keeps
+    // the browser's back on itself while this holds, and lets it leave the page otherwise.
+    static void SetBackWanted(bool wanted);
+    static bool BackWanted();
 };
 
 class Screen {

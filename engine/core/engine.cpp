@@ -91,6 +91,15 @@ void Application::Quit() {
     }
     if (g_current) g_current->RequestQuit();
 }
+namespace {
+bool backWanted = false;  // process-wide, like the dialogs that set it
+}  // namespace
+void Application::SetBackWanted(bool wanted) {
+    backWanted = wanted;
+}
+bool Application::BackWanted() {
+    return backWanted;
+}
 int Screen::width() {
     return size().x;
 }

@@ -4,8 +4,6 @@
 
 #include <vector>
 
-#include "engine/core/application.hpp"
-#include "engine/input/input.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/services/localization.hpp"
 #include "game/board/grid.hpp"
@@ -174,11 +172,6 @@ void GameController::onAllDialogsWereClosed() {
 void GameController::LoadLevel() {
     ComponentExtensions::Invoke(
         *this, [] { SceneController::RestartScene(); }, 0.5f);
-}
-
-void GameController::Update() {
-    if (engine::Application::IsAndroid() && engine::Input::KeyHeld(engine::Key::Back))
-        Dialog::OpenDialog("BackToMenu");
 }
 
 void GameController::OnApplicationQuit() {

@@ -43,7 +43,6 @@ class GameController : public engine::Component {
 
     void Awake() override;
     void Start() override;
-    void Update() override;
     void OnApplicationQuit() override;
     void OnDestroy() override;
 

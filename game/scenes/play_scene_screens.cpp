@@ -451,17 +451,20 @@ void BuildScreens() {
         }
     }
 
-    // Opened by the game controller on the back key; both buttons only close it.
+    // Laid over the menu by the back key on the bare board: "Back" shows the menu, "Continue"
+    // returns to the level. Its dim lets presses through, so the menu's own cross still works.
     auto back =
         NewDialog<BackToMenuDialog>(canvasObject, "BackToMenu", T("ui_pause_title"), {860, 600});
     Message(*back.panel, T("ui_pause_text"), {740, 160}, 190);
     {
         BackToMenuDialog* d = back.dialog;
+        if (SceneObject* dim = back.panel->parent()->FindChild("Dim"))
+            dim->GetComponent<UiImage>()->raycastTarget = false;
         SceneObject& row = ButtonRow(*back.panel, 740);
         WideButton(
             row, "BackToMenu_Back", T("ui_back"), kUiPanelLight, [d] { d->Back(); }, *d);
         WideButton(
-            row, "BackToMenu_Continue", T("ui_continue"), kUiConfirm, [d] { d->Close(); }, *d);
+            row, "BackToMenu_Continue", T("ui_continue"), kUiConfirm, [d] { d->Continue(); }, *d);
     }
 }
 

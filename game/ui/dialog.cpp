@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/core/application.hpp"
 #include "engine/services/accessibility.hpp"
 
 namespace inkworm {
@@ -29,6 +30,7 @@ void Dialog::Created() {
 void Dialog::OnDestroy() {
     std::erase(activeDialogs, this);
     std::erase(dialogs, this);
+    engine::Application::SetBackWanted(!activeDialogs.empty());
 }
 
 void Dialog::OpenDialog() {
@@ -37,6 +39,8 @@ void Dialog::OpenDialog() {
     if (IsOpened) return;
     IsOpened = true;
     activeDialogs.push_back(this);
+    // The back key closes an open dialog: a page keeps the next back gesture for it.
+    engine::Application::SetBackWanted(true);
     openDialogAnimation();
     Action_WasOpened.Raise(m_DialogName);
 }
@@ -48,10 +52,14 @@ void Dialog::openDialogAnimation() {
 void Dialog::CloseDialog() {
     auto it = std::find(activeDialogs.begin(), activeDialogs.end(), this);
     if (it != activeDialogs.end()) activeDialogs.erase(it);
+    // The close that empties the stack says so, once: a handler of this close may close the
+    // last other dialog itself (the pause note goes with the menu under it).
+    const bool last = activeDialogs.empty();
+    engine::Application::SetBackWanted(!last);
     IsOpened = false;
     closeDialogAnimation();
     Action_WasClosed.Raise(m_DialogName);
-    if (activeDialogs.empty()) Action_AllWereClosed.Raise();
+    if (last && activeDialogs.empty()) Action_AllWereClosed.Raise();
 }
 
 void Dialog::closeDialogAnimation() {

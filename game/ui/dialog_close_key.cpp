@@ -1,4 +1,5 @@
-// dialog_close_key.cpp: finds the top dialog's close button and presses it on the pad's B.
+// dialog_close_key.cpp: what the back key and the pad's B do: close the top dialog, or on the
+// bare board (back only) open the menu and the pause note.
 #include "game/ui/dialog_close_key.hpp"
 
 #include <functional>
@@ -25,10 +26,24 @@ engine::Button* DialogCloseKey::CloseButtonOf(const Dialog& dialog) {
     return find(dialog.gameObject());
 }
 
+bool DialogCloseKey::CloseTopmost() {
+    if (Dialog::activeDialogs.empty()) return false;
+    Dialog* top = Dialog::activeDialogs.back();
+    if (engine::Button* close = CloseButtonOf(*top))
+        close->Click();
+    else
+        top->CloseDialog();
+    return true;
+}
+
 void DialogCloseKey::Update() {
-    if (!engine::Input::KeyDown(engine::Key::PadB) || Dialog::activeDialogs.empty()) return;
-    if (const Dialog* top = Dialog::activeDialogs.back())
-        if (engine::Button* close = CloseButtonOf(*top)) close->Click();
+    // Key::Back is Escape: one key on every platform, as a desktop player expects of Escape.
+    const bool back = engine::Input::KeyDown(engine::Key::Back);
+    if (!back && !engine::Input::KeyDown(engine::Key::PadB)) return;
+    if (CloseTopmost() || !back) return;
+    // The pause note goes on top, where it is drawn: the next back closes it and shows the menu.
+    Dialog::OpenDialog("Menu");
+    Dialog::OpenDialog("BackToMenu");
 }
 
 }  // namespace inkworm

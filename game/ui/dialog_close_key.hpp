@@ -1,5 +1,6 @@
-// dialog_close_key.hpp: a game pad's B button presses the close button of the dialog on top,
-// as a finger on its cross would (click sound included).
+// dialog_close_key.hpp: the back key (the phone's back, Escape) and a game pad's B close the
+// dialog on top, as a finger on its cross would (click sound included). On the bare board the
+// back key opens the menu with the pause note over it.
 #pragma once
 
 #include <string_view>
@@ -21,6 +22,9 @@ class DialogCloseKey : public engine::Component {
   public:
     // The close button of `dialog`, or nullptr when it has none that can be pressed now.
     static engine::Button* CloseButtonOf(const Dialog& dialog);
+    // Closes the dialog on top through its close button (or directly when it has none); false
+    // when no dialog is open.
+    static bool CloseTopmost();
     void Update() override;
 };
 

@@ -193,6 +193,27 @@ void ExitDialog::Exit() {
     engine::Application::Quit();
 }
 
+void BackToMenuDialog::Created() {
+    PopUpDialog::Created();
+    Action_WasOpened.Add(this, &BackToMenuDialog::OnOtherDialog);
+    Action_WasClosed.Add(this, &BackToMenuDialog::OnOtherDialog);
+}
+
+void BackToMenuDialog::OnDestroy() {
+    Action_WasOpened.Remove(this, &BackToMenuDialog::OnOtherDialog);
+    Action_WasClosed.Remove(this, &BackToMenuDialog::OnOtherDialog);
+    PopUpDialog::OnDestroy();
+}
+
+void BackToMenuDialog::OnOtherDialog(const std::string& name) {
+    if (IsOpened && name != m_DialogName) CloseDialog();
+}
+
+void BackToMenuDialog::Continue() {
+    CloseDialog();
+    CloseAllDialogs();
+}
+
 void RestartDialog::Restart() {
     if (GameController* controller = GameController::Instance.get()) controller->LoadLevel();
     // The menu behind goes too, so it does not show again before the reload; the screen

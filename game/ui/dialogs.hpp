@@ -73,10 +73,23 @@ class ExitDialog : public PopUpDialog {
     void Close() { CloseDialog(); }
 };
 
+// The pause note that the back key lays over the menu. It is only a note: presses around its
+// panel reach the menu under it, and it goes when that menu closes or another dialog opens.
 class BackToMenuDialog : public PopUpDialog {
   public:
+    // Back to the menu under it.
     void Back() { CloseDialog(); }
     void Close() { CloseDialog(); }
+    // Back to the level: the menu goes too.
+    void Continue();
+
+    void OnDestroy() override;
+
+  protected:
+    void Created() override;
+
+  private:
+    void OnOtherDialog(const std::string& name);
 };
 
 class RestartDialog : public PopUpDialog {

@@ -1,12 +1,10 @@
-// play_screen.cpp: the heads-up display's reactions to the hub, its buttons and the back key.
+// play_screen.cpp: the heads-up display's reactions to the hub and its buttons.
 #include "game/ui/play_screen.hpp"
 
 #include <algorithm>
 #include <glm/glm.hpp>
 
-#include "engine/core/application.hpp"
 #include "engine/core/find.hpp"
-#include "engine/input/input.hpp"
 #include "game/board/grid.hpp"
 #include "game/board/hint_starter.hpp"
 #include "game/data/player_data.hpp"
@@ -26,11 +24,6 @@ void PlayScreen::Awake() {
     ActionController::TutorialStarted.Add(this, &PlayScreen::ShowTutorialText);
     ActionController::LoadLevel.Add(this, &PlayScreen::OnLoadLevel);
     ActionController::RestartLevel.Add(this, &PlayScreen::RestartWithBlackScreen);
-}
-
-void PlayScreen::Update() {
-    if (engine::Application::IsAndroid() && engine::Input::KeyDown(engine::Key::Back))
-        Dialog::OpenDialog("Menu");
 }
 
 void PlayScreen::OnLoadLevel(int levelNumber) {

@@ -36,7 +36,6 @@ class PlayScreen : public engine::Component {
     void Hint();
 
     void Awake() override;
-    void Update() override;
 
   private:
     void OnLoadLevel(int levelNumber);

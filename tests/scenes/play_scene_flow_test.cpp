@@ -424,11 +424,9 @@ TEST_F(PlaySceneFlowTest, DialogsPauseInputUntilTheLastOneCloses) {
     EXPECT_EQ(pauses.str(), "TTF");
 }
 
-// The phone's back key held for a few frames: the play screen opens the menu on the press and
-// the controller asks for "BackToMenu" on every frame. Each dialog is stacked once, so closing
-// the two on screen hands play back.
-TEST_F(PlaySceneFlowTest, HeldBackKeyOpensBackToMenuOnceAndClosingWhatIsShownResumes) {
-    h.platform.SetFacts({"android", true, true, false});
+// The back key held for a few frames opens the menu and the pause note over it once; each
+// later press closes the one on top, and closing the last hands play back.
+TEST_F(PlaySceneFlowTest, HeldBackKeyOpensTheMenuAndPauseOnceAndEachPressClosesTheTop) {
     StartLevel(3);
     std::vector<std::string> opened;
     inkworm::Dialog::Action_WasOpened.Add(this, "opened",
@@ -438,13 +436,21 @@ TEST_F(PlaySceneFlowTest, HeldBackKeyOpensBackToMenuOnceAndClosingWhatIsShownRes
     h.platform.KeyRelease(engine::Key::Back);
     h.Step();
     inkworm::Dialog::Action_WasOpened.Remove(this, "opened");
-    std::vector<std::string> stack;
-    for (const inkworm::Dialog* d : inkworm::Dialog::activeDialogs)
-        stack.push_back(d->m_DialogName);
-    EXPECT_EQ(stack, (std::vector<std::string>{"BackToMenu", "Menu"}));
-    EXPECT_EQ(std::count(opened.begin(), opened.end(), "BackToMenu"), 1);
+    const auto stack = [] {
+        std::vector<std::string> names;
+        for (const inkworm::Dialog* d : inkworm::Dialog::activeDialogs)
+            names.push_back(d->m_DialogName);
+        return names;
+    };
+    EXPECT_EQ(stack(), (std::vector<std::string>{"Menu", "BackToMenu"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"Menu", "BackToMenu"}));
     pauses.str("");
-    for (const char* name : {"Menu", "BackToMenu"}) inkworm::Dialog::CloseDialog(name);
+    for (int press = 0; press < 2; ++press) {
+        h.platform.KeyPress(engine::Key::Back);
+        h.Step();
+        h.platform.KeyRelease(engine::Key::Back);
+        h.Step();
+    }
     EXPECT_TRUE(inkworm::Dialog::activeDialogs.empty());
     EXPECT_EQ(pauses.str(), "F");
 }

@@ -242,15 +242,45 @@ TEST_F(Screens, RateStoresTheChoiceAndLaterDoesNot) {
     EXPECT_FALSE(PlayerData::NeedRateUs());
 }
 
-TEST_F(Screens, BackToMenuOnlyCloses) {
+// The dialogs open, bottom to top.
+std::vector<std::string> Stack() {
+    std::vector<std::string> names;
+    for (const Dialog* d : Dialog::activeDialogs) names.push_back(d->m_DialogName);
+    return names;
+}
+
+using Names = std::vector<std::string>;
+
+// The pause note over the menu: "Back" shows the menu, "Continue" returns to the level, the
+// menu's own cross (above the note's panel) closes both, and a menu row below the panel opens
+// its dialog in place of the note.
+TEST_F(Screens, ThePauseNoteLeadsBackToTheMenuOrOnToTheLevel) {
     Load();
-    for (const char* button : {"BackToMenu_Back", "BackToMenu_Continue"}) {
+    const auto openBoth = [this] {
+        h.Seconds(0.6);
+        Dialog::OpenDialog("Menu");
         Dialog::OpenDialog("BackToMenu");
         h.Seconds(0.6);
-        Click(button);
-        EXPECT_TRUE(Dialog::activeDialogs.empty()) << button;
-        h.Seconds(0.6);
-    }
+        log.clear();
+    };
+    openBoth();
+    Click("BackToMenu_Back");
+    EXPECT_EQ(Stack(), (Names{"Menu"}));
+    Dialog::CloseAllDialogs();
+
+    openBoth();
+    Click("BackToMenu_Continue");
+    EXPECT_EQ(Stack(), Names{});
+    EXPECT_EQ(log, (Names{"closed BackToMenu", "closed Menu", "all closed"}));
+
+    openBoth();
+    Click("Menu_Close");
+    EXPECT_EQ(Stack(), Names{});
+    EXPECT_EQ(log, (Names{"closed Menu", "closed BackToMenu", "all closed"}));
+
+    openBoth();
+    Click("Menu_Restart");
+    EXPECT_EQ(Stack(), (Names{"Menu", "RestartLevel"}));
 }
 
 TEST_F(Screens, HeaderShowsTheLoadedLevelAndLevelOneShowsTheTutorialText) {
@@ -279,17 +309,48 @@ TEST_F(Screens, RestartButtonRaisesRestartWithTheStoredLevel) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"Restart"}));
 }
 
-TEST_F(Screens, BackKeyOpensTheMenuOnAndroidOnly) {
-    Load();
-    h.platform.KeyPress(engine::Key::Back);
-    h.Step();
-    EXPECT_TRUE(Dialog::activeDialogs.empty());
-    h.platform.KeyRelease(engine::Key::Back);
-    h.platform.SetFacts({"android", true, true, false});
-    h.platform.KeyPress(engine::Key::Back);
-    h.Step();
-    ASSERT_EQ(Dialog::activeDialogs.size(), 1u);
-    EXPECT_EQ(Dialog::activeDialogs[0]->m_DialogName, "Menu");
+// The back key (the phone's back, Escape on a keyboard) on every platform, and the pad's B: on
+// the bare board back opens the menu with the pause note on top; with dialogs open each press
+// closes the one on top, and B on the bare board does nothing.
+TEST_F(Screens, BackAndPadBCloseTheDialogOnTopOneAtATime) {
+    for (const bool android : {false, true}) {
+        engine::PlatformFacts facts;
+        facts.isAndroid = facts.isMobile = android;
+        h.platform.SetFacts(facts);
+        Load();
+        const auto tap = [this](engine::Key key) {
+            h.platform.KeyPress(key);
+            h.Step();
+            h.platform.KeyRelease(key);
+            h.Step();
+        };
+        struct Press {
+            engine::Key key;
+            Names after;
+        };
+        const std::vector<Press> presses = {
+            {engine::Key::PadB, {}},
+            {engine::Key::Back, {"Menu", "BackToMenu"}},
+            {engine::Key::Back, {"Menu"}},
+            {engine::Key::Back, {}},
+            {engine::Key::Back, {"Menu", "BackToMenu"}},
+            {engine::Key::PadB, {"Menu"}},
+            {engine::Key::PadB, {}},
+        };
+        for (std::size_t i = 0; i < presses.size(); ++i) {
+            tap(presses[i].key);
+            EXPECT_EQ(Stack(), presses[i].after) << "press " << i << (android ? " on Android" : "");
+            h.Seconds(0.6);  // the closing fade
+        }
+        // Above the menu another dialog is closed first, as its cross would close it.
+        Click("Menu");
+        Click("Menu_Tutorial");
+        tap(engine::Key::Back);
+        EXPECT_EQ(Stack(), (Names{"Menu"}));
+        EXPECT_EQ(clicks.back(), "Tutorial_Close");
+        Dialog::CloseAllDialogs();
+        h.Seconds(0.6);
+    }
 }
 
 TEST_F(Screens, EveryTextFitsItsBoxInEveryLanguage) {

@@ -89,6 +89,20 @@ TEST_F(DialogStack, CloseAllClosesOldestFirstAndAnnouncesTheEndOnce) {
     EXPECT_TRUE(Dialog::activeDialogs.empty());
 }
 
+// A handler of one close that closes the last other dialog: the stack empties once, and the end
+// is announced once, by the close that emptied it.
+TEST_F(DialogStack, AClosedHandlerClosingTheLastOtherAnnouncesTheEndOnce) {
+    Dialog::OpenDialog("Menu");
+    Dialog::OpenDialog("ProgressInfo");
+    Dialog::Action_WasClosed.Add(this, "follow", [this](const std::string& n) {
+        if (n == "Menu") progress->CloseDialog();
+    });
+    log.clear();
+    menu->CloseDialog();
+    EXPECT_EQ(log, (Log{"closed Menu", "closed ProgressInfo", "all closed"}));
+    EXPECT_TRUE(Dialog::activeDialogs.empty());
+}
+
 TEST_F(DialogStack, ClosingADialogThatIsNotOpenStillAnnounces) {
     Dialog::CloseDialog("ProgressInfo");
     EXPECT_EQ(log, (Log{"closed ProgressInfo", "all closed"}));

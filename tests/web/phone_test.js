@@ -1,8 +1,8 @@
 // phone_test.js: what a player meets on a phone, through real touch events on an emulated
 // Android phone: the menu offers no quit a page cannot do, a resting thumb does not block the
-// finger on the head, the back gesture acts once as the back key and keeps the page, a cancelled
-// touch ends the drag where the finger really was, and the landscape layout and a turn of the
-// phone in the middle of a drag.
+// finger on the head, a cancelled touch ends the drag where the finger really was, and the
+// landscape layout and a turn of the phone in the middle of a drag (the back gesture:
+// back_test.js).
 // Usage: node phone_test.js <dist folder> <node_modules folder>
 'use strict';
 const { serve, chromiumPath, CHROMIUM_ARGS, run } = require('./serve_dist.js');
@@ -18,15 +18,7 @@ const mix = (a, b, t) => ({ x: a.x + (b.x - a.x) * t, y: a.y + (b.y - a.y) * t }
 // A new phone on a fresh save, showing level 1.
 async function fresh(browser, url, size) {
   const p = await phone(browser, size);
-  // Every history entry the page adds is noted with whether a user gesture allowed it:
-  // browsers skip entries made without one when the player goes back, leaving the page.
   await p.page.addInitScript(() => {
-    window.inkwormPushes = [];
-    const push = history.pushState.bind(history);
-    history.pushState = function (...args) {
-      window.inkwormPushes.push(navigator.userActivation ? navigator.userActivation.isActive : null);
-      return push(...args);
-    };
     // What the first frame the player sees holds: the page notes it by setting this.
     let first;
     Object.defineProperty(window, 'inkwormFirstFrame', {
@@ -99,39 +91,6 @@ async function restingThumb(browser, url) {
   await waitFor(page, () => Module.inkwormQuery('level') === 2, null,
                 'the drag by the second finger wins level 1');
   await fingers.lift(7);
-  await done(context, errors);
-}
-
-async function backGesture(browser, url) {
-  console.log('-- the back gesture');
-  const { context, page, fingers, errors } = await fresh(browser, url);
-  const pushes = () => page.evaluate(() => window.inkwormPushes);
-  const length = () => page.evaluate(() => history.length);
-  const neutral = await query(page, 'square 1 -2');
-  const base = await length();
-  check((await pushes()).length === 0, 'no history entry before the player touches the page');
-  await fingers.tap(neutral);
-  await waitFor(page, (n) => history.length === n, base + 1, 'the first touch adds one entry');
-  // As a phone's back key: the play screen opens the menu and the game controller the
-  // back-to-menu dialog over it, each once, however often the player goes back.
-  const both = () => {
-    const d = Module.inkwormQuery('dialogs');
-    return d.length === 2 && d.includes('Menu') && d.includes('BackToMenu');
-  };
-  for (let round = 1; round <= 3; ++round) {
-    await page.evaluate(() => history.back());
-    await waitFor(page, both, null, `back ${round} shows the menu and the back dialog, once each`);
-    await frames(page, 5);
-    check(await page.evaluate(both), `back ${round} opens nothing more`);
-    await fingers.tap(neutral);  // on a dialog's dim: the player's next touch
-    await frames(page, 2);
-    check(await length() === base + 1,
-          `after back ${round} and a touch the page holds one entry of its own`);
-  }
-  check((await pushes()).every((active) => active === true),
-        `every entry was added under a user gesture: ${JSON.stringify(await pushes())}`);
-  check(await page.evaluate(() => typeof Module.inkwormQuery === 'function' &&
-                                  location.pathname.endsWith('/')), 'the page is still the game');
   await done(context, errors);
 }
 
@@ -252,7 +211,6 @@ async function main() {
   try {
     await quitting(browser, url);
     await restingThumb(browser, url);
-    await backGesture(browser, url);
     await cancelledTouch(browser, url);
     await landscape(browser, url);
     await turnMidDrag(browser, url);

@@ -20,6 +20,7 @@
 #include "engine/backends/openal/openal_output.hpp"
 #include "engine/backends/web/web_access.hpp"
 #include "engine/backends/web/web_services.hpp"
+#include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/services/accessibility.hpp"
@@ -50,6 +51,12 @@ struct WebPlatform::State {
 
     glm::vec2 Position(double x, double y) const {
         return {static_cast<float>(x), static_cast<float>(css.y - y)};
+    }
+
+    // Every back taken from the page has reached the game and been acted on: the game's wish
+    // for the next one now says whether the page keeps it or lets the browser leave.
+    void KeepBack() {
+        if (backPresses == 0 && Application::BackWanted()) KeepBackGesture();
     }
 
     // The first touch, click or key is the user gesture that browsers want before sound plays.
@@ -346,6 +353,7 @@ bool WebPlatform::TakeRedrawRequest() {
 bool WebPlatform::HasQueuedInput() {
     if (!state_) return false;
     state_->backPresses += TakeBackPresses();
+    state_->KeepBack();
     // A screen reader's press or focus move is input too.
     PollWebAccess();
     return !state_->queue.empty() || state_->backPresses > 0 || state_->backHeld ||
@@ -356,6 +364,7 @@ void WebPlatform::CollectInput(std::vector<InputEvent>& events) {
     if (!state_) return;
     PollWebAccess();
     state_->backPresses += TakeBackPresses();
+    state_->KeepBack();
     // A back gesture is one moment, a phone's back key a press that lasts: each gesture is
     // the key held for one frame, down in this frame and up in the next, as a short press of
     // the key would be.

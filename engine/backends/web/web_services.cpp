@@ -59,6 +59,7 @@ EM_JS(void, js_watch_back, (), {
         back.armed = true;
         history.pushState({'inkworm' : true}, "");
     }
+    back['arm'] = arm;
     ['touchend', 'mousedown', 'keydown'].forEach(function(type) {
         window.addEventListener(type, arm, true);
     });
@@ -66,6 +67,18 @@ EM_JS(void, js_watch_back, (), {
         back.presses++;
         back.armed = false;
     });
+});
+// clang-format on
+
+// Puts our entry back without a gesture, once the player has touched the page: the browser
+// skips entries only of a page that never had a user's touch, click or key.
+// clang-format off
+EM_JS(void, js_keep_back, (), {
+    var b = Module['inkwormBack'];
+    if (!b || b.armed) return;
+    var activation = navigator['userActivation'];
+    if (activation && !activation['hasBeenActive']) return;
+    b['arm']();
 });
 // clang-format on
 
@@ -116,6 +129,10 @@ void WatchBackGesture() {
 
 int TakeBackPresses() {
     return js_take_back();
+}
+
+void KeepBackGesture() {
+    js_keep_back();
 }
 
 bool UserAgentSaysAndroid() {

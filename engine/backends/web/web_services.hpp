@@ -46,6 +46,9 @@ void InstallWebServices(const std::string& storageKey, std::function<bool()> act
 // press is counted for TakeBackPresses.
 void WatchBackGesture();
 int TakeBackPresses();
+// Puts our entry back after a back gesture took it, so the next one lands on the page too
+// (while the game has a use for it); a page the player never touched gets none.
+void KeepBackGesture();
 
 bool UserAgentSaysAndroid();
 bool UserAgentSaysMobile();
