@@ -17,7 +17,7 @@ void LogLimiter::Write(std::string_view text, Clock::time_point now) {
         if (heldBack_ > 0) {
             const auto seconds =
                 std::chrono::duration_cast<std::chrono::seconds>(now - last_).count();
-            line += " (and " + std::to_string(heldBack_) + " more like it in the last " +
+            line += " (" + std::to_string(heldBack_) + " more of this kind held back in the last " +
                     std::to_string(seconds) + " s)";
         }
         written_ = true;

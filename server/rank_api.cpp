@@ -46,8 +46,8 @@ ApiRequest ParseProgress(std::string_view body, std::string_view salt) {
     if (sig == json.end() || !sig->is_string()) return ApiError{400, "\"sig\" must be a string"};
     const auto& id = player->get_ref<const std::string&>();
     if (!IsPlayerId(id)) return ApiError{400, "\"player\" must be 32 lower-case hex digits"};
-    // Unsigned and signed JSON integers both land here; anything outside 1..2^31-1 is refused.
-    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+    // Unsigned and signed JSON integers both land here; anything outside 1..kMaxLevel is refused.
+    constexpr std::int64_t kMax = kMaxLevel;
     std::int64_t number = 0;
     if (level->is_number_unsigned()) {
         const auto u = level->get<std::uint64_t>();
@@ -56,7 +56,7 @@ ApiRequest ParseProgress(std::string_view body, std::string_view salt) {
         number = level->get<std::int64_t>();
     }
     if (number < 1 || number > kMax)
-        return ApiError{400, "\"level\" must be between 1 and 2147483647"};
+        return ApiError{400, "\"level\" must be between 1 and " + std::to_string(kMaxLevel)};
     const auto value = static_cast<std::int32_t>(number);
     const auto& signature = sig->get_ref<const std::string&>();
     if (!IsLowerHex(signature, 40))

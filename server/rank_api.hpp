@@ -43,6 +43,11 @@ struct StaticPath {
 using ApiRequest =
     std::variant<ApiError, ProgressCommand, RankQuery, HealthQuery, Preflight, StaticPath>;
 
+// The highest level the service stores. A level takes seconds to play at the very least (the
+// pace's default is two), so this is months of play without a pause; it keeps the per-level
+// counts within a fixed size whatever levels are posted.
+inline constexpr std::int32_t kMaxLevel = 1 << 22;
+
 // The largest request body the service reads.
 inline constexpr std::size_t kMaxBodyBytes = 1024;
 

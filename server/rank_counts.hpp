@@ -1,5 +1,5 @@
 // rank_counts.hpp: how many players stand on each level, kept so that "how many players are
-// higher than level L" costs a few dozen steps whatever the number of players or levels.
+// higher than level L" costs a few dozen steps whatever the number of players.
 #pragma once
 
 #include <array>
@@ -7,16 +7,20 @@
 #include <memory>
 #include <vector>
 
+#include "server/rank_api.hpp"
+
 namespace inkworm::rank {
 
-// Levels run from 1 to 2^31-1. A Fenwick tree over blocks of 4096 levels covers the whole range
-// in 4 MB; each block that holds a player gets a Fenwick tree of its own levels (32 KB), so the
-// memory follows the levels in use, not the range. Not thread-safe: the caller locks.
+// Levels run from 1 to kMaxLevel. A Fenwick tree over blocks of 256 levels covers the range in
+// 128 KB; a block that holds a player gets a Fenwick tree of its own levels (2 KB), so memory
+// follows the levels in use and stays under 34 MB however the levels are scattered. A level
+// above the range (stored before it was bounded) counts as the top level. Not thread-safe:
+// the caller locks.
 class RankCounts {
   public:
     RankCounts();
 
-    // Adds `delta` players (negative to remove) at `level` (1..2^31-1).
+    // Adds `delta` players (negative to remove) at `level`.
     void Add(std::int32_t level, std::int64_t delta);
     void Clear();
 
@@ -28,13 +32,13 @@ class RankCounts {
     std::int64_t PlayersAhead(std::int32_t level) const { return Above(level) + 1; }
 
   private:
-    static constexpr int kBlockBits = 12;
+    static constexpr int kBlockBits = 8;
     static constexpr std::size_t kBlockSize = std::size_t{1} << kBlockBits;
-    static constexpr std::size_t kBlocks = std::size_t{1} << (31 - kBlockBits);
+    static constexpr std::size_t kBlocks = (static_cast<std::size_t>(kMaxLevel) >> kBlockBits) + 1;
 
     using Block = std::array<std::int64_t, kBlockSize + 1>;
-    // Players at levels below `level` within its block, or in all blocks below `block`.
-    static std::int64_t Prefix(const std::int64_t* tree, std::size_t size, std::size_t count);
+    // The sum of the first `count` entries of a 1-based Fenwick tree.
+    static std::int64_t Prefix(const std::int64_t* tree, std::size_t count);
     static void Bump(std::int64_t* tree, std::size_t size, std::size_t index, std::int64_t delta);
 
     std::vector<std::int64_t> blocks_;  // Fenwick over block totals, 1-based

@@ -65,7 +65,7 @@ void RankService::RankAsync(std::string player, ReadDone done) {
         try {
             answer = Rank(player);
         } catch (const std::exception& e) {
-            engine::Log::Error(std::string("rank: a read failed: ") + e.what());
+            readFailures_.Write(std::string("rank: a read failed: ") + e.what());
             done(ReadResult::Failed, {});
             return;
         }
@@ -101,8 +101,8 @@ void RankService::ReaderLoop() {
             levels = store_->LevelsOf(players);
         } catch (const std::exception& e) {
             ok = false;
-            engine::Log::Error(std::string("rank: a read of ") + std::to_string(players.size()) +
-                               " players failed: " + e.what());
+            readFailures_.Write(std::string("rank: a read of ") + std::to_string(players.size()) +
+                                " players failed: " + e.what());
         }
         for (auto& r : batch) {
             auto it = levels.find(r.player);
@@ -156,7 +156,7 @@ bool RankService::StoreCall(std::size_t slot, std::atomic<bool>& failing, const 
         call();
     } catch (const std::exception& e) {
         ok = false;
-        if (what) engine::Log::Warning(std::string("rank: ") + what + ": " + e.what());
+        if (what) storeWarnings_.Write(std::string("rank: ") + what + ": " + e.what());
     }
     busySinceMs.store(0);
     failing.store(!ok);
@@ -243,8 +243,8 @@ void RankService::WriterLoop(bool lead, std::size_t slot) {
             }
         });
         if (!ok)
-            engine::Log::Error(std::string("rank: a batch of ") + std::to_string(writes.size()) +
-                               " writes failed: " + error);
+            writeFailures_.Write(std::string("rank: a batch of ") + std::to_string(writes.size()) +
+                                 " writes failed: " + error);
         if (ok) {
             committedSinceReload_.store(true);
             std::unique_lock lock(countsMutex_);

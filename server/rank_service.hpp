@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/log_limiter.hpp"
 #include "server/rank_counts.hpp"
 #include "server/rank_store.hpp"
 
@@ -92,6 +93,10 @@ class RankService {
     // Per writer thread: steady clock ms since its store call began; 0 when none is running.
     std::array<std::atomic<std::int64_t>, kMaxWriters> busySinceMs_{};
     std::atomic<bool> committedSinceReload_{false};
+    // An outage fails every batch and read: a line per kind every few seconds says so.
+    LogLimiter readFailures_{engine::LogLevel::Error};
+    LogLimiter writeFailures_{engine::LogLevel::Error};
+    LogLimiter storeWarnings_{engine::LogLevel::Warning};
     std::atomic<bool> commitFailing_{false};
     std::atomic<bool> reloadFailing_{false};
 

@@ -160,6 +160,7 @@ TEST_P(ApiTest, BadInputIsRefusedWithAReasonAndCostsNothing) {
         {"level 0", ProgressBody(player, 0)},
         {"negative level", ProgressBody(player, -5)},
         {"level past 2^31-1", ProgressBody(player, 2147483648LL)},
+        {"level past the highest stored", ProgressBody(player, 4194305)},
         {"fractional level",
          R"({"player":")" + player + R"(","level":9.5,"sig":")" + std::string(40, 'a') + "\"}"},
         {"level as text",
@@ -277,6 +278,19 @@ TEST_F(HttpLayerTest, ATricklingClientIsDropped) {
     EXPECT_TRUE(dropped) << "the whole request went through byte by byte";
     // The service still serves others.
     EXPECT_EQ(Http(server.port(), "GET", "/v1/health").status, 200);
+}
+
+TEST_F(HttpLayerTest, APaceThatNoLevelCouldRiseUnderIsRefusedAtStart) {
+    // A burst under one level leaves no room to rise: every player would stay at level 1.
+    for (const char* pace : {"1/0", "2/0"}) {
+        auto child = Child::Start({RankBinary(), "serve", "--listen", "127.0.0.1:0", "--db",
+                                   backend_.NewDb(), "--level-pace", pace},
+                                  true);
+        EXPECT_EQ(child->Wait(), 2) << pace;
+    }
+    // No pace at all stays allowed.
+    RankServer unpaced(backend_.NewDb(), {"--level-pace", "0/0"});
+    EXPECT_EQ(Http(unpaced.port(), "GET", "/v1/health").status, 200);
 }
 
 TEST_F(HttpLayerTest, CorsAnswersTheGamesOrigin) {

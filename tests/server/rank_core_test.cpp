@@ -6,7 +6,9 @@
 #include <random>
 #include <vector>
 
+#include "engine/core/log.hpp"
 #include "game/util/sha1_tool.hpp"
+#include "server/log_limiter.hpp"
 #include "server/rank_api.hpp"
 #include "server/rank_counts.hpp"
 #include "server/rank_store.hpp"
@@ -56,24 +58,42 @@ TEST(RankApi, ErrorTextIsValidJson) {
     EXPECT_EQ(ErrorJson("a \"b\"\n\\"), R"({"error":"a \"b\"\u000a\\"})");
 }
 
+TEST(LogLimiter, ALineRepeatedInAnOutageIsWrittenOncePerPeriodWithTheCountHeldBack) {
+    engine::LogCapture capture;
+    LogLimiter limiter(engine::LogLevel::Error, std::chrono::seconds(10));
+    const auto t = LogLimiter::Clock::time_point{} + std::chrono::hours(1);
+    for (int i = 0; i < 40000; ++i)
+        limiter.Write("a batch failed", t + std::chrono::microseconds(i * 75));
+    ASSERT_EQ(capture.Count(engine::LogLevel::Error), 1);
+    limiter.Write("a batch failed", t + std::chrono::seconds(10));
+    ASSERT_EQ(capture.Count(engine::LogLevel::Error), 2);
+    EXPECT_EQ(capture.Lines().back().text,
+              "a batch failed (39999 more of this kind held back in the last 10 s)");
+    // Past a quiet period the next line goes out at once, with nothing to add.
+    limiter.Write("a batch failed", t + std::chrono::seconds(60));
+    EXPECT_EQ(capture.Lines().back().text, "a batch failed");
+}
+
 TEST(RankCounts, PlayersAboveMatchACountByHand) {
-    // Levels on both sides of the 4096-level blocks and at the very top of the range.
-    const std::vector<std::int32_t> levels = {1,    1,    2,    4095,       4096,      4097,
-                                              8191, 9000, 9000, 2147483647, 2147483646};
+    // Levels on both sides of the 256-level blocks and at the very top of the range; one
+    // stored above the range (before it was bounded) counts as the top level.
+    const std::int32_t top = kMaxLevel;
+    const std::vector<std::int32_t> levels = {1,    1,    2,    255,     256, 257,
+                                              8191, 9000, 9000, top - 1, top, 2147483647};
     RankCounts counts;
     for (auto l : levels) counts.Add(l, 1);
     std::mt19937 random(3);
-    std::vector<std::int32_t> probes = {0, 1, 2, 4095, 4096, 4097, 9000, 2147483646, 2147483647};
+    std::vector<std::int32_t> probes = {0, 1, 2, 255, 256, 257, 9000, top - 2, top - 1, top};
     for (int i = 0; i < 200; ++i) probes.push_back(static_cast<std::int32_t>(random() % 10000));
     for (auto probe : probes) {
         std::int64_t above = 0;
-        for (auto l : levels) above += l > probe;
+        for (auto l : levels) above += std::min(l, top) > probe;
         EXPECT_EQ(counts.Above(probe), above) << probe;
     }
     EXPECT_EQ(counts.Total(), static_cast<std::int64_t>(levels.size()));
     counts.Add(9000, -2);
-    EXPECT_EQ(counts.Above(8999), 2);
-    EXPECT_EQ(counts.PlayersAhead(2147483647), 1);
+    EXPECT_EQ(counts.Above(8999), 3);
+    EXPECT_EQ(counts.PlayersAhead(top), 1);
 }
 
 TEST(LevelPace, TheStoredLevelOnlyRisesAndAtThePace) {
