@@ -111,7 +111,12 @@ int main(int argc, char** argv) {
     }
     if (numbers != 0 || !haveFrom || !haveTo || options.undo || from > to) return Usage();
     // Before anything touches the store: it opens its file on first use.
-    if (haveDataDir) engine::DataFolder::Set(dataDir);
+    if (haveDataDir) {
+        engine::DataFolder::Set(dataDir);
+    } else if (const std::string why = engine::DataFolder::EnvironmentUnusable(); !why.empty()) {
+        std::fprintf(stderr, "inkworm-autoplay: %s\n", why.c_str());
+        return 1;
+    }
     inkworm::autoplay::FlowOptions flowOptions;
     flowOptions.from = from;
     flowOptions.to = to;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "app/game/game_options.hpp"
 #include "engine/backends/curl/web_request_curl.hpp"
@@ -77,7 +78,13 @@ void ReportResidentMemory(int frames) {
 int main(int argc, char** argv) {
     auto options = inkworm::ParseGameOptions(argc, argv);
     if (!options) return 2;
-    if (!options->dataDir.empty()) engine::SetDataFolder(options->dataDir);
+    if (!options->dataDir.empty()) {
+        engine::SetDataFolder(options->dataDir);
+    } else if (const std::string why = engine::DataFolder::EnvironmentUnusable(); !why.empty()) {
+        // Refused like --data-dir: playing on in another folder would hide every save.
+        std::fprintf(stderr, "inkworm: %s\n", why.c_str());
+        return 1;
+    }
 
     phases.on = options->firstFrameReport;
     phases.Mark("before main");

@@ -65,6 +65,15 @@ std::string DataFolder::Unusable(const std::string& folder) {
     return {};
 }
 
+std::string DataFolder::EnvironmentUnusable() {
+    const char* env = std::getenv("INKWORM_DATA_DIR");
+    if (!env) return {};
+    if (!*env) return "INKWORM_DATA_DIR is set but empty";
+    if (std::string why = Unusable(env); !why.empty())
+        return std::string("INKWORM_DATA_DIR \"") + env + "\": " + why;
+    return {};
+}
+
 std::string DataFolder::PathOf(std::string_view name) {
     if (ClimbsOut(name)) return {};
     std::string path = Path();

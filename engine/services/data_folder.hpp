@@ -20,6 +20,9 @@ class DataFolder {
     // cannot be created, not writable); the empty text when it can. A missing folder is
     // created, as the first save would.
     static std::string Unusable(const std::string& folder);
+    // Why INKWORM_DATA_DIR, when it is set, cannot be the data folder (set but empty, or
+    // Unusable); the empty text when it is not set or can be.
+    static std::string EnvironmentUnusable();
     // A file in the folder named like "/balance.json". Names that climb out of the folder
     // ("..") are refused, so no outside text can reach other files.
     static std::optional<std::string> ReadFile(std::string_view name);

@@ -6,17 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace engine {
 namespace {
-
-std::string ParentOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
 
 bool Fail(std::string* error, std::string what) {
     if (error) *error = std::move(what) + ": " + std::strerror(errno);
@@ -35,19 +29,40 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Writes and flushes to disk; on failure closes and removes `path`, keeping errno.
+bool WriteAndClose(int fd, const std::string& path, std::string_view bytes) {
+    if (WriteAll(fd, bytes) && ::fsync(fd) == 0 && ::close(fd) == 0) return true;
+    const int why = errno;
+    ::close(fd);
+    ::unlink(path.c_str());
+    errno = why;
+    return false;
+}
+
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(const std::string& path, int* error) {
+std::string ParentOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path, int* error,
+                                         std::size_t maxBytes) {
     auto fail = [error](int fd, int why) -> std::optional<std::string> {
         if (fd >= 0) ::close(fd);
         if (error) *error = why;
         return std::nullopt;
     };
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a FIFO in the file's place opens at once instead of waiting for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return fail(fd, errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0) return fail(fd, errno);
     if (S_ISDIR(st.st_mode)) return fail(fd, EISDIR);
+    if (!S_ISREG(st.st_mode)) return fail(fd, EINVAL);
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) return fail(fd, EFBIG);
     std::string out;
     char buf[16384];
     for (;;) {
@@ -58,18 +73,44 @@ std::optional<std::string> ReadWholeFile(const std::string& path, int* error) {
         }
         if (n == 0) break;
         out.append(buf, static_cast<size_t>(n));
+        // The file may grow while it is read.
+        if (out.size() > maxBytes) return fail(fd, EFBIG);
     }
     ::close(fd);
     return out;
 }
 
+std::string ReadErrorText(int error) {
+    switch (error) {
+        case EINVAL:
+            return "not a regular file";
+        case EFBIG:
+            return "larger than any store the game writes";
+        case EISDIR:
+            return "a folder";
+        default:
+            return std::strerror(error);
+    }
+}
+
 bool MakeFolders(const std::string& path) {
-    if (path.empty()) return false;
+    if (path.empty()) {
+        errno = ENOENT;
+        return false;
+    }
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return true;
+        errno = ENOTDIR;
+        return false;
+    }
     std::string parent = ParentOf(path);
-    if (parent != path && parent != "." && parent != "/") MakeFolders(parent);
-    return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+    if (parent != path && parent != "." && parent != "/" && !MakeFolders(parent)) return false;
+    if (::mkdir(path.c_str(), 0700) == 0) return true;
+    const int why = errno;
+    if (why == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+    errno = why;
+    return false;
 }
 
 bool FileExists(const std::string& path) {
@@ -77,24 +118,21 @@ bool FileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool WriteNewFile(const std::string& path, std::string_view bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    return fd >= 0 && WriteAndClose(fd, path, bytes);
+}
+
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
     const std::string folder = ParentOf(path);
     if (!MakeFolders(folder)) return Fail(error, "cannot create folder " + folder);
-    // The temporary file lives in the same folder so the rename never crosses file systems.
-    const std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return Fail(error, "cannot create " + temp);
-    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
-        bool ok = Fail(error, "cannot write " + temp);
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return ok;
-    }
-    if (::close(fd) != 0) {
-        bool ok = Fail(error, "cannot close " + temp);
-        ::unlink(temp.c_str());
-        return ok;
-    }
+    // The temporary file lives in the same folder so the rename never crosses file systems;
+    // mkstemp makes it exclusively under a name nobody else has, so a folder or a link that
+    // happens to carry a temporary's name is never written through.
+    std::string temp = path + ".tmp-XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return Fail(error, "cannot create a temporary file beside " + path);
+    if (!WriteAndClose(fd, temp, bytes)) return Fail(error, "cannot write " + temp);
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         bool ok = Fail(error, "cannot replace " + path);
         ::unlink(temp.c_str());

@@ -1,97 +1,30 @@
-// preferences.cpp: the preference store and its file backend. The file is a header line,
-// one escaped "key<TAB>value" line per entry, and an end line with the entry count and a
-// checksum of everything before it, so a cut or garbled file is always noticed.
+// preferences.cpp: the preference store: the map in memory, this copy's changes waiting for
+// the next save, and what the player is to be told about saving.
 #include "engine/services/preferences.hpp"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
+#include <map>
 #include <optional>
+#include <set>
+#include <utility>
 
-#include "engine/core/log.hpp"
 #include "engine/services/data_folder.hpp"
-#include "engine/services/file_io.hpp"
 
 namespace engine {
 namespace {
 
-constexpr const char* kHeader = "inkworm-preferences 1\n";
-
-std::uint64_t Fnv1a(std::string_view s) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : s) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
-std::string Escape(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (char c : s) {
-        switch (c) {
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
-std::optional<std::string> Unescape(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '\\') {
-            out += s[i];
-            continue;
-        }
-        if (++i == s.size()) return std::nullopt;
-        switch (s[i]) {
-            case '\\':
-                out += '\\';
-                break;
-            case 't':
-                out += '\t';
-                break;
-            case 'n':
-                out += '\n';
-                break;
-            case 'r':
-                out += '\r';
-                break;
-            default:
-                return std::nullopt;
-        }
-    }
-    return out;
-}
-
-std::string EndLine(size_t count, std::string_view body) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "end %zu %016llx\n", count,
-                  static_cast<unsigned long long>(Fnv1a(body)));
-    return buf;
-}
+struct Change {
+    std::optional<std::string> value;  // none: deleted
+    PreferenceMerge merge = nullptr;
+};
 
 struct Store {
     std::unique_ptr<PreferenceBackend> backend;
     PreferenceMap values;
+    std::map<std::string, Change> changes;
+    bool wipe = false;  // DeleteAll since the last good save
+    bool failing = false;
+    std::set<PreferenceNotice> told;  // each finding about the store is told once
+    std::vector<PreferenceNotice> notices;
 };
 
 Store& RawStore() {
@@ -99,117 +32,37 @@ Store& RawStore() {
     return store;
 }
 
+void Tell(Store& store, PreferenceNotice notice) {
+    if (notice != PreferenceNotice::SaveFailed && notice != PreferenceNotice::SavedAgain &&
+        !store.told.insert(notice).second)
+        return;
+    store.notices.push_back(notice);
+}
+
+void CollectNotices(Store& store) {
+    for (PreferenceNotice n : store.backend->TakeNotices()) Tell(store, n);
+}
+
+void Load(Store& store) {
+    store.changes.clear();
+    store.wipe = false;
+    store.failing = false;
+    store.told.clear();
+    store.notices.clear();
+    store.values = store.backend->Load();
+    CollectNotices(store);
+}
+
 Store& TheStore() {
     Store& store = RawStore();
     if (!store.backend) {
         store.backend = std::make_unique<FilePreferenceBackend>(Preferences::DefaultFilePath());
-        store.values = store.backend->Load();
+        Load(store);
     }
     return store;
 }
 
 }  // namespace
-
-std::string FilePreferenceBackend::Format(const PreferenceMap& values) {
-    std::string body = kHeader;
-    for (const auto& [k, v] : values) {
-        body += Escape(k);
-        body += '\t';
-        body += Escape(v);
-        body += '\n';
-    }
-    return body + EndLine(values.size(), body);
-}
-
-bool FilePreferenceBackend::Parse(const std::string& text, PreferenceMap& out, std::string& why) {
-    out.clear();
-    if (text.rfind(kHeader, 0) != 0) {
-        why = "unknown header";
-        return false;
-    }
-    // The end line is the last line; anything after it, or its absence, means damage.
-    if (text.empty() || text.back() != '\n') {
-        why = "no end line (file cut short)";
-        return false;
-    }
-    size_t endStart = text.rfind('\n', text.size() - 2);
-    if (endStart == std::string::npos || endStart + 1 < std::char_traits<char>::length(kHeader)) {
-        why = "no end line (file cut short)";
-        return false;
-    }
-    std::string body = text.substr(0, endStart + 1);
-    std::string endLine = text.substr(endStart + 1);
-    PreferenceMap values;
-    size_t pos = std::char_traits<char>::length(kHeader);
-    while (pos < body.size()) {
-        size_t nl = body.find('\n', pos);
-        std::string_view line(body.data() + pos, nl - pos);
-        pos = nl + 1;
-        size_t tab = line.find('\t');
-        auto key = Unescape(line.substr(0, tab));
-        auto value = tab == std::string_view::npos ? std::nullopt : Unescape(line.substr(tab + 1));
-        if (!key || !value) {
-            why = "malformed entry line";
-            return false;
-        }
-        values[*key] = std::move(*value);
-    }
-    if (endLine != EndLine(values.size(), body)) {
-        why = "checksum or entry count does not match";
-        return false;
-    }
-    out = std::move(values);
-    return true;
-}
-
-std::string FilePreferenceBackend::AsideName(const std::string& base,
-                                             const std::function<bool(const std::string&)>& taken) {
-    for (int n = 1; n < 10000; ++n) {
-        std::string candidate = base + "." + std::to_string(n) + ".corrupt";
-        if (!taken(candidate)) return candidate;
-    }
-    return {};
-}
-
-PreferenceMap FilePreferenceBackend::Load() {
-    PreferenceMap values;
-    leaveAlone_ = false;
-    int error = 0;
-    auto text = ReadWholeFile(path_, &error);
-    if (!text && error == ENOENT) return values;  // a new player
-    if (!text) {
-        leaveAlone_ = true;
-        Log::Error("Preference store " + path_ + " cannot be read (" + std::strerror(error) +
-                   "); playing with defaults, and the file is left as it is");
-        return values;
-    }
-    std::string why;
-    if (Parse(*text, values, why)) return values;
-
-    // Keep the damaged file for whoever wants to look at it; never delete a player's data.
-    const std::string aside = AsideName(path_, [](const std::string& p) {
-        struct stat st {};
-        return ::lstat(p.c_str(), &st) == 0;
-    });
-    if (!aside.empty() && std::rename(path_.c_str(), aside.c_str()) == 0) {
-        Log::Error("Preference store " + path_ + " is damaged (" + why + "); moved aside to " +
-                   aside + ", starting with an empty store");
-    } else {
-        leaveAlone_ = true;
-        Log::Error("Preference store " + path_ + " is damaged (" + why +
-                   ") and could not be moved aside; starting with an empty store that is "
-                   "not saved over it");
-    }
-    return {};
-}
-
-bool FilePreferenceBackend::Save(const PreferenceMap& values) {
-    if (leaveAlone_) return false;  // said once, when it was loaded
-    std::string error;
-    if (WriteFileAtomically(path_, Format(values), &error)) return true;
-    Log::Error("Preference store not saved: " + error);
-    return false;
-}
 
 bool Preferences::Has(const std::string& key) {
     return TheStore().values.count(key) != 0;
@@ -221,32 +74,76 @@ std::string Preferences::Get(const std::string& key) {
     return it == values.end() ? std::string() : it->second;
 }
 
-void Preferences::Set(const std::string& key, std::string value) {
-    TheStore().values[key] = std::move(value);
+void Preferences::Set(const std::string& key, std::string value, PreferenceMerge merge) {
+    auto& store = TheStore();
+    store.values[key] = value;
+    store.changes[key] = Change{std::move(value), merge};
 }
 
 void Preferences::Delete(const std::string& key) {
-    TheStore().values.erase(key);
+    auto& store = TheStore();
+    store.values.erase(key);
+    store.changes[key] = Change{};
 }
 
 void Preferences::DeleteAll() {
-    TheStore().values.clear();
+    auto& store = TheStore();
+    store.values.clear();
+    store.changes.clear();
+    store.wipe = true;
 }
 
 bool Preferences::Save() {
     auto& store = TheStore();
-    return store.backend->Save(store.values);
+    const SaveOutcome outcome = store.backend->Update([&store](PreferenceMap& stored) {
+        if (store.wipe) stored.clear();
+        for (const auto& [key, change] : store.changes) {
+            if (!change.value) {
+                stored.erase(key);
+                continue;
+            }
+            auto it = stored.find(key);
+            if (it != stored.end() && change.merge)
+                it->second = change.merge(it->second, *change.value);
+            else
+                stored[key] = *change.value;
+        }
+    });
+    CollectNotices(store);
+    switch (outcome) {
+        case SaveOutcome::Saved:
+            store.changes.clear();
+            store.wipe = false;
+            if (store.failing) Tell(store, PreferenceNotice::SavedAgain);
+            store.failing = false;
+            return true;
+        case SaveOutcome::Failed:
+            if (!store.failing) Tell(store, PreferenceNotice::SaveFailed);
+            store.failing = true;
+            return false;
+        case SaveOutcome::Refused:
+            store.failing = true;  // the player heard why when the store was read
+            return false;
+    }
+    return false;
+}
+
+bool Preferences::LastSaveFailed() {
+    return TheStore().failing;
+}
+
+std::vector<PreferenceNotice> Preferences::TakeNotices() {
+    return std::exchange(TheStore().notices, {});
 }
 
 void Preferences::SetBackend(std::unique_ptr<PreferenceBackend> backend) {
     auto& store = RawStore();
     store.backend = std::move(backend);
-    store.values = store.backend->Load();
+    Load(store);
 }
 
 void Preferences::Reload() {
-    auto& store = TheStore();
-    store.values = store.backend->Load();
+    Load(TheStore());
 }
 
 PreferenceBackend& Preferences::Backend() {

@@ -1,12 +1,13 @@
 // data_store.cpp: scrambled entries on top of engine::Preferences.
 #include "game/data/data_store.hpp"
 
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
-#include "engine/services/preferences.hpp"
 #include "game/data/encryptor.hpp"
 
 namespace inkworm {
@@ -19,6 +20,22 @@ std::string& KeyOverride() {
 
 std::string Scrambled(const std::string& name) {
     return Encryptor::Encrypt(name, DataStore::StoreKey());
+}
+
+// The leading whole number of a stored value, when it decodes to one.
+std::optional<std::int64_t> LeadingNumber(const std::string& stored) {
+    try {
+        const std::string text = Encryptor::Decrypt(stored, DataStore::StoreKey());
+        if (auto n = TextForm::ToInt(text.substr(0, text.find(',')))) return *n;
+    } catch (const std::invalid_argument&) {
+    }
+    return std::nullopt;
+}
+
+std::string KeepTheHigher(const std::string& stored, const std::string& mine) {
+    const auto theirs = LeadingNumber(stored);
+    const auto ours = LeadingNumber(mine);
+    return theirs && ours && *theirs > *ours ? stored : mine;
 }
 
 }  // namespace
@@ -89,8 +106,9 @@ std::optional<Int2DArray> DataStore::GetInt2DArray(const std::string& name) cons
     return TextForm::ToInt2DArray(GetString(name));
 }
 
-void DataStore::Store(const std::string& name, const std::string& text) {
-    engine::Preferences::Set(Scrambled(name), Encryptor::Encrypt(text, StoreKey()));
+void DataStore::Store(const std::string& name, const std::string& text,
+                      engine::PreferenceMerge merge) {
+    engine::Preferences::Set(Scrambled(name), Encryptor::Encrypt(text, StoreKey()), merge);
     engine::Preferences::Save();
 }
 
@@ -111,6 +129,13 @@ void DataStore::SetFloat(const std::string& name, float value) {
 }
 void DataStore::SetBool(const std::string& name, bool value) {
     Store(name, TextForm::FromBool(value));
+}
+
+void DataStore::SetStringRising(const std::string& name, const std::string& value) {
+    Store(name, value, &KeepTheHigher);
+}
+void DataStore::SetIntRising(const std::string& name, std::int32_t value) {
+    Store(name, TextForm::FromInt(value), &KeepTheHigher);
 }
 
 void DataStore::SetStringArray(const std::string& name,

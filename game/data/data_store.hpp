@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/preferences.hpp"
 #include "game/data/text_forms.hpp"
 #include "game/util/singleton_scene_object.hpp"
 
@@ -45,6 +46,11 @@ class DataStore : public SingletonSceneObject<DataStore> {
     void SetInt(const std::string& name, std::int32_t value);
     void SetFloat(const std::string& name, float value);
     void SetBool(const std::string& name, bool value);
+    // Stores the text like SetString, except that the save keeps what another copy of the game
+    // stored meanwhile when its leading whole number (the text up to a ",") is higher: progress
+    // reached through play never goes back because a second window saved late.
+    void SetStringRising(const std::string& name, const std::string& value);
+    void SetIntRising(const std::string& name, std::int32_t value);
     // An absent array deletes the entry.
     void SetStringArray(const std::string& name,
                         const std::optional<std::vector<std::string>>& values);
@@ -56,7 +62,8 @@ class DataStore : public SingletonSceneObject<DataStore> {
     void AddToStringArray(const std::string& name, const std::string& value);
 
   private:
-    void Store(const std::string& name, const std::string& text);
+    void Store(const std::string& name, const std::string& text,
+               engine::PreferenceMerge merge = nullptr);
     void Delete(const std::string& name);
     std::optional<std::string> TryGetString(const std::string& name) const;
 };

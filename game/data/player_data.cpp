@@ -84,6 +84,9 @@ std::int32_t PlayerData::LevelNumber() {
 void PlayerData::SetLevelNumber(std::int32_t value) {
     WriteInt("LevelNumber", value);
 }
+void PlayerData::RaiseLevelNumber(std::int32_t value) {
+    DataStore::Instance().SetIntRising("LevelNumber", value);
+}
 
 bool PlayerData::NeedRateUs() {
     return ReadBool("NeedRateUs", true);

@@ -17,7 +17,12 @@ class PlayerData {
     static void SetIsVibrationOn(bool value);
     // Never below 1: a damaged entry reads as level 1 rather than stopping the game.
     static std::int32_t LevelNumber();
+    // A deliberate choice of level (the debug panel, --level, the bot's --from): stored as
+    // given, lower or higher, over whatever another copy of the game stored.
     static void SetLevelNumber(std::int32_t value);
+    // The level reached by a win: stored unless another copy of the game stored a higher one
+    // meanwhile, so no save ever takes progress back.
+    static void RaiseLevelNumber(std::int32_t value);
     static bool NeedRateUs();
     static void SetNeedRateUs(bool value);
     static bool NeedTutorial();

@@ -146,7 +146,7 @@ void GameController::Win() {
     ShowPopUp(FormatLevelCompleteText(picked, won));
     PlayerData::SetIsHint(false);
     // Stored before the scene changes, so quitting during the fade keeps the progress.
-    PlayerData::SetLevelNumber(NextLevel(won));
+    PlayerData::RaiseLevelNumber(NextLevel(won));
     RankReporter::ReportLevel(PlayerData::LevelNumber());
     ComponentExtensions::Invoke(
         *this,

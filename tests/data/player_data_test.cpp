@@ -74,7 +74,7 @@ TEST_F(PlayerDataTest, ProgressSurvivesAStoreFileCutInHalf) {
     engine::LogCapture log;
     Restart();
     EXPECT_TRUE(log.Contains("damaged"));
-    ExpectFreshDefaults();
+    EXPECT_EQ(PlayerData::LevelNumber(), 9) << "what the cut took comes from the spare copy";
     EXPECT_EQ(services_test::Slurp(file + ".1.corrupt"), whole.substr(0, whole.size() / 2))
         << "nothing deleted";
     PlayerData::SetLevelNumber(2);

@@ -21,6 +21,7 @@
 #include "engine/services/data_folder.hpp"
 #include "engine/services/preferences.hpp"
 #include "game/data/player_data.hpp"
+#include "tests/hardening/hardening_children.hpp"
 #include "tests/support/temp_folder.hpp"
 
 extern char** environ;
@@ -163,9 +164,15 @@ TEST(SaveCrash, KilledWritersLeaveTheOldOrTheNewValuesEveryTime) {
 
 }  // namespace
 
+const std::string& hardening::SelfPath() {
+    return g_self;
+}
+
 int main(int argc, char** argv) {
     g_self = std::filesystem::canonical("/proc/self/exe").string();
     if (argc == 4 && std::strcmp(argv[1], kWriterFlag) == 0) RunWriter(argv[2], std::atoi(argv[3]));
+    if (argc == 6 && std::strcmp(argv[1], hardening::kCopyFlag) == 0)
+        hardening::RunCopy(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -56,9 +56,16 @@ int main(int argc, char** argv) {
     }
     if (numbers == 0) return Usage();
     // A fresh save for every run, so a seed replays the same game from level 1.
+    if (!haveDataDir) {
+        if (const std::string why = engine::DataFolder::EnvironmentUnusable(); !why.empty()) {
+            std::fprintf(stderr, "inkworm-monkey: %s\n", why.c_str());
+            return 1;
+        }
+    }
     if (haveDataDir) {
         engine::DataFolder::Set(dataDir);
         std::remove(engine::DataFolder::PathOf("/preferences.txt").c_str());
+        std::remove(engine::DataFolder::PathOf("/preferences.txt.bak").c_str());
     }
     engine::Log::SetQuiet(true);
     const inkworm::monkey::Report r = inkworm::monkey::Run(config);

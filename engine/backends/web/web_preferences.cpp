@@ -1,13 +1,15 @@
-// web_preferences.cpp: the preference map in one localStorage item. A private window or a
-// full quota makes localStorage throw; that is a failed save, never a broken page. An item
-// that fails its check is kept aside under "<key>.<n>.corrupt", as the desktop keeps its file.
+// web_preferences.cpp: the preference map in one localStorage item and its spare. A private
+// window or a full quota makes localStorage throw; that is a failed save, never a broken page.
+// A damaged item is kept aside under "<key>.<n>.corrupt", as the desktop keeps its file.
 // Serves: the web game's preferences
 // Limits: one localStorage item; a private window or a full quota is a failed save
 // Depends on: emscripten.h (the page's localStorage)
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/backends/web/web_services.hpp"
 #include "engine/core/log.hpp"
@@ -55,37 +57,78 @@ EM_JS(int, js_storage_has, (const char* key), {
 
 }  // namespace
 
+// Read as the desktop reads its file: every entry that passes its own check is kept, the rest
+// comes from the spare item "<key>.bak" that each save writes first.
 PreferenceMap LocalStoragePreferenceBackend::Load() {
-    PreferenceMap values;
     leaveAlone_ = false;
-    char* raw = js_storage_get(key_.c_str());
-    if (!raw) return values;
-    const std::string text = raw;
-    std::free(raw);
-    std::string why;
-    if (FilePreferenceBackend::Parse(text, values, why)) return values;
+    auto read = [](const std::string& key) -> std::optional<std::string> {
+        char* raw = js_storage_get(key.c_str());
+        if (!raw) return std::nullopt;
+        std::string text = raw;
+        std::free(raw);
+        return text;
+    };
+    const auto text = read(key_);
+    const auto spareText = read(key_ + ".bak");
+    if (!text && !spareText) return {};
+    DecodedPreferences d = PreferenceText::Decode(text.value_or(std::string()));
+    if (text && d.version > 1) {
+        leaveAlone_ = true;
+        Log::Warning("preferences: the stored item \"" + key_ +
+                     "\" was written by a newer version of the game; read, never saved over");
+        notices_.push_back(PreferenceNotice::FromNewerVersion);
+        return std::move(d.values);
+    }
+    if (text && !d.damaged) return std::move(d.values);
 
-    values.clear();
+    PreferenceMap values = std::move(d.values);
+    bool spareWhole = false;
+    if (spareText) {
+        DecodedPreferences s = PreferenceText::Decode(*spareText);
+        spareWhole = s.whole && s.version == 1;
+        if (s.version == 1)
+            for (auto& [k, v] : s.values) values.emplace(k, v);
+    }
+    if (!text) return values;
+    if (d.whole && !d.DroppedSomething()) return values;  // mended by the next save
+    bool lost = d.unreadableLines > 0 && !spareWhole;
+    for (const auto& k : d.badKeys) lost = lost || !values.count(k);
     const std::string aside = FilePreferenceBackend::AsideName(
         key_, [](const std::string& k) { return js_storage_has(k.c_str()) != 0; });
-    if (!aside.empty() && js_storage_set(aside.c_str(), text.c_str())) {
-        Log::Error("preferences: the stored item \"" + key_ + "\" is damaged (" + why +
-                   "); kept aside as \"" + aside + "\", starting with an empty store");
+    if (!aside.empty() && js_storage_set(aside.c_str(), text->c_str())) {
+        Log::Error("preferences: the stored item \"" + key_ + "\" is damaged (" + d.why +
+                   "); what could be read is kept, the item itself as \"" + aside + "\"");
     } else {
         // Without a copy the item is the only one: it is not saved over.
         leaveAlone_ = true;
-        Log::Error("preferences: the stored item \"" + key_ + "\" is damaged (" + why +
-                   ") and could not be kept aside; starting with an empty store that is not "
-                   "saved over it");
+        Log::Error("preferences: the stored item \"" + key_ + "\" is damaged (" + d.why +
+                   ") and could not be kept aside; it is not saved over");
     }
+    notices_.push_back(lost ? PreferenceNotice::EntriesLost : PreferenceNotice::Repaired);
     return values;
 }
 
 bool LocalStoragePreferenceBackend::Save(const PreferenceMap& values) {
     if (leaveAlone_) return false;
-    if (js_storage_set(key_.c_str(), FilePreferenceBackend::Format(values).c_str())) return true;
+    const std::string text = FilePreferenceBackend::Format(values);
+    const std::string spare = key_ + ".bak";
+    if (js_storage_set(spare.c_str(), text.c_str()) && js_storage_set(key_.c_str(), text.c_str()))
+        return true;
     Log::Warning("preferences: the browser refused to store \"" + key_ + "\"");
     return false;
+}
+
+// Another tab of the game may have saved since this one loaded: its entries are read again
+// first, so only this tab's changes go over them.
+SaveOutcome LocalStoragePreferenceBackend::Update(const PreferenceChange& change) {
+    PreferenceMap stored = Load();
+    if (leaveAlone_) return SaveOutcome::Refused;
+    change(stored);
+    return Save(stored) ? SaveOutcome::Saved : SaveOutcome::Failed;
+}
+
+std::vector<PreferenceNotice> LocalStoragePreferenceBackend::TakeNotices() {
+    return std::exchange(notices_, {});
 }
 
 }  // namespace engine

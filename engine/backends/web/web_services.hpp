@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/services/preferences.hpp"
 #include "engine/services/web_request.hpp"
@@ -22,10 +23,13 @@ class LocalStoragePreferenceBackend : public PreferenceBackend {
     explicit LocalStoragePreferenceBackend(std::string key) : key_(std::move(key)) {}
     PreferenceMap Load() override;
     bool Save(const PreferenceMap& values) override;
+    SaveOutcome Update(const PreferenceChange& change) override;
+    std::vector<PreferenceNotice> TakeNotices() override;
 
   private:
     std::string key_;
-    bool leaveAlone_ = false;  // a damaged item that could not be kept aside
+    bool leaveAlone_ = false;  // from a newer game, or damaged and not kept aside
+    std::vector<PreferenceNotice> notices_;
 };
 
 // GETs through Emscripten's fetch; the answer arrives on the main thread between frames.

@@ -2,6 +2,11 @@
 #include "engine/services/data_folder.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/services/preferences.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -47,4 +52,44 @@ TEST(DataFolder, ReadsFilesInsideAndRefusesToClimbOut) {
     EXPECT_FALSE(DataFolder::Exists("/../secret.txt"));
     EXPECT_EQ(DataFolder::PathOf("/a/../../secret.txt"), "");
     DataFolder::Set("");
+}
+
+// A folder that cannot hold the saves is refused with its real cause: a read-only parent
+// says so, not "No such file or directory" from the folder below it.
+TEST(DataFolder, AnUnusableFolderIsRefusedWithItsRealCause) {
+    services_test::TempFolder root;
+    services_test::Spit(root / "file", "x");
+    {
+        ScopedEnv dir("INKWORM_DATA_DIR", nullptr);
+        EXPECT_EQ(DataFolder::EnvironmentUnusable(), "");
+    }
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "is set but empty"},
+        {root / "file", "not a folder"},
+        {root / "file/below", "cannot be created"},
+    };
+    for (const auto& [value, reason] : cases) {
+        ScopedEnv dir("INKWORM_DATA_DIR", value.c_str());
+        EXPECT_NE(DataFolder::EnvironmentUnusable().find(reason), std::string::npos) << value;
+    }
+    {
+        ScopedEnv dir("INKWORM_DATA_DIR", (root / "new/data").c_str());
+        EXPECT_EQ(DataFolder::EnvironmentUnusable(), "");
+        EXPECT_TRUE(std::filesystem::is_directory(root / "new/data"));
+    }
+
+    // A read-only home: a read-only tmpfs where this process may mount, else a folder without
+    // write permission (which root would write anyway).
+    const std::string home = root / "home";
+    std::filesystem::create_directories(home);
+    const bool mounted = ::mount("tmpfs", home.c_str(), "tmpfs", MS_RDONLY, "size=16k") == 0;
+    if (!mounted && (::geteuid() == 0 || ::chmod(home.c_str(), 0500) != 0)) {
+        GTEST_SKIP() << "no read-only folder can be made here";
+    }
+    const std::string why = DataFolder::Unusable(home + "/.local/share/inkworm");
+    EXPECT_NE(why.find(mounted ? "Read-only file system" : "Permission denied"), std::string::npos)
+        << why;
+    EXPECT_EQ(why.find("No such file"), std::string::npos) << why;
+    if (mounted) ::umount2(home.c_str(), MNT_DETACH);
+    ::chmod(home.c_str(), 0700);
 }
