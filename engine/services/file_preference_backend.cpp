@@ -111,7 +111,8 @@ FilePreferenceBackend::Read FilePreferenceBackend::ReadStore() {
     read.values = std::move(d.values);
     if (d.version > 1) {
         read.state = State::Newer;
-        const std::string complaint = "Preference store " + path_ + " was written by a newer "
+        const std::string complaint = "Preference store " + path_ +
+                                      " was written by a newer "
                                       "version of the game (format " +
                                       std::to_string(d.version) +
                                       "); read where it can be, and never saved over";
@@ -143,8 +144,8 @@ FilePreferenceBackend::Read FilePreferenceBackend::ReadStore() {
     // An unreadable line may have been anything, unless every entry is still paired with
     // its check line.
     const bool lostUnknown = d.unreadableLines > 0 && !spareWhole && !d.checked;
-    Log::Error("Preference store " + path_ + " is damaged (" + d.why + "): " +
-               std::to_string(read.values.size() - fromSpare) + " entries read, " +
+    Log::Error("Preference store " + path_ + " is damaged (" + d.why +
+               "): " + std::to_string(read.values.size() - fromSpare) + " entries read, " +
                std::to_string(fromSpare) + " taken from its spare copy, " + std::to_string(lost) +
                " lost" + (lostUnknown ? ", and unreadable lines" : ""));
     // Damage that costs no line (a missing last line end) is mended by the next save alone.

@@ -229,8 +229,7 @@ DecodedPreferences PreferenceText::Decode(std::string_view text) {
         }
         if (cutShort && i + 1 == lines.size()) {
             // A value cut short still reads; nothing but a check line could vouch for it.
-            out.badKeys.insert(!key->empty() && key->front() == kCheckMark ? key->substr(1)
-                                                                           : *key);
+            out.badKeys.insert(!key->empty() && key->front() == kCheckMark ? key->substr(1) : *key);
             continue;
         }
         if (!key->empty() && key->front() == kCheckMark)

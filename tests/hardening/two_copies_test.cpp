@@ -39,8 +39,8 @@ void OpenStoreIn(const std::string& folder) {
 namespace {
 
 pid_t SpawnCopy(const std::string& folder, const std::string& name, int first, int rounds) {
-    std::vector<std::string> args = {SelfPath(), kCopyFlag, folder, name, std::to_string(first),
-                                     std::to_string(rounds)};
+    std::vector<std::string> args = {
+        SelfPath(), kCopyFlag, folder, name, std::to_string(first), std::to_string(rounds)};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -71,7 +71,8 @@ TEST(TwoCopies, AWindowLeftOpenNeverTakesBackWhatAnotherCopyWon) {
     engine::Preferences::Reload();              // what a relaunch finds
     EXPECT_EQ(inkworm::PlayerData::LevelNumber(), 52);
     EXPECT_FALSE(inkworm::PlayerData::IsMusicOn());
-    EXPECT_EQ(inkworm::DataStore::Instance().GetInt("other2"), 2) << "the other copy's entries stay";
+    EXPECT_EQ(inkworm::DataStore::Instance().GetInt("other2"), 2)
+        << "the other copy's entries stay";
 
     inkworm::PlayerData::SetLevelNumber(40);
     engine::Preferences::Reload();
