@@ -53,26 +53,9 @@ function sizes() {
   return gz;
 }
 
-// The bare page: a canvas, a WebGL context, one shader pair compiled and one frame cleared and
+// The bare page (web_bare_page.html): a canvas, a WebGL context, one shader pair compiled and one frame cleared and
 // drawn; what any WebGL game pays before its first frame.
-const BARE_PAGE = `<!doctype html><html><head><meta charset="utf-8">
-<meta name="viewport" content="width=device-width, initial-scale=1"></head>
-<body style="margin:0"><canvas id="c" style="width:100vw;height:100vh;display:block"></canvas>
-<script>
-  const c = document.getElementById('c');
-  c.width = innerWidth * devicePixelRatio; c.height = innerHeight * devicePixelRatio;
-  const gl = c.getContext('webgl');
-  const sh = (t, src) => { const s = gl.createShader(t); gl.shaderSource(s, src); gl.compileShader(s); return s; };
-  const p = gl.createProgram();
-  gl.attachShader(p, sh(gl.VERTEX_SHADER, 'attribute vec2 a; void main(){gl_Position=vec4(a,0,1);}'));
-  gl.attachShader(p, sh(gl.FRAGMENT_SHADER, 'precision mediump float; void main(){gl_FragColor=vec4(1);}'));
-  gl.linkProgram(p); gl.useProgram(p);
-  gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
-  gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([0, 0, 1, 0, 0, 1]), gl.STATIC_DRAW);
-  gl.enableVertexAttribArray(0); gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
-  requestAnimationFrame(() => { gl.clearColor(0.1, 0.1, 0.12, 1); gl.clear(gl.COLOR_BUFFER_BIT);
-    gl.drawArrays(gl.TRIANGLES, 0, 3); window.inkwormFirstFrame = performance.now(); });
-</script></body></html>`;
+const BARE_PAGE = fs.readFileSync(path.join(__dirname, 'web_bare_page.html'), 'utf8');
 
 // Watches every animation frame from the start: frame lengths, and the first frame at which
 // the page answers where the snake's head is (the snake can be grabbed).

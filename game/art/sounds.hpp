@@ -1,8 +1,10 @@
 // sounds.hpp: the game's short sounds, one palette in C major: synthesized once, ahead of need
-// (a routine makes them one a frame after the level's first frame) or on first play, and
+// (a routine makes them a slice a frame after the level's first frame) or on first play, and
 // registered in engine::AudioClips under the names the audio controller plays.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -31,11 +33,31 @@ engine::AudioClip SynthesizeSound(std::string_view name);
 // registered is kept.
 void RegisterSounds();
 
-// Makes the next clip that is registered but not made yet; false when none is left. Called
-// once a frame ahead of need, so no frame that plays a sound pays for making it.
-bool MakeNextSound();
+// The clip named `name` made in slices of any size (the same samples as SynthesizeSound), so no
+// frame pays for a whole clip: a long one takes a slow phone tens of milliseconds.
+class SoundInSlices {
+  public:
+    explicit SoundInSlices(std::string_view name);
+    ~SoundInSlices();
+    SoundInSlices(SoundInSlices&&) noexcept;
+    SoundInSlices& operator=(SoundInSlices&&) noexcept;
+    // Writes up to `budget` samples (counted per partial of each note); true once done.
+    bool Advance(std::size_t budget);
+    // The clip: whatever is left is written first.
+    engine::AudioClip Finish();
 
-// Makes the clips ahead of need, one a frame from the frame after its Start on, and then rests.
+  private:
+    struct Work;
+    std::unique_ptr<Work> work_;
+};
+
+// Writes the next slice of the next clip that is registered but not made yet and registers
+// the clip once its last slice is written; false when none is left. Called once a frame ahead
+// of need, so no frame pays for more than a slice.
+bool MakeSoundSlice();
+
+// Makes the clips ahead of need, a slice a frame from the frame after its Start on, and then
+// rests.
 class SoundMaker : public engine::Component {
   public:
     void Start() override;

@@ -94,21 +94,46 @@ class SoundsAheadTest : public flow_test::FlowTest {
     }
 };
 
-// Every clip is made before the level can need it, one a frame, and none in the level's first
-// frame; so the win frame only plays "Magic". (Clips live for the process: in a binary that
-// made them already the per-frame bound holds trivially, and the end state still counts.)
-TEST_F(SoundsAheadTest, ThePlaySceneMakesEveryClipAheadOneAFrameAfterItsFirst) {
+// Every clip is made before the level can need it, a slice a frame, none begun in the level's
+// first frame, and at most one finished in any frame; so the win frame only plays "Magic".
+// (Clips live for the process: in a binary that made them already the per-frame bound holds
+// trivially, and the end state still counts.)
+TEST_F(SoundsAheadTest, ThePlaySceneMakesEveryClipAheadASliceAFrameAfterItsFirst) {
     const int before = Made();
     h.engine.LoadSceneNow(kPlaySceneName);
     h.Step();  // the level's first frame
     EXPECT_EQ(Made(), before);
     int last = Made();
-    for (int frame = 0; frame < 40; ++frame) {
+    for (int frame = 0; frame < 600 && last < static_cast<int>(std::size(kSoundNames)); ++frame) {
         h.Step();
         EXPECT_LE(Made(), last + 1) << "frame " << frame;
         last = Made();
     }
     EXPECT_EQ(Made(), static_cast<int>(std::size(kSoundNames)));
+}
+
+// Slices of any size give the very samples of the clip made at once; a slice never finishes
+// more than it was given, so a long clip takes many.
+TEST(Sounds, SlicesOfAnySizeMakeTheSameClip) {
+    for (std::string_view name : kSoundNames) {
+        const engine::AudioClip whole = SynthesizeSound(name);
+        for (std::size_t budget : {1u, 999u, 24000u}) {
+            SCOPED_TRACE(std::string(name) + " in slices of " + std::to_string(budget));
+            SoundInSlices slices(name);
+            std::size_t calls = 1;
+            while (!slices.Advance(budget)) ++calls;
+            const engine::AudioClip made = slices.Finish();
+            EXPECT_EQ(made.sampleRate, whole.sampleRate);
+            EXPECT_EQ(made.samples, whole.samples);
+            // One sample of one partial at least per call: the clip's partial-samples bound
+            // the calls from above, and the budget from below.
+            EXPECT_LE(calls, whole.samples.size() * 8);
+            if (budget == 1) EXPECT_GE(calls, whole.samples.size());
+        }
+    }
+    SoundInSlices unknown("NoSuchSound");
+    EXPECT_TRUE(unknown.Advance(1));
+    EXPECT_TRUE(unknown.Finish().samples.empty());
 }
 
 // The audio controller names the step clips on its own (it sits apart from the art): every name

@@ -414,13 +414,18 @@ bool WebPlatform::UserActivated() const {
 }
 
 PlatformFacts WebPlatform::Facts() const {
-    PlatformFacts facts;
-    facts.name = "web";
-    facts.isWeb = true;
-    facts.isAndroid = UserAgentSaysAndroid();
-    facts.isMobile = facts.isAndroid || UserAgentSaysMobile();
-    facts.canQuit = false;
-    facts.pageOrigin = PageOrigin();
+    // The game asks every frame (is the back key a phone's?); the browser and the page's
+    // address stay what they were for the page's life, so they are read once.
+    static const PlatformFacts facts = [] {
+        PlatformFacts f;
+        f.name = "web";
+        f.isWeb = true;
+        f.isAndroid = UserAgentSaysAndroid();
+        f.isMobile = f.isAndroid || UserAgentSaysMobile();
+        f.canQuit = false;
+        f.pageOrigin = PageOrigin();
+        return f;
+    }();
     return facts;
 }
 
