@@ -1,8 +1,11 @@
 #!/bin/bash
 # rank_service.sh: the rank service under load on this machine, on SQLite and on a PostgreSQL
 # cluster started here in a temporary folder: PLAYERS stored players, then `inkworm-rank bench`
-# posts and reads for SECONDS each over loopback and prints requests per second and p50/p99.
+# posts and reads for SECONDS each over loopback: first as fast as the service answers (the
+# peak), then offered at 80% of that peak at a fixed rate, each request timed from when it was
+# due (so a stall counts for every request it holds up). Ends with both stores side by side.
 # Usage: bench/rank_service.sh [players] [seconds] [path/to/inkworm-rank]   (not a ctest)
+# RANK_SERVER_CPUS, RANK_CLIENT_CPUS, RANK_DB_CPUS (taskset lists, e.g. 0-3) pin the parts.
 set -euo pipefail
 players=${1:-1000000}
 seconds=${2:-10}
@@ -10,6 +13,9 @@ bin=${3:-build/release/bin/inkworm-rank}
 threads=${RANK_THREADS:-8}
 connections=${RANK_CONNECTIONS:-128}
 work=$(mktemp -d /tmp/inkworm-rank-bench-XXXXXX)
+# The words that put a command on CPUS (nothing when CPUS is empty); taskset execs the command,
+# so $! of a background job is the command's own process.
+pin() { if [ -n "$1" ]; then echo "taskset -c $1"; fi; }
 server=""
 pg=""
 cleanup() {
@@ -19,17 +25,19 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Serves DB, waits for its address, runs both phases, stops it.
+# Serves DB, waits for its address, runs both phases (their lines also into $work/NAME.txt),
+# stops it.
 run() {
-  local db=$1
-  "$bin" serve --listen 127.0.0.1:0 --db "$db" --threads "$threads" \
-    --address-limit off --player-limit off >"$work/serve.out" 2>"$work/serve.err" &
+  local db=$1 name=$2
+  $(pin "${RANK_SERVER_CPUS:-}") "$bin" serve --listen 127.0.0.1:0 --db "$db" --threads "$threads" \
+    --address-limit off --player-limit off --max-connections-per-address 100000 \
+    >"$work/serve.out" 2>"$work/serve.err" &
   server=$!
   for _ in $(seq 600); do grep -q listening "$work/serve.out" 2>/dev/null && break; sleep 0.1; done
   local url
   url=$(sed -n 's/^inkworm-rank: listening on //p' "$work/serve.out")
-  "$bin" bench --url "$url" --players "$players" --seconds "$seconds" \
-    --connections "$connections" --threads 4
+  $(pin "${RANK_CLIENT_CPUS:-}") "$bin" bench --url "$url" --players "$players" \
+    --seconds "$seconds" --connections "$connections" --threads 4 | tee "$work/$name.txt"
   kill "$server"
   wait "$server" 2>/dev/null || true
   server=""
@@ -37,11 +45,40 @@ run() {
 
 echo "== SQLite ($players players)"
 "$bin" seed --db "sqlite:$work/ranks.db" --players "$players"
-run "sqlite:$work/ranks.db"
+run "sqlite:$work/ranks.db" sqlite
 
 pgbin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+# Both stores side by side: answers per second, then p50 / p99 / max in ms.
+summary() {
+  local names=("$@")
+  printf '\n== side by side (%s players, %s s a run, %s connections)\n' "$players" "$seconds" \
+    "$connections"
+  printf '%-22s' "run"
+  for n in "${names[@]}"; do printf '%-40s' "$n: ok/s, p50/p99/max ms"; done
+  printf '\n'
+  for kind in posts reads; do
+    for load in peak offered; do
+      printf '%-22s' "$kind $load"
+      for n in "${names[@]}"; do
+        awk -v k="$kind" -v l="$load" '$1 == k && $2 == l {
+          for (i = 1; i <= NF; i++) {
+            if ($(i + 1) == "ok/s") ok = $i
+            if ($i == "p50") p50 = $(i + 1)
+            if ($i == "p99") p99 = $(i + 1)
+            if ($i == "max") mx = $(i + 1)
+            if ($i == "offered") at = "@" $(i + 1)
+          }
+          printf "%-40s", ok " " at "  " p50 "/" p99 "/" mx
+        }' "$work/$n.txt"
+      done
+      printf '\n'
+    done
+  done
+}
+
 if [ -z "$pgbin" ]; then
   echo "== PostgreSQL: not installed (scripts/deps installs postgresql); skipped"
+  summary sqlite
   exit 0
 fi
 echo "== PostgreSQL $("$pgbin/postgres" --version | awk '{print $3}') ($players players)"
@@ -52,10 +89,11 @@ if [ "$(id -u)" -eq 0 ]; then
   as=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
 fi
 "${as[@]}" "$pgbin/initdb" -D "$work/pg" -U inkworm --auth=trust -E UTF8 --no-sync >/dev/null
-"${as[@]}" "$pgbin/postgres" -D "$work/pg" -k "$work" -c listen_addresses= \
+$(pin "${RANK_DB_CPUS:-}") "${as[@]}" "$pgbin/postgres" -D "$work/pg" -k "$work" -c listen_addresses= \
   -c max_connections=200 -c shared_buffers=512MB >"$work/pg.log" 2>&1 &
 pg=$!
 url="postgresql:///postgres?host=$work&user=inkworm"
 for _ in $(seq 600); do "$pgbin/pg_isready" -q -h "$work" && break; sleep 0.1; done
 "$bin" seed --db "$url" --players "$players"
-run "$url"
+run "$url" postgresql
+summary sqlite postgresql

@@ -1,5 +1,6 @@
 // bench_driver.cpp: each connection sends one request, waits for the answer and sends the
-// next, for a fixed time; latencies are kept per connection and merged at the end.
+// next, for a fixed time: at once (the peak) or when the next is due on its schedule (an
+// offered rate); latencies are kept per connection and merged at the end.
 #include "server/bench_driver.hpp"
 
 #include <algorithm>
@@ -44,15 +45,23 @@ struct Phase {
     bool posts;
     bool health = false;
     const BenchOptions* options;
-    Clock::time_point end;
+    Clock::time_point start, end;
+    // Open loop: each connection sends on its own schedule, one request every `interval`;
+    // zero: closed loop, the next request as soon as the answer is in.
+    Clock::duration interval{};
     std::atomic<std::int64_t> ok{0}, failed{0};
 };
 
 class Client : public std::enable_shared_from_this<Client> {
   public:
     Client(net::io_context& io, const tcp::resolver::results_type& endpoints, Phase& phase,
-           unsigned seed)
-        : stream_(io), endpoints_(endpoints), phase_(phase), random_(seed) {}
+           unsigned seed, Clock::time_point firstDue)
+        : stream_(io),
+          timer_(io),
+          endpoints_(endpoints),
+          phase_(phase),
+          random_(seed),
+          due_(firstDue) {}
 
     void Start() {
         stream_.async_connect(
@@ -68,8 +77,24 @@ class Client : public std::enable_shared_from_this<Client> {
     std::vector<double> latenciesMs;
 
   private:
+    // A request is timed from when it was due, not from when it left: on a connection held up
+    // by a slow answer the requests due meanwhile wait, and their waiting is counted, as a
+    // player's game would wait.
     void Next() {
-        if (Clock::now() >= phase_.end) return;
+        const auto now = Clock::now();
+        if (phase_.interval == Clock::duration{}) due_ = std::max(now, phase_.start);
+        if (due_ >= phase_.end) return;
+        if (due_ > now) {
+            timer_.expires_at(due_);
+            timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
+                if (!ec) self->Send();
+            });
+            return;
+        }
+        Send();
+    }
+
+    void Send() {
         const auto index =
             static_cast<std::int64_t>(random_() % static_cast<std::uint64_t>(std::max<std::int64_t>(
                                                       1, phase_.options->players)));
@@ -96,7 +121,6 @@ class Client : public std::enable_shared_from_this<Client> {
             request_.target("/v1/rank?player=" + player);
         }
         request_.prepare_payload();
-        started_ = Clock::now();
         http::async_write(
             stream_, request_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
                 if (ec) {
@@ -116,22 +140,24 @@ class Client : public std::enable_shared_from_this<Client> {
             return;
         }
         latenciesMs.push_back(
-            std::chrono::duration<double, std::milli>(Clock::now() - started_).count());
+            std::chrono::duration<double, std::milli>(Clock::now() - due_).count());
         if (response_.result() == http::status::ok)
             ++phase_.ok;
         else
             ++phase_.failed;
+        due_ += phase_.interval;
         Next();
     }
 
     beast::tcp_stream stream_;
+    net::steady_timer timer_;
     tcp::resolver::results_type endpoints_;
     Phase& phase_;
     std::mt19937_64 random_;
     beast::flat_buffer buffer_;
     http::request<http::string_body> request_;
     http::response<http::string_body> response_;
-    Clock::time_point started_;
+    Clock::time_point due_;
 };
 
 double Percentile(std::vector<double>& values, double p) {
@@ -141,7 +167,10 @@ double Percentile(std::vector<double>& values, double p) {
     return values[at];
 }
 
-bool RunPhase(const BenchOptions& options, const Target& target, bool posts, bool health = false) {
+// One run: closed loop when `rate` is 0, else `rate` requests a second offered in all. Returns
+// the answers per second, 0 when none came.
+double RunPhase(const BenchOptions& options, const Target& target, bool posts, bool health,
+                double rate, double peak) {
     // One context per thread, like the server, so the driver's threads share no queue.
     std::vector<std::unique_ptr<net::io_context>> contexts;
     for (int i = 0; i < std::max(1, options.threads); ++i)
@@ -152,20 +181,29 @@ bool RunPhase(const BenchOptions& options, const Target& target, bool posts, boo
     if (ec) {
         std::fprintf(stderr, "bench: cannot resolve %s: %s\n", target.host.c_str(),
                      ec.message().c_str());
-        return false;
+        return 0;
     }
     Phase phase;
     phase.posts = posts;
     phase.health = health;
     phase.options = &options;
-    const auto start = Clock::now();
-    phase.end = start + std::chrono::duration_cast<Clock::duration>(
-                            std::chrono::duration<double>(options.seconds));
+    // Connections are made before the clock starts: the first requests are not late by them.
+    phase.start = Clock::now() + std::chrono::milliseconds(200);
+    phase.end = phase.start + std::chrono::duration_cast<Clock::duration>(
+                                  std::chrono::duration<double>(options.seconds));
+    const int connections = std::max(1, options.connections);
+    if (rate > 0)
+        phase.interval = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(connections / rate));
     std::vector<std::shared_ptr<Client>> clients;
-    for (int i = 0; i < options.connections; ++i) {
+    for (int i = 0; i < connections; ++i) {
         auto& io = *contexts[static_cast<std::size_t>(i) % contexts.size()];
+        // Spread over one interval, so the offered load is even rather than in bursts.
+        const auto firstDue = phase.start + phase.interval * i / connections;
         clients.push_back(std::make_shared<Client>(
-            io, endpoints, phase, 7919u * static_cast<unsigned>(i) + (posts ? 1 : 2)));
+            io, endpoints, phase,
+            7919u * static_cast<unsigned>(i) + (posts ? 1 : 2) + (rate > 0 ? 3 : 0),
+            rate > 0 ? firstDue : phase.start));
         clients.back()->Start();
     }
     std::vector<std::thread> threads;
@@ -173,21 +211,37 @@ bool RunPhase(const BenchOptions& options, const Target& target, bool posts, boo
         threads.emplace_back([&contexts, i] { contexts[i]->run(); });
     contexts.front()->run();
     for (auto& t : threads) t.join();
-    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    const double elapsed = std::chrono::duration<double>(Clock::now() - phase.start).count();
     std::vector<double> all;
     for (auto& c : clients) all.insert(all.end(), c->latenciesMs.begin(), c->latenciesMs.end());
     const double p50 = Percentile(all, 0.50), p99 = Percentile(all, 0.99);
+    const double max = all.empty() ? 0 : *std::max_element(all.begin(), all.end());
+    const double okPerSecond = static_cast<double>(phase.ok.load()) / elapsed;
+    char load[96];
+    if (rate > 0)
+        std::snprintf(load, sizeof load, "offered %.0f/s (%.0f%% of peak)", rate,
+                      100.0 * rate / peak);
+    else
+        std::snprintf(load, sizeof load, "peak");
     std::printf(
-        "%-6s players=%lld connections=%d: %.0f ok/s (%lld ok, %lld failed in %.1f s), "
-        "p50 %.2f ms, p99 %.2f ms\n",
+        "%-6s %s players=%lld connections=%d: %.0f ok/s (%lld ok, %lld failed in %.1f s), "
+        "p50 %.2f ms, p99 %.2f ms, max %.2f ms\n",
         health  ? "health"
         : posts ? "posts"
                 : "reads",
-        static_cast<long long>(options.players), options.connections,
-        static_cast<double>(phase.ok.load()) / elapsed, static_cast<long long>(phase.ok.load()),
-        static_cast<long long>(phase.failed.load()), elapsed, p50, p99);
+        load, static_cast<long long>(options.players), connections, okPerSecond,
+        static_cast<long long>(phase.ok.load()), static_cast<long long>(phase.failed.load()),
+        elapsed, p50, p99, max);
     std::fflush(stdout);
-    return phase.ok.load() > 0;
+    return phase.ok.load() > 0 ? okPerSecond : 0;
+}
+
+// The peak, then the same requests offered at a fraction of it.
+bool RunKind(const BenchOptions& options, const Target& target, bool posts, bool health) {
+    const double peak = RunPhase(options, target, posts, health, 0, 0);
+    if (peak <= 0) return false;
+    if (options.openAt <= 0) return true;
+    return RunPhase(options, target, posts, health, peak * options.openAt, peak) > 0;
 }
 
 }  // namespace
@@ -210,11 +264,11 @@ int RunBench(const BenchOptions& options) {
         return 1;
     }
     bool ok = true;
-    if (options.phase == "health") return RunPhase(options, target, false, true) ? 0 : 1;
+    if (options.phase == "health") return RunKind(options, target, false, true) ? 0 : 1;
     if (options.phase.empty() || options.phase == "posts")
-        ok = RunPhase(options, target, true) && ok;
+        ok = RunKind(options, target, true, false) && ok;
     if (options.phase.empty() || options.phase == "reads")
-        ok = RunPhase(options, target, false) && ok;
+        ok = RunKind(options, target, false, false) && ok;
     return ok ? 0 : 1;
 }
 

@@ -31,6 +31,7 @@ constexpr const char* kUsage =
     "    (INKWORM_SHA1_SALT or the built-in one).\n"
     "  inkworm-rank bench --url http://HOST:PORT --players P --seconds S\n"
     "      [--connections C] [--threads T] [--salt HEX40] [--phase posts|reads|health]\n"
+    "      [--open-at FRACTION]   (after the peak, the load offered at FRACTION of it; 0.8)\n"
     "  inkworm-rank seed --db DB --players P\n";
 
 int Fail(const std::string& message) {
@@ -42,6 +43,15 @@ bool ToLong(const std::string& text, long long min, long long max, long long& ou
     char* end = nullptr;
     const long long v = std::strtoll(text.c_str(), &end, 10);
     if (text.empty() || *end || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+// A fraction in 0..1 ("0.8").
+bool ToFraction(const std::string& text, double& out) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end || !(v >= 0) || v > 1) return false;
     out = v;
     return true;
 }
@@ -164,6 +174,7 @@ int Bench(const std::vector<std::string>& args) {
             o.threads = static_cast<int>(n);
         } else if (a == "--salt" && IsSaltText(v)) {
             o.salt = v;
+        } else if (a == "--open-at" && ToFraction(v, o.openAt)) {
         } else if (a == "--phase" && (v == "posts" || v == "reads" || v == "health")) {
             o.phase = v;
         } else {
