@@ -95,7 +95,7 @@ void BM_HeadStepFrame(benchmark::State& state) {
             rig.h.platform.Release();
             rig.h.Step();
             rig.Load();
-            head = glm::vec2(rig.grid->snakeHead->GridСoordinates());
+            head = glm::vec2(rig.grid->snakeHead->GridCoordinates());
             rig.Press(head);
             next = 0;
             state.ResumeTiming();
@@ -103,7 +103,7 @@ void BM_HeadStepFrame(benchmark::State& state) {
         rig.Move(StepPoint(head, walk[next]));
         head = walk[next++];
     }
-    if (rig.grid->snakeHead->GridСoordinates() != head)
+    if (rig.grid->snakeHead->GridCoordinates() != head)
         state.SkipWithError("the head missed a step");
     state.counters["level"] = rig.level->number;
 }
@@ -123,7 +123,7 @@ void BM_TailStepFrame(benchmark::State& state) {
             rig.h.Step();
             rig.Load();
             path = Path(*rig.grid->snakeHead, walk);
-            rig.Press(glm::vec2(rig.grid->snakeHead->GridСoordinates()));
+            rig.Press(glm::vec2(rig.grid->snakeHead->GridCoordinates()));
             rig.Through(std::vector<glm::vec2>(walk.begin(), walk.end() - 1));
             rig.h.platform.Release();
             rig.h.Frames(20);
@@ -132,8 +132,8 @@ void BM_TailStepFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
         rig.Move(StepPoint(path[tail], path[tail - 1]));
-        if (rig.grid->snakeHead->snakePositions.back()->at(0) != path[tail - 1].x ||
-            rig.grid->snakeHead->snakePositions.back()->at(1) != path[tail - 1].y) {
+        if (rig.grid->Rules().Tail()[0] != path[tail - 1].x ||
+            rig.grid->Rules().Tail()[1] != path[tail - 1].y) {
             state.SkipWithError("the tail missed a step");
             break;
         }
@@ -155,7 +155,7 @@ void BM_BotSolve(benchmark::State& state) {
         rig.h.platform.Release();
         rig.h.Frames(20);
         frames = rig.frames + 21;
-        if (!rig.grid->IsFullGrid() || !rig.grid->checkSolution())
+        if (rig.grid->Rules().Judge().outcome != inkworm::rules::Outcome::Won)
             state.SkipWithError("solve failed");
     }
     state.counters["frames"] = frames;

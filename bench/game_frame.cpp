@@ -76,7 +76,7 @@ struct DraggedGame {
         h.engine.LoadSceneNow(inkworm::kBootSceneName);
         h.Seconds(1);
         const glm::vec2 square =
-            inkworm::GameController::Instance->grid->snakeHead->GridСoordinates();
+            inkworm::GameController::Instance->grid->snakeHead->GridCoordinates();
         head = glm::vec2(engine::Camera::main()->WorldToScreenPoint({square.x, square.y, 0}));
         h.platform.Press(head);
         h.Step();
@@ -126,7 +126,7 @@ void GameFrameWhilePainting(benchmark::State& state) {
     inkworm::Snake& snake = *inkworm::GameController::Instance->grid->snakeHead;
     const std::vector<glm::vec2> path = inkworm::bench::Path(snake, walk);
     std::size_t next = 0;
-    glm::vec2 square = snake.GridСoordinates();
+    glm::vec2 square = snake.GridCoordinates();
     int painted = 0;
     for (auto _ : state) {
         if (next + 1 == walk.size()) {
@@ -143,7 +143,7 @@ void GameFrameWhilePainting(benchmark::State& state) {
             }
             game.h.platform.Release();
             game.h.Seconds(1);
-            square = snake.GridСoordinates();
+            square = snake.GridCoordinates();
             game.h.platform.Press(game.Screen(square));
             game.h.Step();
             next = 0;
@@ -154,7 +154,7 @@ void GameFrameWhilePainting(benchmark::State& state) {
         square = walk[next++];
         ++painted;
     }
-    if (snake.GridСoordinates() != square) state.SkipWithError("the head missed a step");
+    if (snake.GridCoordinates() != square) state.SkipWithError("the head missed a step");
     state.counters["level"] = LargestLevel();
     state.counters["squares_painted"] = painted;
 }

@@ -24,8 +24,9 @@ inline std::vector<glm::vec2> Walk(const CoilLevel& level) {
 // squares from tail to head as the level starts, then the walk.
 inline std::vector<glm::vec2> Path(const Snake& snake, const std::vector<glm::vec2>& walk) {
     std::vector<glm::vec2> path;
-    for (auto it = snake.snakePositions.rbegin(); it != snake.snakePositions.rend(); ++it)
-        path.emplace_back(static_cast<float>((**it)[0]), static_cast<float>((**it)[1]));
+    const std::vector<Square> entries = snake.Rules().Entries();
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        path.emplace_back(static_cast<float>((*it)[0]), static_cast<float>((*it)[1]));
     path.insert(path.end(), walk.begin(), walk.end());
     return path;
 }

@@ -27,12 +27,13 @@ void CheckInvariants(const Position& p) {
         if (k > 0) FUZZ_CHECK(inkworm::SideNeighbours(entries[k - 1], entries[k]));
     }
     FUZZ_CHECK(p.HasCell(p.Head()));
-    // Painted: every cell of the head's walk from its starting square on, once it started.
+    // Painted: every cell the head has left on its walk from its starting square on, and its
+    // own square once it has been let go there.
     std::set<Square> walked;
     const auto& path = p.Path();
-    if (p.Started())
-        for (std::size_t i = p.Length() - 1; i < path.size(); ++i)
-            if (p.HasCell(path[i])) walked.insert(path[i]);
+    for (std::size_t i = p.Length() - 1; i + 1 < path.size(); ++i)
+        if (p.HasCell(path[i])) walked.insert(path[i]);
+    if (p.HeadPainted()) walked.insert(p.Head());
     const std::vector<Square> painted = p.PaintedCells();
     FUZZ_CHECK(std::set<Square>(painted.begin(), painted.end()) == walked);
     FUZZ_CHECK(painted.size() == p.PaintedCount());

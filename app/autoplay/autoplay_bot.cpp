@@ -125,14 +125,13 @@ std::string Bot::KeyWalk(const std::vector<Vec2i>& squares) {
     for (std::size_t j = 0; j < squares.size(); ++j) {
         const Grid* grid = engine::FindObjectOfType<Grid>();
         if (!grid || !grid->snakeHead) return Describe("no snake to move");
-        const Square head = *grid->snakeHead->m_gridCoordinates;
+        const Square head = grid->Rules().Head();
         const Vec2i d{squares[j].x - head[0], squares[j].y - head[1]};
         if (std::abs(d.x) + std::abs(d.y) != 1)
             return Describe("walk square " + SquareText({squares[j].x, squares[j].y}) +
                             " is not next to the head");
         if (!PressKey(KeyFor(d, j % 2 == 1))) return Describe("input never resumed");
-        if (!grid->snakeHead ||
-            *grid->snakeHead->m_gridCoordinates != Square{squares[j].x, squares[j].y})
+        if (grid->Rules().Head() != Square{squares[j].x, squares[j].y})
             return Describe("the key move to " + SquareText({squares[j].x, squares[j].y}) +
                             " was refused");
     }
@@ -143,15 +142,14 @@ std::string Bot::KeyBackOut(const std::vector<Vec2i>& squares) {
     for (std::size_t j = 0; j < squares.size(); ++j) {
         const Grid* grid = engine::FindObjectOfType<Grid>();
         if (!grid || !grid->snakeHead) return Describe("no snake to move");
-        const Snake& snake = *grid->snakeHead;
-        const Square tail = *snake.snakePositions.back();
+        const Square tail = grid->Rules().Tail();
         const Vec2i d{squares[j].x - tail[0], squares[j].y - tail[1]};
         // Shift with the direction, Backspace and Z (which find the way back themselves) in turn.
         const bool ok = j % 3 == 0   ? PressKey(KeyFor(d, false), true)
                         : j % 3 == 1 ? PressKey(engine::Key::Backspace)
                                      : PressKey(engine::Key::Z);
         if (!ok) return Describe("input never resumed");
-        if (*snake.snakePositions.back() != Square{squares[j].x, squares[j].y})
+        if (grid->Rules().Tail() != Square{squares[j].x, squares[j].y})
             return Describe("backing the tail out to " + SquareText({squares[j].x, squares[j].y}) +
                             " was refused");
     }
@@ -168,7 +166,7 @@ std::string Bot::Describe(const std::string& what) const {
     const Grid* grid = engine::FindObjectOfType<Grid>();
     if (!grid || !grid->snakeHead) return out.str() + " (no grid or snake)";
     out << "; entries";
-    for (const SquareRef& e : grid->snakeHead->snakePositions) out << ' ' << SquareText(*e);
+    for (const Square& e : grid->Rules().Entries()) out << ' ' << SquareText(e);
     out << "; unpainted";
     for (std::int32_t x = 0; x < grid->Columns; ++x)
         for (std::int32_t y = 0; y < grid->Rows; ++y)
@@ -210,7 +208,7 @@ LevelResult Bot::Play(const CoilLevel& level, const Options& options) {
 
     auto headWorld = [&] { return glm::vec2(snake.gameObject().position()); };
     auto entryIs = [&](std::size_t k, Vec2i v) {
-        return *snake.snakePositions[k] == Square{v.x, v.y};
+        return grid->Rules().Entry(k) == Square{v.x, v.y};
     };
 
     if (options.undo && n >= 2) {
@@ -287,10 +285,11 @@ LevelResult Bot::Play(const CoilLevel& level, const Options& options) {
     if (!entryIs(0, walk.back()))
         return fail("head did not reach the end of the walk " +
                     SquareText({walk.back().x, walk.back().y}));
-    if (!(grid->checkCellsNearSnake(-1) && grid->checkCellsNearSnake(1)))
-        return fail("head not boxed in");
-    if (!grid->IsFullGrid()) return fail("board not full");
-    if (!grid->checkSolution()) return fail("colours do not match");
+    // The board's own verdict, as the game controller takes it.
+    const rules::Verdict verdict = grid->Rules().Judge();
+    if (verdict.outcome == rules::Outcome::GoOn) return fail("head not boxed in");
+    if (!verdict.boardFull) return fail("board not full");
+    if (verdict.outcome != rules::Outcome::Won) return fail("colours do not match");
     result.won = true;
     result.frames = frames_ - startFrames;
     return result;

@@ -15,15 +15,16 @@
 #include "engine/services/preferences.hpp"
 #include "engine/ui/rect_box.hpp"
 #include "game/board/grid.hpp"
-#include "game/board/hint_playback.hpp"
-#include "game/board/hint_starter.hpp"
 #include "game/data/player_data.hpp"
 #include "game/data/rank_reporter.hpp"
 #include "game/events/action_controller.hpp"
 #include "game/flow/game_controller.hpp"
 #include "game/flow/initiate.hpp"
 #include "game/levels/level_numbers.hpp"
+#include "game/rules/level_position.hpp"
 #include "game/scenes/play_scene.hpp"
+#include "game/snake/hint_playback.hpp"
+#include "game/snake/hint_starter.hpp"
 #include "game/snake/input_controller.hpp"
 #include "game/snake/snake.hpp"
 #include "game/ui/dialog.hpp"
@@ -59,7 +60,9 @@ int FlowBot::RunHint(double seconds, std::string& why) {
         why = "no active hint button with a rect";
         return -1;
     }
-    const std::int32_t planned = PlanHint(*gc->grid).numberOfDeletedCells;
+    // A hint from the level's start walks the level's own way: the head ends on walk square
+    // planned - 1.
+    const auto planned = static_cast<std::int32_t>(PlanHint(*gc->grid).ahead.size());
 
     // HintStarted and HintEnded keep their subscribers over scene loads: these go again below.
     int started = 0, ended = 0;
@@ -94,7 +97,7 @@ int FlowBot::RunHint(double seconds, std::string& why) {
     }
     const int k = WalkSquaresHinted(*gc->grid);
     if (k < 1 || k != planned) {
-        const Square head = *gc->grid->snakeHead->m_gridCoordinates;
+        const Square head = gc->grid->Rules().Head();
         why = "after the hint the head is on " + SquareText(head) + ", walk square " +
               std::to_string(k - 1) + ", not walk square " + std::to_string(planned - 1);
         return -1;
@@ -105,11 +108,11 @@ int FlowBot::RunHint(double seconds, std::string& why) {
 int FlowBot::WalkSquaresHinted(const Grid& grid) {
     if (!grid.snakeHead || !grid.allSnakePos) return -1;
     // The head's square tells how far along the walk the hint took it.
-    const std::vector<Vec2i> walk = SolutionWalkOf(*grid.allSnakePos);
-    const Square head = *grid.snakeHead->m_gridCoordinates;
+    const std::vector<Square> walk = rules::SolutionWalk(*grid.allSnakePos);
+    const Square head = grid.Rules().Head();
     int k = -1;
     for (std::size_t j = 0; j < walk.size(); ++j)
-        if (Square{walk[j].x, walk[j].y} == head) k = static_cast<int>(j) + 1;
+        if (walk[j] == head) k = static_cast<int>(j) + 1;
     return k;
 }
 
@@ -147,7 +150,7 @@ LevelResult FlowBot::PlayCurrent(const FlowOptions& options) {
     level.snake = gc->grid->allSnakePos;
     int hintCells = -1;
     const HintStarter* starter = gc->grid->GetComponent<HintStarter>();
-    if (starter && starter->hintStarted) {
+    if (starter && starter->hintsShown > 0) {
         // The level's start ran the hint again (the player asked for it on this level before
         // and has not won it since): play on from where it left the head once it has ended.
         if (!StepUntil(
@@ -160,8 +163,7 @@ LevelResult FlowBot::PlayCurrent(const FlowOptions& options) {
         hintCells = WalkSquaresHinted(*gc->grid);
         // A tail drag may have backed the snake out to its start since.
         const Vec2i start = gc->grid->allSnakePos->front()->Vector;
-        if (hintCells < 1 && *gc->grid->snakeHead->m_gridCoordinates == Square{start.x, start.y})
-            hintCells = 0;
+        if (hintCells < 1 && gc->grid->Rules().Head() == Square{start.x, start.y}) hintCells = 0;
         if (hintCells < 0) return fail("after the level's own hint the head is off the walk");
     } else if (options.hint && number != 1) {
         std::string why;

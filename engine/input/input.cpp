@@ -55,6 +55,10 @@ bool Input::KeyHeld(Key key) {
 bool Input::KeyDown(Key key) {
     return Bit(Frame().down, key);
 }
+const std::vector<Key>& Input::KeysDown() {
+    return Frame().downOrder;
+}
+
 bool Input::KeyUp(Key key) {
     return Bit(Frame().up, key);
 }

@@ -38,6 +38,8 @@ class Input {
 
     static bool KeyHeld(Key key);
     static bool KeyDown(Key key);
+    // The keys that went down this frame, in the order they went down.
+    static const std::vector<Key>& KeysDown();
     static bool KeyUp(Key key);
 
     // Characters typed this frame (text entry), in the order typed.

@@ -15,6 +15,7 @@ void GatherInput(InputFrame& in, std::vector<InputEvent> events) {
     in.typed.clear();
     in.pointerDelta = {0, 0};
     in.down.reset();
+    in.downOrder.clear();
     in.up.reset();
     // Touches that ended last frame go; the rest are stationary until they move.
     in.touches.erase(std::remove_if(in.touches.begin(), in.touches.end(),
@@ -105,7 +106,10 @@ void GatherInput(InputFrame& in, std::vector<InputEvent> events) {
             case T::KeyDown: {
                 auto k = static_cast<std::size_t>(ev.key);
                 if (k >= in.held.size()) break;
-                if (!in.held[k]) in.down[k] = true;
+                if (!in.held[k] && !in.down[k]) {
+                    in.down[k] = true;
+                    in.downOrder.push_back(ev.key);
+                }
                 in.held[k] = true;
                 break;
             }

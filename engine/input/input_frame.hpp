@@ -18,6 +18,7 @@ struct InputFrame {
     int pointerFinger = -1;  // the touch acting as the pointer, -1 for the mouse
     std::vector<Touch> touches;
     std::bitset<static_cast<int>(Key::Count)> held, down, up;
+    std::vector<Key> downOrder;       // the keys of `down`, in the order they went down
     std::u32string typed;             // characters typed this frame, in order
     std::vector<InputEvent> carried;  // events held back for the next frame
 };

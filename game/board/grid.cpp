@@ -1,4 +1,4 @@
-// grid.cpp: the board's rules: painting, clearing, the boxed-in test and the solution test.
+// grid.cpp: the board's cells on screen and the moves that change the position they show.
 #include "game/board/grid.hpp"
 
 #include <algorithm>
@@ -6,27 +6,8 @@
 
 #include "engine/core/log.hpp"
 #include "engine/render/tile_map.hpp"
-#include "game/board/hint_playback.hpp"
-#include "game/events/action_controller.hpp"
-#include "game/snake/snake.hpp"
-#include "game/snake/snake_cells.hpp"
 
 namespace inkworm {
-
-void Grid::Awake() {
-    ActionController::changeGrid.Add(this, &Grid::OnChangeGrid);
-}
-
-// The hub is cleared at every scene load anyway; leaving no handler on a dead grid keeps a
-// stray raise in the same scene harmless too.
-void Grid::OnDestroy() {
-    ActionController::changeGrid.Remove(this, &Grid::OnChangeGrid);
-}
-
-void Grid::OnChangeGrid(const std::vector<int>& square) {
-    if (square.size() < 2) return;
-    PutFigure(Square{square[0], square[1]});
-}
 
 void Grid::ResetCells(std::int32_t width, std::int32_t height) {
     if (width <= 0 || height <= 0) width = height = 0;
@@ -41,67 +22,77 @@ GridCell* Grid::CellAt(std::int32_t x, std::int32_t y) const {
     return Cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
 }
 
-bool Grid::ValidateGridPosition(const Square& m_GridCoordinates) const {
-    return CellAt(m_GridCoordinates[0], m_GridCoordinates[1]) != nullptr;
+void Grid::SetStartPosition(const rules::Position& start) {
+    start_ = start;
+    position_ = start;
+    lastRefusal_ = rules::Refusal::None;
+    ++version_;
+    ShowPaint();
 }
 
-void Grid::PutFigure(const Square& m_gridCoordinates) {
-    if (GridCell* cell = CellAt(m_gridCoordinates[0], m_gridCoordinates[1]))
-        cell->SetState(CellState::Full);
+void Grid::ShowPaint() {
+    for (std::int32_t x = 0; x < Width(); ++x)
+        for (std::int32_t y = 0; y < Height(); ++y)
+            if (GridCell* cell = CellAt(x, y))
+                cell->SetState(position_.Painted({x, y}) ? CellState::Full : CellState::Empty);
 }
 
-void Grid::RemoveFigure(const Square& m_gridCoordinates) {
-    if (GridCell* cell = CellAt(m_gridCoordinates[0], m_gridCoordinates[1]))
-        cell->SetState(CellState::Empty);
+rules::MoveResult Grid::Moved(const rules::MoveResult& r) {
+    lastRefusal_ = r.refusal;
+    if (!r.moved()) return r;
+    ++version_;
+    // A head step paints the square left and the square entered.
+    for (const Square& s : {r.from, r.to})
+        if (GridCell* cell = CellAt(s[0], s[1]))
+            cell->SetState(position_.Painted(s) ? CellState::Full : CellState::Empty);
+    return r;
 }
 
-bool Grid::IsFullGrid() const {
-    for (std::int32_t x = 0; x < Columns; ++x)
-        for (std::int32_t y = 0; y < Rows; ++y)
-            if (GridCell* cell = CellAt(x, y); cell && cell->State() != CellState::Full)
-                return false;
+rules::MoveResult Grid::StepHead(const Square& dir) {
+    return Moved(position_.StepHead(dir));
+}
+
+rules::MoveResult Grid::StepTail(const Square& dir) {
+    const Square head = position_.Head();
+    const rules::MoveResult r = position_.StepTail(dir);
+    // A tail step clears the square the head gave up (unless the walk covered it earlier).
+    if (GridCell* cell = r.moved() ? CellAt(head[0], head[1]) : nullptr)
+        cell->SetState(position_.Painted(head) ? CellState::Full : CellState::Empty);
+    return Moved(r);
+}
+
+bool Grid::Settle() {
+    if (!position_.Settle()) return false;
+    ++version_;
+    const Square head = position_.Head();
+    if (GridCell* cell = CellAt(head[0], head[1])) cell->SetState(CellState::Full);
     return true;
 }
 
-bool Grid::checkCellsNearSnake(int dir) const {
-    if (!snakeHead) return true;
-    const glm::vec2 head = snakeHead->GridСoordinates();
-    const auto x = static_cast<std::int32_t>(head.x), y = static_cast<std::int32_t>(head.y);
-    const std::int32_t width = Width(), height = Height();
-    if (x >= width || y >= height) return false;
-    if (x + dir >= 0 && x + dir < width) {
-        if (GridCell* side = CellAt(x + dir, y); side && side->State() != CellState::Full)
-            return false;
-    }
-    if (y + dir < 0 || y + dir >= height) return true;
-    if (GridCell* up = CellAt(x, y + dir)) return up->State() == CellState::Full;
+bool Grid::Undo() {
+    if (!position_.Undo()) return false;
+    ++version_;
+    ShowPaint();
     return true;
 }
 
-bool Grid::checkSolution() const {
-    if (!snakeHead) return true;
-    const auto& body = snakeHead->snakeBodyPartList;
-    for (std::size_t i = 0; i < body.size(); ++i) {
-        const SnakeCells* segment = body[i];
-        // A segment that never snapped has no square to judge; the position cannot count as solved.
-        if (!segment || segment->movePositions.empty()) return false;
-        const glm::vec3 last = segment->movePositions.back();
-        const auto x = static_cast<std::int32_t>(last.x), y = static_cast<std::int32_t>(last.y);
-        const GridCell* cell = CellAt(x, y);
-        if (!cell) return false;
-        engine::Log::Debug("solution test " + std::to_string(x) + " " + std::to_string(y) +
-                           " segment " + std::to_string(i));
-        if (cell->typeNumber != segment->typeNumber) return false;
+bool Grid::RestorePosition(const rules::SavedPosition& saved, std::string* error) {
+    std::string why;
+    auto restored = rules::Position::Restore(start_, saved, &why);
+    if (!restored) {
+        engine::Log::Warning("The saved position does not fit the level: " + why);
+        if (error) *error = why;
+        return false;
     }
+    position_ = std::move(*restored);
+    lastRefusal_ = rules::Refusal::None;
+    ++version_;
+    ShowPaint();
     return true;
 }
 
 void Grid::createTile(glm::ivec3 location) {
     if (m_Field) m_Field->SetTile({location.x, location.y}, m_Tile);
-}
-
-engine::Routine Grid::ShowHint() {
-    return HintPlayback(this);
 }
 
 bool Grid::InsideBorder(glm::vec2 pos) const {
@@ -131,12 +122,6 @@ bool Grid::IsHereFreeSpace(const std::vector<glm::vec2>& figurePoints) const {
                 return true;
         }
     return false;
-}
-
-void Grid::CleanGrid() {
-    for (auto& column : Cells)
-        for (GridCell* cell : column)
-            if (cell) cell->SetState(CellState::Empty);
 }
 
 XY Grid::GetNotNullAreaSize() const {

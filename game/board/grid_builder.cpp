@@ -1,5 +1,6 @@
-// grid_builder.cpp: building a level's board into the play scene. Squares sit at world
-// positions equal to their field coordinates; the camera frames the board.
+// grid_builder.cpp: building a level's board into the play scene: its cells, tiles and walls,
+// and the rules' start position they show. Squares sit at world positions equal to their field
+// coordinates; the camera frames the board. The snake on it is built by snake/.
 #include "game/board/grid_builder.hpp"
 
 #include <algorithm>
@@ -14,8 +15,7 @@
 #include "engine/render/tile_map.hpp"
 #include "game/board/grid.hpp"
 #include "game/board/grid_math.hpp"
-#include "game/snake/snake.hpp"
-#include "game/snake/snake_cells.hpp"
+#include "game/rules/level_position.hpp"
 
 namespace inkworm {
 
@@ -31,10 +31,19 @@ Grid* GridBuilder::GetGrid(const Field& field, const std::shared_ptr<LocationLis
         engine::Log::Error("GridBuilder: the scene has no Grid");
         return nullptr;
     }
-    m_cells = GridMath::CombaineFiguresIntoGrid(field);
+    m_cells = GridMath::CombineFiguresIntoGrid(field);
     SetGridSize(field);
     static const LocationList kNoSnake;
-    CreateGridCells(field, snake ? *snake : kNoSnake);
+    const LocationList& squares = snake ? *snake : kNoSnake;
+    std::string error;
+    if (auto start = rules::StartPosition(field, squares, &error)) {
+        m_gridResult->SetStartPosition(*start);
+    } else {
+        // Nothing to play on: the board shows its cells and the controller finds no move.
+        engine::Log::Error("GridBuilder: the level makes no position: " + error);
+        m_gridResult->SetStartPosition(rules::Position{});
+    }
+    CreateGridCells(field, squares);
     m_gridResult->allSnakePos = snake;
     if (m_gridResult->m_Field) {
         engine::SceneObject& map = m_gridResult->m_Field->gameObject();
@@ -101,7 +110,7 @@ void GridBuilder::CreateGridCells(const Field& field, const LocationList& snake)
                     cell;
                 cell->typeNumber = v;
                 cell->SetState(CellState::Empty);
-                cell->SetGridСoordinates(x, y);
+                cell->SetGridCoordinates(x, y);
             }
             m_gridResult->createTile({x, y, 0});
 
@@ -116,61 +125,11 @@ void GridBuilder::CreateGridCells(const Field& field, const LocationList& snake)
             if (x >= 1 && open(x - 1, y)) MakeWall(along, {fx - 0.5f, fy, 0}, true);
         }
 
-    engine::Polyline* snakeLine =
-        SnakeCells ? SnakeCells->GetComponent<engine::Polyline>() : nullptr;
-    Snake* snakeHead = nullptr;
-    int index = 0;
-    for (const LocationPtr& location : snake) {
-        if (m_gridResult->lineRenderer)
-            m_gridResult->lineRenderer->SetPositionCount(static_cast<int>(snake.size()));
-        if (!location) continue;
-        const std::int32_t x = location->Vector.x, y = location->Vector.y;
-        if (!field.contains(x, y) || field[x][y] <= 0) continue;
-        const glm::vec3 at{static_cast<float>(x), static_cast<float>(y), 0};
-        if (m_gridResult->lineRenderer) m_gridResult->lineRenderer->SetPosition(index, at);
-        engine::SceneObject* object =
-            engine::Templates::Instantiate(GetSnakeTemplate(field[x][y]), at, SnakeCells);
-        if (!object) continue;
-        object->SetName("Snake_" + CellName(x, y));
-        m_gridResult->createTile({x, y, 0});
-        auto* segment = object->GetComponent<inkworm::SnakeCells>();
-        if (!segment) continue;
-        if (index == 0) {
-            segment->SetState(CellState::Full);
-            segment->IsSnakeHead = true;
-            if (x < m_gridResult->Width() && y < m_gridResult->Height()) {
-                m_gridResult->Cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] =
-                    segment;
-            }
-            segment->SetState(CellState::Empty);
-            segment->SetGridСoordinates(x, y);
-            snakeHead = &object->AddComponent<Snake>();
-            m_gridResult->snakeHead = snakeHead;
-            snakeHead->lineRenderer = snakeLine;
-            if (snakeLine) snakeLine->SetPositionCount(static_cast<int>(snake.size()));
-            snakeHead->SetSnakeCell(segment);
-            object->SetName("SnakeHead");
-            if (engine::SceneObject* mark = engine::Templates::Instantiate("Head", at, object))
-                mark->SetRotation(0);
-            snakeHead->SetGridСoordinates(x, y);
-        } else if (snakeHead) {
-            if (index == static_cast<int>(snake.size()) - 1) {
-                segment->IsSnakeTail = true;
-                if (engine::SceneObject* mark = engine::Templates::Instantiate("Tail", at, object))
-                    mark->SetRotation(0);
-            }
-            segment->SetState(CellState::Full);
-            segment->SetGridСoordinates(x, y);
-            snakeHead->CreateSnakeBodyPart(segment, index);
-        }
-        ++index;
-    }
-
     if (head.x >= 0) WidenEntranceWalls(head, field);
 }
 
 void GridBuilder::WidenEntranceWalls(glm::ivec2 head, const Field& field) {
-    const glm::ivec2 e = FindSnakeEnterence(head, field);
+    const glm::ivec2 e = FindSnakeEntrance(head, field);
     const glm::ivec2 d = e - head;
     std::string target;
     if (d == glm::ivec2(1, 0) || d == glm::ivec2(-1, 0))
@@ -197,17 +156,10 @@ void GridBuilder::RemoveCellsToCenter() {
     Grid& grid = *m_gridResult;
     grid.Offset = {static_cast<float>((grid.Columns - m_cellsWidth) / 2),
                    static_cast<float>((grid.Rows - m_cellsHeight) / 2)};
-    if (!grid.snakeHead) return;
-    for (inkworm::SnakeCells* segment : grid.snakeHead->snakeBodyPartList) {
-        if (!segment) continue;
-        engine::SceneObject& o = segment->gameObject();
-        const glm::vec2 square = segment->GridСoordinates();
-        o.SetPosition({square.x + grid.Offset.x, square.y + grid.Offset.y, o.position().z});
-    }
 }
 
-glm::ivec2 GridBuilder::FindSnakeEnterence(glm::ivec2 snakeEnterence, const Field& field) const {
-    const std::int32_t x = snakeEnterence.x, y = snakeEnterence.y;
+glm::ivec2 GridBuilder::FindSnakeEntrance(glm::ivec2 snakeEntrance, const Field& field) const {
+    const std::int32_t x = snakeEntrance.x, y = snakeEntrance.y;
     auto board = [&](std::int32_t cx, std::int32_t cy) {
         return field.contains(cx, cy) && isBoardCode(field[cx][cy]);
     };
@@ -215,7 +167,7 @@ glm::ivec2 GridBuilder::FindSnakeEnterence(glm::ivec2 snakeEnterence, const Fiel
     if (x + 1 < field.width() && board(x + 1, y)) return {x + 1, y};
     if (y - 1 >= 1 && board(x, y - 1)) return {x, y - 1};
     if (y + 1 < field.height() && board(x, y + 1)) return {x, y + 1};
-    return snakeEnterence;
+    return snakeEntrance;
 }
 
 const std::string& GridBuilder::GetCellTemplate(std::int32_t num) {

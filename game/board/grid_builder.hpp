@@ -1,5 +1,5 @@
 // grid_builder.hpp: turns a level's field and snake into the play scene's board: cells, walls,
-// tiles, snake segments with their marks, the snake's polyline, and the Grid's cell array.
+// tiles, the Grid's cell array and its start position (the snake itself is built by snake/).
 #pragma once
 
 #include <cstdint>
@@ -31,8 +31,8 @@ class GridBuilder {
     engine::SceneObject* SnakeCells = nullptr;
     engine::SceneObject* Walls = nullptr;
 
-    // Builds the whole board into the loaded play scene and returns its Grid (nullptr when
-    // the scene has no Grid).
+    // Builds the board into the loaded play scene and returns its Grid (nullptr when the scene
+    // has no Grid). BuildBoard (snake/snake_builder.hpp) adds the snake on it.
     inkworm::Grid* GetGrid(const Field& field, const std::shared_ptr<LocationList>& snake);
 
     void CreateEmptyGrid();
@@ -40,7 +40,7 @@ class GridBuilder {
     void SetGridSize(const Field& field);
     void CreateGridCells(const Field& field, const LocationList& snake);
     void RemoveCellsToCenter();
-    glm::ivec2 FindSnakeEnterence(glm::ivec2 snakeEnterence, const Field& field) const;
+    glm::ivec2 FindSnakeEntrance(glm::ivec2 snakeEntrance, const Field& field) const;
     const std::string& GetCellTemplate(std::int32_t num);
     const std::string& GetSnakeTemplate(std::int32_t num);
     const std::string& GetWallTemplate();

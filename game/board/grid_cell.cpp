@@ -14,10 +14,6 @@ void GridCell::SetState(CellState state) {
     ApplyStateLook();
 }
 
-void GridCell::SetGridСoordinates(std::int32_t x, std::int32_t y) {
-    m_gridCoordinates = NewSquare(x, y);
-}
-
 void GridCell::ApplyStateLook() {
     if (auto* sprite = gameObject().GetComponent<engine::Sprite>())
         sprite->texture =

@@ -1,5 +1,4 @@
-// grid_cell.hpp: one square of the board: its painted state, its colour and its square, and
-// the shared square arrays that the snake's bookkeeping keys by identity.
+// grid_cell.hpp: one square of the board on screen: its painted look, its colour and its square.
 #pragma once
 
 #include <array>
@@ -15,14 +14,6 @@ namespace inkworm {
 
 class Grid;
 
-// A square array that several owners share: the snake's entries are compared by this
-// pointer, not by the square it holds.
-using SquareRef = std::shared_ptr<Square>;
-
-inline SquareRef NewSquare(std::int32_t x, std::int32_t y) {
-    return std::make_shared<Square>(Square{x, y});
-}
-
 enum class CellState : std::int32_t { Empty = 0, Full = 1 };
 
 class GridCell : public engine::Component {
@@ -37,12 +28,10 @@ class GridCell : public engine::Component {
     std::int32_t TypeNumber() const { return typeNumber; }
 
     // The cell's square; a new cell stands on (0, 0).
-    SquareRef m_gridCoordinates = NewSquare(0, 0);
-    // Gives the cell a new square array (earlier holders of the old one keep theirs).
-    void SetGridСoordinates(std::int32_t x, std::int32_t y);
-    glm::vec2 GridСoordinates() const {
-        return {static_cast<float>((*m_gridCoordinates)[0]),
-                static_cast<float>((*m_gridCoordinates)[1])};
+    Square m_gridCoordinates{0, 0};
+    void SetGridCoordinates(std::int32_t x, std::int32_t y) { m_gridCoordinates = {x, y}; }
+    glm::vec2 GridCoordinates() const {
+        return {static_cast<float>(m_gridCoordinates[0]), static_cast<float>(m_gridCoordinates[1])};
     }
 
     inkworm::Grid* Grid = nullptr;

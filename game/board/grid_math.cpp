@@ -18,7 +18,7 @@ bool Holds(const GridMath::Points& points, glm::vec2 p) {
 }
 }  // namespace
 
-GridMath::Points GridMath::CombaineFiguresIntoGrid(const Field& field) {
+GridMath::Points GridMath::CombineFiguresIntoGrid(const Field& field) {
     Points out;
     for (std::int32_t x = 0; x < field.width(); ++x)
         for (std::int32_t y = 0; y < field.height(); ++y)

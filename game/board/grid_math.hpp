@@ -18,7 +18,7 @@ class GridMath {
     static const std::array<glm::vec2, 8> m_fullDirections;
 
     // Every square whose value is above 0, x in the outer loop, y in the inner one.
-    static Points CombaineFiguresIntoGrid(const Field& field);
+    static Points CombineFiguresIntoGrid(const Field& field);
     static Points GetPointsAround(glm::vec2 point, bool isFullDir);
     // Neighbours of a figure, each once, leaving out the figure's own squares.
     static Points GetPointsAround(const Points& basePoints, bool isFullDir);

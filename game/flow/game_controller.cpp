@@ -7,7 +7,6 @@
 #include "engine/render/camera.hpp"
 #include "engine/services/localization.hpp"
 #include "game/board/grid.hpp"
-#include "game/board/grid_builder.hpp"
 #include "game/data/player_data.hpp"
 #include "game/data/rank_reporter.hpp"
 #include "game/events/action_controller.hpp"
@@ -17,6 +16,7 @@
 #include "game/levels/level_builder.hpp"
 #include "game/levels/level_numbers.hpp"
 #include "game/levels/pseudorandom.hpp"
+#include "game/snake/snake_builder.hpp"
 #include "game/tutorial/tutorial_controller.hpp"
 #include "game/ui/dialog.hpp"
 #include "game/ui/pop_up_text.hpp"
@@ -110,23 +110,23 @@ void GameController::startGame() {
 }
 
 void GameController::initLevel(const CoilLevel& level) {
-    GridBuilder builder;
     if (!level.field) return;
-    grid = builder.GetGrid(*level.field, level.snake);
+    grid = BuildBoard(*level.field, level.snake);
 }
 
 void GameController::onMoveWasStopped() {
     ActionController::PauseGame.Raise(true);
     if (!grid || levelDecided_) return;
-    if (!grid->checkCellsNearSnake(-1) || !grid->checkCellsNearSnake(1)) {
+    const rules::Verdict verdict = grid->Rules().Judge();
+    if (verdict.outcome == rules::Outcome::GoOn) {
         ActionController::PauseGame.Raise(false);
         return;
     }
-    const bool full = grid->IsFullGrid();
-    if (full && grid->checkSolution()) {
+    if (verdict.outcome == rules::Outcome::Won) {
         Win();
         return;
     }
+    const bool full = verdict.boardFull;
     levelDecided_ = true;
     ActionController::LevelEnded.Raise(PlayerData::LevelNumber(), false);
     ShowPopUp(NoFreeSpaceText(full));

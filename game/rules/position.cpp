@@ -145,27 +145,12 @@ void Position::AddPaint(const Square& s, int by) {
     if (was && !is) --paintedCount_;
 }
 
-void Position::PushHead(const Square& to) {
-    path_.push_back(to);
-    AddPaint(to, 1);
-}
-
-Square Position::PopHead() {
-    const Square head = path_.back();
-    AddPaint(head, -1);
-    path_.pop_back();
-    return head;
-}
-
-bool Position::Start() {
-    if (started_) return false;
-    started_ = true;
-    AddPaint(Head(), 1);
-    return true;
-}
-
 MoveResult Position::TryHead(const Square& dir) const {
     MoveResult r;
+    if (path_.empty()) {
+        r.refusal = Refusal::NotYet;
+        return r;
+    }
     r.from = Head();
     r.to = Plus(r.from, dir);
     if (!IsDirection(dir) || !InArray(r.to))
@@ -181,6 +166,10 @@ MoveResult Position::TryHead(const Square& dir) const {
 
 MoveResult Position::TryTail(const Square& dir) const {
     MoveResult r;
+    if (path_.empty()) {
+        r.refusal = Refusal::NotYet;
+        return r;
+    }
     r.from = Tail();
     r.to = Plus(r.from, dir);
     const std::optional<Square> back = TailBackSquare();
@@ -202,16 +191,22 @@ MoveResult Position::TryTail(const Square& dir) const {
 MoveResult Position::StepHead(const Square& dir) {
     const MoveResult r = TryHead(dir);
     if (!r.moved()) return r;
-    const bool started = Start();
-    PushHead(r.to);
-    history_.push_back({Kind::Head, r.to, started});
+    history_.push_back({Kind::Head, r.to, headPainted_});
+    if (!headPainted_) AddPaint(r.from, 1);
+    headPainted_ = false;
+    path_.push_back(r.to);
     return r;
 }
 
 MoveResult Position::StepTail(const Square& dir) {
     const MoveResult r = TryTail(dir);
     if (!r.moved()) return r;
-    history_.push_back({Kind::Tail, PopHead(), false});
+    const Square head = path_.back();
+    history_.push_back({Kind::Tail, head, headPainted_});
+    if (headPainted_) AddPaint(head, -1);
+    path_.pop_back();
+    // The new head's square is one the head left, painted then.
+    headPainted_ = true;
     return r;
 }
 
@@ -220,15 +215,17 @@ MoveResult Position::BackTail() {
     if (!back) {
         MoveResult r;
         r.refusal = Refusal::NotYet;
-        r.from = r.to = Tail();
+        if (!path_.empty()) r.from = r.to = Tail();
         return r;
     }
     return StepTail(Minus(*back, Tail()));
 }
 
 bool Position::Settle() {
-    if (!Start()) return false;
-    history_.push_back({Kind::Settle, Head(), true});
+    if (headPainted_ || path_.empty()) return false;
+    history_.push_back({Kind::Settle, Head(), false});
+    AddPaint(Head(), 1);
+    headPainted_ = true;
     return true;
 }
 
@@ -238,40 +235,35 @@ bool Position::Undo() {
     history_.pop_back();
     switch (r.kind) {
         case Kind::Head:
-            PopHead();
+            path_.pop_back();
+            if (!r.headWasPainted) AddPaint(Head(), -1);
             break;
         case Kind::Tail:
-            PushHead(r.square);
+            path_.push_back(r.square);
+            if (r.headWasPainted) AddPaint(r.square, 1);
             break;
         case Kind::Settle:
+            AddPaint(Head(), -1);
             break;
     }
-    if (r.started) {
-        AddPaint(Head(), -1);
-        started_ = false;
-    }
+    headPainted_ = r.headWasPainted;
     return true;
 }
 
 SavedPosition Position::Save() const {
     SavedPosition saved;
-    saved.started = started_;
+    saved.started = headPainted_;
     saved.walk.assign(path_.begin() + static_cast<std::ptrdiff_t>(Length()), path_.end());
     return saved;
 }
 
 std::optional<Position> Position::Restore(const Position& start, const SavedPosition& saved,
                                           std::string* error) {
-    if (start.StepsTaken() != 0 || start.started_) {
+    if (start.StepsTaken() != 0 || start.headPainted_) {
         Fail(error, "the position to replay on is not a level's start");
         return std::nullopt;
     }
-    if (!saved.started && !saved.walk.empty()) {
-        Fail(error, "a walk without a start");
-        return std::nullopt;
-    }
     Position p = start;
-    if (saved.started) p.Settle();
     for (std::size_t i = 0; i < saved.walk.size(); ++i) {
         const MoveResult r = p.StepHead(Minus(saved.walk[i], p.Head()));
         if (!r.moved()) {
@@ -280,6 +272,7 @@ std::optional<Position> Position::Restore(const Position& start, const SavedPosi
             return std::nullopt;
         }
     }
+    if (saved.started) p.Settle();
     p.history_.clear();
     return p;
 }

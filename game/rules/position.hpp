@@ -45,25 +45,26 @@ struct Verdict {
     Outcome outcome = Outcome::GoOn;
     // Every cell is painted.
     bool boardFull = false;
-    // GoOn: the free cells beside the head. Failed with the board not full: the cells left
-    // unpainted. Otherwise empty.
+    // GoOn: the free cells beside the head. Failed: the cells left unpainted. Won: empty.
     std::vector<Square> cells;
-    // Failed with the board full: the body segments (entry numbers, 1 = the neck) that rest on
-    // a cell of another colour or on no cell.
+    // Failed: the body segments (entry numbers, 1 = the neck) that rest on a cell of another
+    // colour or on no cell. Otherwise empty.
     std::vector<std::size_t> segments;
 };
 
 // A position as plain values that a store can keep: the squares the head entered after the
-// level's start, in order, and whether the head has been let go on its starting square (which
-// paints it). Replayed from the level's start position by Restore.
+// level's start, in order, and whether the head has been let go on the square it stands on
+// (which paints it). Replayed from the level's start position by Restore.
 struct SavedPosition {
-    bool started = false;
+    bool started = false;  // the head's own square is painted
     std::vector<Square> walk;
     friend bool operator==(const SavedPosition&, const SavedPosition&) = default;
 };
 
 class Position {
   public:
+    // No board and no snake: every move is refused (NotYet) and nothing is judged. Entry(),
+    // Head() and Tail() need a snake (Length() > 0).
     Position() = default;
 
     // A board of width x height squares; colours[x * height + y] is the colour (1 to 9) of the
@@ -108,15 +109,17 @@ class Position {
     // Head steps that the tail has not taken back.
     std::size_t StepsTaken() const { return path_.size() - Length(); }
     // The head has left its starting square or has been let go on it.
-    bool Started() const { return started_; }
+    bool Started() const { return headPainted_ || StepsTaken() > 0; }
+    // The head has been let go on the square it stands on, which is painted since.
+    bool HeadPainted() const { return headPainted_; }
     // The square the tail goes back to next, if it has one.
     std::optional<Square> TailBackSquare() const;
 
     // What the moves would answer, without moving.
     MoveResult TryHead(const Square& dir) const;
     MoveResult TryTail(const Square& dir) const;
-    // The head steps one square toward `dir` (one of kDirections). The square it leaves and
-    // the square it enters are painted.
+    // The head steps one square toward `dir` (one of kDirections). The square it leaves is
+    // painted; the one it enters when the head is let go there (Settle).
     MoveResult StepHead(const Square& dir);
     // The tail steps one square toward `dir`: only back onto the square it came from, which
     // takes the snake's last head step back (the square the head gives up is no longer
@@ -124,8 +127,7 @@ class Position {
     MoveResult StepTail(const Square& dir);
     // The tail steps back the one way it can, whatever that direction is.
     MoveResult BackTail();
-    // The head is let go: its square counts as painted from now on. True when that changed
-    // anything (only the first time, on the starting square).
+    // The head is let go: its square is painted. True when that changed anything.
     bool Settle();
     // Takes back the last move (a head step, a tail step or a Settle that changed something);
     // false when there is none.
@@ -145,28 +147,25 @@ class Position {
     friend bool operator==(const Position& a, const Position& b) {
         return a.width_ == b.width_ && a.height_ == b.height_ && a.cells_ == b.cells_ &&
                a.paint_ == b.paint_ && a.colours_ == b.colours_ && a.path_ == b.path_ &&
-               a.started_ == b.started_;
+               a.headPainted_ == b.headPainted_;
     }
 
   private:
     enum class Kind : std::uint8_t { Head, Tail, Settle };
     struct Record {
         Kind kind;
-        Square square;         // Tail: the square the head gave up
-        bool started = false;  // the move started the head (painted its starting square)
+        Square square;                // Tail: the square the head gave up
+        bool headWasPainted = false;  // before the move
     };
 
     std::size_t Index(const Square& s) const {
         return static_cast<std::size_t>(s[0]) * static_cast<std::size_t>(height_) +
                static_cast<std::size_t>(s[1]);
     }
-    // Paint counts: how often the head's walk (from the starting head square on, once the
-    // head has started) covers a cell. A cell is painted while its count is above 0.
+    // Paint counts: how often the squares the head has left on its walk (from its starting
+    // square on), and its own square once it has been let go there, cover a cell. A cell is
+    // painted while its count is above 0.
     void AddPaint(const Square& s, int by);
-    void PushHead(const Square& to);
-    Square PopHead();
-    // Starts the head when it has not started; true when it did.
-    bool Start();
 
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
@@ -176,7 +175,7 @@ class Position {
     std::size_t paintedCount_ = 0;
     std::vector<std::int32_t> colours_;  // per segment, head first
     std::vector<Square> path_;
-    bool started_ = false;
+    bool headPainted_ = false;
     std::vector<Record> history_;
 };
 

@@ -7,6 +7,7 @@ namespace inkworm::rules {
 
 Verdict Position::Judge() const {
     Verdict v;
+    if (path_.empty()) return v;  // no snake: nothing to judge
     // A neighbour is closed outside the array, without a cell, painted, or under the snake.
     for (const Square& d : kDirections) {
         const Square n = Plus(Head(), d);
@@ -21,8 +22,6 @@ Verdict Position::Judge() const {
         return v;
     }
     v.outcome = Outcome::Failed;
-    if (v.boardFull) return v;
-    v.segments.clear();
     for (const Square& c : Cells())
         if (!Painted(c)) v.cells.push_back(c);
     return v;

@@ -7,8 +7,8 @@
 #include "engine/core/scenes.hpp"
 #include "engine/render/camera.hpp"
 #include "game/board/grid.hpp"
-#include "game/board/grid_builder.hpp"
 #include "game/scenes/play_scene_parts.hpp"
+#include "game/snake/snake_builder.hpp"
 
 namespace inkworm {
 
@@ -32,8 +32,7 @@ void FitCameraToBoard(int width, int height) {
 
 Grid* BuildLevelIntoScene(const CoilLevel& level) {
     if (!level.field) return nullptr;
-    GridBuilder builder;
-    Grid* grid = builder.GetGrid(*level.field, level.snake);
+    Grid* grid = BuildBoard(*level.field, level.snake);
     if (grid) FitCameraToBoard(level.field->width(), level.field->height());
     return grid;
 }

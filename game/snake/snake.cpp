@@ -1,13 +1,12 @@
-// snake.cpp: the snake's body model: entries, body parts, the polyline, and the grab.
+// snake.cpp: the snake on screen: showing the board's position, the grab, and one-square moves
+// for keys, the pad and the hint.
 #include "game/snake/snake.hpp"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/core/find.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/core/tween.hpp"
 #include "engine/render/polyline.hpp"
 #include "game/board/grid.hpp"
 #include "game/events/action_controller.hpp"
@@ -15,14 +14,38 @@
 
 namespace inkworm {
 
+namespace {
+
+glm::vec3 World(const Square& s, float z) {
+    return {static_cast<float>(s[0]), static_cast<float>(s[1]), z};
+}
+
+}  // namespace
+
 void Snake::Awake() {
-    // The lists start empty at construction: the builder may fill them before Awake runs.
     Grid = engine::FindObjectOfType<inkworm::Grid>();
     ActionController::ButtonUp.Add(this, &Snake::ButtonUp);
 }
 
 void Snake::OnDestroy() {
     ActionController::ButtonUp.Remove(this, &Snake::ButtonUp);
+}
+
+// A position that changed under the snake (restored from the store, undone) is shown as it is.
+void Snake::Update() {
+    if (!Grid || Grid->Version() == shownVersion_) return;
+    if (held_) CancelGrab();
+    ShowPosition();
+}
+
+const rules::Position& Snake::Rules() const {
+    static const rules::Position kNoBoard;
+    return Grid ? Grid->Rules() : kNoBoard;
+}
+
+Square Snake::HeadSquare() const {
+    const rules::Position& p = Rules();
+    return p.Length() > 0 ? p.Head() : Square{0, 0};
 }
 
 void Snake::SetLinePoint(int index, glm::vec3 point) {
@@ -37,54 +60,94 @@ engine::SceneObject* Snake::EntryObject(std::size_t k) const {
                : nullptr;
 }
 
-void Snake::SetGridСoordinates(std::int32_t x, std::int32_t y) {
-    m_gridCoordinates = NewSquare(x, y);
-    snakePositions.insert(snakePositions.begin(), m_gridCoordinates);
-    SetLinePoint(0, gameObject().position());
-}
-
-void Snake::CreateSnakeBodyPart(SnakeCells* snake, int i) {
-    if (!snake) return;
-    snakePositions.push_back(snake->m_gridCoordinates);
-    snakeBodyPartList.push_back(snake);
-    SetLinePoint(i, snake->gameObject().position());
-}
-
-bool Snake::ContainsInSnakePosition(const SquareRef& p, const Square& check) const {
-    const auto at = std::find(snakePositions.begin(), snakePositions.end(), p);
-    if (at == snakePositions.end() || at - snakePositions.begin() <= 1) return false;
-    return *p == check;
-}
-
-void Snake::updatePositions() {
-    snakePositions.clear();
-    snakePositions.push_back(m_gridCoordinates);
-    for (const SnakeCells* segment : snakeBodyPartList) {
-        if (!segment) continue;
-        const glm::vec3 p = segment->gameObject().position();
-        snakePositions.push_back(NewSquare(static_cast<std::int32_t>(RoundHalfEven(p.x)),
-                                           static_cast<std::int32_t>(RoundHalfEven(p.y))));
+void Snake::ShowPosition() {
+    if (Grid) shownVersion_ = Grid->Version();
+    const rules::Position& p = Rules();
+    const float z = gameObject().position().z;
+    for (std::size_t k = 0; k < p.Length(); ++k) {
+        engine::SceneObject* object = EntryObject(k);
+        if (!object) continue;
+        engine::Tweens::KillAll(*object, false);
+        object->SetPosition(World(p.Entry(k), z));
+        SetLinePoint(static_cast<int>(k), object->position());
+        if (k > 0) snakeBodyPartList[k - 1]->SetGridCoordinates(p.Entry(k)[0], p.Entry(k)[1]);
     }
+    if (snakeCell) snakeCell->SetGridCoordinates(p.Entry(0)[0], p.Entry(0)[1]);
+}
+
+void Snake::FinishSlides() {
+    // The slides of the last release are finished at once: left running, they would keep
+    // writing the old squares over the drag's positions.
+    engine::Tweens::KillAll(gameObject(), true);
+    for (SnakeCells* segment : snakeBodyPartList)
+        if (segment) engine::Tweens::KillAll(segment->gameObject(), true);
 }
 
 void Snake::onTap(bool isHead, glm::vec2 pointer) {
-    if (isHead || !movePositions.empty()) {
-        // The slides of the last release are finished at once: left running, they would keep
-        // writing the old squares over the drag's positions, and a step taken meanwhile would
-        // leave the segments a square apart from their entries for good.
-        engine::Tweens::KillAll(gameObject(), true);
-        for (SnakeCells* segment : snakeBodyPartList)
-            if (segment) engine::Tweens::KillAll(segment->gameObject(), true);
+    if (Grid && Grid->Version() != shownVersion_) ShowPosition();
+    // The tail has nothing to back out along before the head has been let go once.
+    if (isHead || Rules().Started()) {
+        FinishSlides();
         if (snakeCell) snakeCell->changeImage(true);
         for (SnakeCells* segment : snakeBodyPartList)
             if (segment) segment->changeImage(true);
-        dragLocation = isHead ? m_gridCoordinates : snakePositions.back();
+        held_ = true;
+        heldByHead_ = isHead;
         moveXStart = pointer.x;
         moveYStart = pointer.y;
         refusedThisGrab_.clear();
         ActionController::SnakeWasGrabbed.Raise(isHead);
     }
-    engine::Log::Debug("snake grab, entries " + std::to_string(snakePositions.size()));
+    engine::Log::Debug("snake grab, " + std::to_string(Rules().Length()) + " segments, " +
+                       std::to_string(Rules().StepsTaken()) + " steps");
+}
+
+rules::MoveResult Snake::StepOnce(bool isHead, const Square& dir, double slideSeconds) {
+    if (!Grid) return {};
+    if (held_) CancelGrab();
+    FinishSlides();
+    const Square headBefore = HeadSquare();
+    const rules::MoveResult r = isHead ? Grid->StepHead(dir) : Grid->StepTail(dir);
+    if (!r.moved()) {
+        RefuseMove(isHead, r, false);
+        // A refused head move still ends as a release does: the head's square painted, the
+        // position judged (a boxed-in head hears its verdict from any key).
+        if (isHead) {
+            Grid->Settle();
+            shownVersion_ = Grid->Version();
+            ActionController::MoveWasStopped.Raise();
+        }
+        return r;
+    }
+    if (!isHead) {
+        givenUp_ = headBefore;
+        givenUpVersion_ = Grid->Version();
+    }
+    shownVersion_ = Grid->Version();
+    const rules::Position& p = Rules();
+    const float z = gameObject().position().z;
+    for (std::size_t k = 0; k < p.Length(); ++k) {
+        engine::SceneObject* object = EntryObject(k);
+        if (!object) continue;
+        const glm::vec3 target = World(p.Entry(k), z);
+        engine::Tweens::Move(*object, target, slideSeconds);
+        SetLinePoint(static_cast<int>(k), target);
+        if (k > 0) {
+            SnakeCells* segment = snakeBodyPartList[k - 1];
+            segment->SetGridCoordinates(p.Entry(k)[0], p.Entry(k)[1]);
+            segment->movePositions.push_back(World(p.Entry(k), 0));
+        }
+    }
+    if (snakeCell) snakeCell->SetGridCoordinates(p.Head()[0], p.Head()[1]);
+    if (isHead) {
+        ActionController::FigureWasPuttedDown.Raise();
+        Grid->Settle();
+        shownVersion_ = Grid->Version();
+        ActionController::MoveWasStopped.Raise();
+    } else {
+        ActionController::TailWasMoved.Raise();
+    }
+    return r;
 }
 
 }  // namespace inkworm

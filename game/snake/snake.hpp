@@ -1,22 +1,25 @@
-// snake.hpp: the player's snake: which segments form it, the square each one holds, the
-// polyline drawn through them, and the drags by the head and by the tail that move it.
+// snake.hpp: the player's snake on screen: its segment objects and the polyline drawn through
+// them, showing the board's rules::Position; the grab, the drag by the head or the tail (which
+// turns the finger into single-square moves asked of the board, and keeps only the look: the
+// segments' slide and the lean toward a refused square), the release, and one-square moves for
+// keys, the pad and the hint.
 #pragma once
 
 #include <cstdint>
 #include <glm/glm.hpp>
-#include <map>
-#include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "engine/core/component.hpp"
-#include "engine/core/routine.hpp"
 #include "engine/core/tween.hpp"
 #include "game/board/grid_cell.hpp"
+#include "game/rules/position.hpp"
 
 namespace engine {
 class Polyline;
-}
+class SceneObject;
+}  // namespace engine
 
 namespace inkworm {
 
@@ -25,68 +28,85 @@ class SnakeCells;
 
 class Snake : public engine::Component {
   public:
-    using PositionList = std::shared_ptr<std::vector<glm::vec3>>;
-
+    // The head's own segment (on this object) and the body from the neck to the tail: entry k
+    // of the position is shown by the head for k = 0 and by snakeBodyPartList[k - 1] after.
     SnakeCells* snakeCell = nullptr;
     std::vector<SnakeCells*> snakeBodyPartList;
-    // Entry 0 is the head's square, entry k the square of body segment k - 1. Entries change
-    // in place; lastPositions and lastPosTiles key them by identity.
-    std::vector<SquareRef> snakePositions;
-    // The head's squares as seen by the head drag's steps, each once.
-    std::vector<glm::vec2> movePositions;
-    SquareRef m_gridCoordinates = NewSquare(0, 0);
-    std::map<SquareRef, Square> lastPositions;
-    std::map<SquareRef, Square> lastPosTiles;
     engine::Polyline* lineRenderer = nullptr;
     inkworm::Grid* Grid = nullptr;
-    SquareRef dragLocation;
+    // The drag anchor: the pointer's world position at the grab, moved by one unit with every
+    // square the dragged end steps.
     float moveXStart = 0;
     float moveYStart = 0;
 
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
 
-    glm::vec2 GridСoordinates() const {
-        return {static_cast<float>((*m_gridCoordinates)[0]),
-                static_cast<float>((*m_gridCoordinates)[1])};
+    // The board's position (an empty one before the board is built).
+    const rules::Position& Rules() const;
+    Square HeadSquare() const;
+    glm::vec2 GridCoordinates() const {
+        const Square h = HeadSquare();
+        return {static_cast<float>(h[0]), static_cast<float>(h[1])};
     }
-    void SetGridСoordinates(std::int32_t x, std::int32_t y);
-    void CreateSnakeBodyPart(SnakeCells* snake, int i);
-    const SquareRef& GetGridPosition() const { return m_gridCoordinates; }
-    bool ContainsInSnakePosition(const SquareRef& p, const Square& check) const;
-    void updatePositions();
-    void SetSnakeCell(SnakeCells* cell) { snakeCell = cell; }
+    // A grab is held, and by which end.
+    bool Held() const { return held_; }
+    bool HeldByHead() const { return held_ && heldByHead_; }
 
-    // Grab, drags and release (the input controller drives them). `pointer` is the pointer's
-    // world position in this frame, mapped once by the input controller.
+    // Grab, drag steps and release (the input controller drives them). `pointer` is the
+    // pointer's world position in this frame, mapped once by the input controller.
     void onTap(bool isHead, glm::vec2 pointer);
     void OnDrag(glm::vec2 pointer);
     void OnTailDrag(glm::vec2 pointer);
     void ButtonUp(bool isHead);
-    void MagniteToPos();
-    engine::Routine MoveAlongPositions(PositionList positions);
-    void MoveToStartPos(PositionList positions);
+    // Every body segment slides onto its entry's square and records it.
+    void SnapToSquares();
+    // A drag that stops without a judgement (the game paused, the board moved away): the
+    // segments settle, nothing is painted or judged.
+    void CancelGrab();
+
+    // One square by a key, the pad or the hint: the move asked of the board, the segments
+    // sliding onto their new squares in `slideSeconds`, the step's event, and for the head
+    // the release's paint and judgement. A refusal raises MoveWasRefused and leans the end.
+    rules::MoveResult StepOnce(bool isHead, const Square& dir, double slideSeconds = 0.2);
+    // Every segment on its entry's square at once, the polyline through them.
+    void ShowPosition();
+
+    // The scene object standing for entry k: the head's for 0, body segment k - 1's after.
+    engine::SceneObject* EntryObject(std::size_t k) const;
+    void SetLinePoint(int index, glm::vec3 point);
 
     // How far the dragged end leans toward a refused square, and how long the lean and the
     // return take together.
     static constexpr float kNudgeDistance = 0.15f;
     static constexpr double kNudgeSeconds = 0.12;
-    // A refusal counts once the pointer pushes at least this far toward the square, so the
-    // jitter of a resting finger is not read as a push.
+    // A finger asks for a square once it reaches this far past the middle into it: a finger
+    // that wobbles about the middle asks for nothing.
     static constexpr float kRefusalPush = 0.2f;
 
   private:
-    // A drag asked the dragged end (standing for entry `entry`) to enter `target`, which it may
-    // not: raises MoveWasRefused and nudges the end toward it and back, once per square a grab.
-    void RefuseMove(bool isHead, std::size_t entry, const Square& target, float push);
+    void Drag(glm::vec2 pointer);
+    // The dragged end leans toward where the finger points, the body with it.
+    void Lean(glm::vec2 offset);
+    // Places entry k's object `length` of the way from its square toward `toward`.
+    void Place(std::size_t k, const Square& toward, float length, float z);
+    // A refused move: MoveWasRefused once per square per grab (always for a key), and the end
+    // leans toward the square and back (not toward its own neck).
+    void RefuseMove(bool isHead, const rules::MoveResult& r, bool once);
     void StopNudge();
+    void FinishSlides();
 
-    // Squares refused since the grab.
     std::set<Square> refusedThisGrab_;
     engine::Tween nudge_;
-    // The scene object standing for entry k: the head's for 0, body segment k - 1's after.
-    engine::SceneObject* EntryObject(std::size_t k) const;
-    void SetLinePoint(int index, glm::vec3 point);
+    bool held_ = false;
+    bool heldByHead_ = false;
+    // The square the head gave up at the tail's last step, while the position is still the one
+    // that step left: the body leans back toward it when the tail is pulled toward the body.
+    Square givenUp_{0, 0};
+    std::uint64_t givenUpVersion_ = 0;
+    // The board's position version this snake last showed.
+    std::uint64_t shownVersion_ = 0;
 };
 
 }  // namespace inkworm

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/routine.hpp"
 #include "game/board/grid_cell.hpp"
 
 namespace engine {
@@ -27,8 +26,8 @@ class SnakeCells : public GridCell {
     void changeImage(bool shadow);
     // Snaps to the nearest square (halves to even), records it, slides there in 0.2 s.
     void Move(engine::Polyline* lineRenderer, int i);
-    void MoveForward(glm::vec3 newPos, int i, engine::Polyline* lineRenderer);
-    engine::Routine MoveToStartPos(glm::vec3 newPos, int i, engine::Polyline* lineRenderer);
+    // The same onto a given square (the release knows each segment's square).
+    void SnapTo(const Square& square, engine::Polyline* lineRenderer, int i);
 
   protected:
     // A segment looks like the snake, painted or not.

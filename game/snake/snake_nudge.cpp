@@ -1,29 +1,30 @@
-// snake_nudge.cpp: the answer to a refused move: the dragged end leans toward the square it may
-// not enter and springs back, and the hub hears of it once per square per grab (sound, haptics
-// and announcements hang on that event).
+// snake_nudge.cpp: the answer to a refused move: the hub hears of it (sound, haptics and the
+// screen reader hang on that event) and the moving end leans toward the square it may not
+// enter and springs back; toward its own neck it does not lean, the body is there.
 #include <cmath>
 
 #include "engine/core/scene_object.hpp"
-#include "engine/render/polyline.hpp"
 #include "game/events/action_controller.hpp"
 #include "game/snake/snake.hpp"
 #include "game/snake/snake_cells.hpp"
 
 namespace inkworm {
 
-void Snake::RefuseMove(bool isHead, std::size_t entry, const Square& target, float push) {
-    if (std::fabs(push) < kRefusalPush || !dragLocation) return;
-    if (!refusedThisGrab_.insert(target).second) return;
-    ActionController::MoveWasRefused.Raise(isHead, target[0], target[1]);
-
+void Snake::RefuseMove(bool isHead, const rules::MoveResult& r, bool once) {
+    if (once && !refusedThisGrab_.insert(r.to).second) return;
+    ActionController::MoveWasRefused.Raise(isHead, r.to[0], r.to[1]);
+    if (r.refusal == rules::Refusal::Neck || r.refusal == rules::Refusal::NotYet) return;
+    const rules::Position& p = Rules();
+    if (p.Length() == 0) return;
+    const std::size_t entry = isHead ? 0 : p.Length() - 1;
     engine::SceneObject* end = EntryObject(entry);
     if (!end) return;
     StopNudge();
-    const Square from = *dragLocation;
+    const Square from = r.from;
     const glm::vec3 base{static_cast<float>(from[0]), static_cast<float>(from[1]),
                          end->position().z};
-    const glm::vec3 lean{static_cast<float>(target[0] - from[0]) * kNudgeDistance,
-                         static_cast<float>(target[1] - from[1]) * kNudgeDistance, 0};
+    const glm::vec3 lean{static_cast<float>(r.to[0] - from[0]) * kNudgeDistance,
+                         static_cast<float>(r.to[1] - from[1]) * kNudgeDistance, 0};
     const int point = static_cast<int>(entry);
     engine::Ref<engine::SceneObject> object = end;
     engine::Ref<Snake> self = this;

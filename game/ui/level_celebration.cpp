@@ -163,25 +163,18 @@ void LevelCelebration::Flash(glm::vec2 at, glm::vec4 colour, double delay, bool 
 }
 
 void LevelCelebration::MarkMistakes(Grid& grid) {
-    Snake& snake = *grid.snakeHead;
+    // What the board's verdict names: segments on another colour, cells left unpainted.
+    const rules::Verdict verdict = grid.Rules().Judge();
     int marks = 0;
-    // The same judgement as the solution test: a segment's last square against its colour.
-    for (SnakeCells* segment : snake.snakeBodyPartList) {
-        if (!segment || segment->movePositions.empty()) continue;
-        const glm::vec3 last = segment->movePositions.back();
-        const GridCell* cell =
-            grid.CellAt(static_cast<std::int32_t>(last.x), static_cast<std::int32_t>(last.y));
-        if (cell && cell->typeNumber == segment->typeNumber) continue;
-        Mark({last.x, last.y}, kMistake);
+    for (std::size_t k : verdict.segments) {
+        const Square at = grid.Rules().Entry(k);
+        Mark({static_cast<float>(at[0]), static_cast<float>(at[1])}, kMistake);
         ++marks;
     }
-    for (std::int32_t x = 0; x < grid.Width(); ++x)
-        for (std::int32_t y = 0; y < grid.Height(); ++y) {
-            const GridCell* cell = grid.CellAt(x, y);
-            if (!cell || cell->State() != CellState::Empty) continue;
-            Mark({static_cast<float>(x), static_cast<float>(y)}, kLeftEmpty);
-            ++marks;
-        }
+    for (const Square& at : verdict.cells) {
+        Mark({static_cast<float>(at[0]), static_cast<float>(at[1])}, kLeftEmpty);
+        ++marks;
+    }
     textDelay_ = marks > 0 ? kMarksBeforeText : 0;
     length_ = marks > 0 ? kMarkSeconds : 0;
     HoldBackMessage(textDelay_);

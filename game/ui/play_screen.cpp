@@ -6,10 +6,10 @@
 
 #include "engine/core/find.hpp"
 #include "game/board/grid.hpp"
-#include "game/board/hint_starter.hpp"
 #include "game/data/player_data.hpp"
 #include "game/events/action_controller.hpp"
 #include "game/flow/initiate.hpp"
+#include "game/snake/hint_starter.hpp"
 #include "game/snake/input_controller.hpp"
 #include "game/ui/dialog.hpp"
 

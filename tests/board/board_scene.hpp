@@ -102,7 +102,7 @@ class BoardScene {
     glm::vec2 TailPos() const {
         return glm::vec2(snake->snakeBodyPartList.back()->gameObject().position());
     }
-    Square Entry(std::size_t k) const { return *snake->snakePositions.at(k); }
+    Square Entry(std::size_t k) const { return grid->Rules().Entry(k); }
 
     int PaintedCount() const {
         int n = 0;
@@ -117,7 +117,7 @@ class BoardScene {
         std::ostringstream out;
         out << "level " << (level ? level->number : 0) << " frame " << engine::Time::frameCount()
             << "; entries";
-        for (const SquareRef& e : snake->snakePositions) out << ' ' << SquareText(*e);
+        for (const Square& e : grid->Rules().Entries()) out << ' ' << SquareText(e);
         out << "; head at (" << HeadPos().x << "," << HeadPos().y << "); segments";
         for (const SnakeCells* s : snake->snakeBodyPartList)
             out << " (" << s->gameObject().position().x << "," << s->gameObject().position().y

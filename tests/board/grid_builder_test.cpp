@@ -94,7 +94,7 @@ TEST(GridBuilder, SegmentsMarksAndColours) {
         int tails = 0;
         for (SnakeCells* seg : s.snake->snakeBodyPartList) {
             tails += seg->IsSnakeTail;
-            const Square sq = *seg->m_gridCoordinates;
+            const Square sq = seg->m_gridCoordinates;
             EXPECT_EQ(seg->typeNumber, (*c.level->field)[sq[0]][sq[1]] - 10);
             EXPECT_EQ(seg->gameObject().FindChild("Tail") != nullptr, seg->IsSnakeTail);
         }
@@ -137,10 +137,10 @@ TEST(GridBuilder, GeneratedLevelsKeepTheBoardInvariants) {
                 cells += f[x][y] > 0;
             }
         EXPECT_EQ(grid->m_Field->TileCount(), cells) << "level " << number;
-        EXPECT_EQ(grid->snakeHead->snakePositions.size(), level->snake->size());
+        EXPECT_EQ(grid->Rules().Length(), level->snake->size());
         EXPECT_EQ(grid->lineRenderer->positionCount(), static_cast<int>(level->snake->size()));
         GridBuilder probe;
-        const glm::ivec2 e = probe.FindSnakeEnterence({head.x, head.y}, f);
+        const glm::ivec2 e = probe.FindSnakeEntrance({head.x, head.y}, f);
         EXPECT_TRUE(isBoardCode(f[e.x][e.y])) << "level " << number << " has no way in";
     }
 }

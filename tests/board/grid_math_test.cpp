@@ -8,14 +8,14 @@ namespace {
 
 using P = GridMath::Points;
 
-TEST(GridMath, CombaineFiguresIntoGridListsPositiveSquaresColumnByColumn) {
+TEST(GridMath, CombineFiguresIntoGridListsPositiveSquaresColumnByColumn) {
     Field field(2, 3);
-    EXPECT_TRUE(GridMath::CombaineFiguresIntoGrid(field).empty());
+    EXPECT_TRUE(GridMath::CombineFiguresIntoGrid(field).empty());
     field[0][2] = 1;
     field[1][0] = 12;
     field[1][1] = -3;  // negative counts as no square
     field[0][0] = 4;
-    EXPECT_EQ(GridMath::CombaineFiguresIntoGrid(field), (P{{0, 0}, {0, 2}, {1, 0}}));
+    EXPECT_EQ(GridMath::CombineFiguresIntoGrid(field), (P{{0, 0}, {0, 2}, {1, 0}}));
 }
 
 TEST(GridMath, HasCommonEdgeOnlyForSideNeighbours) {

@@ -39,7 +39,7 @@ inkworm::Grid& TheGrid() {
 }
 
 glm::vec2 HeadSquare() {
-    return TheGrid().snakeHead->GridСoordinates();
+    return TheGrid().snakeHead->GridCoordinates();
 }
 
 // The colour number 1..6 whose art colour lies in the direction `pixel` departs from the
@@ -135,7 +135,7 @@ TEST_F(GameWindow, BoardCellsHeadAndTutorialShowWhereTheGamePutsThem) {
         for (inkworm::SnakeCells* segment : grid.snakeHead->snakeBodyPartList) {
             if (segment->IsSnakeHead || segment->IsSnakeTail) continue;
             ++bodies;
-            const glm::vec2 at = segment->GridСoordinates();
+            const glm::vec2 at = segment->GridCoordinates();
             for (float side : {-1.0f, 1.0f})
                 EXPECT_FALSE(White(PixelAt(img, ScreenOf(at + eyeWhite(side)))))
                     << "eyes on the segment at " << at.x << "," << at.y;
@@ -313,7 +313,7 @@ TEST_F(GameWindow, ResizingTheWindowRefitsTheWholeBoard) {
         }
         EXPECT_GT(cells, 4);
         for (inkworm::SnakeCells* segment : grid.snakeHead->snakeBodyPartList) {
-            const glm::vec2 at = ScreenOf(segment->GridСoordinates());
+            const glm::vec2 at = ScreenOf(segment->GridCoordinates());
             EXPECT_TRUE(at.x >= 0 && at.y >= 0 && at.x < size.x && at.y < size.y)
                 << "a segment is off the window";
         }

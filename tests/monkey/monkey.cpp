@@ -19,12 +19,12 @@
 #include "engine/ui/widgets.hpp"
 #include "game/board/grid.hpp"
 #include "game/board/grid_cell.hpp"
-#include "game/board/hint_starter.hpp"
 #include "game/data/player_data.hpp"
 #include "game/debug/debug.hpp"
 #include "game/events/action_controller.hpp"
 #include "game/flow/game_controller.hpp"
 #include "game/flow/initiate.hpp"
+#include "game/snake/hint_starter.hpp"
 #include "game/snake/input_controller.hpp"
 #include "game/snake/snake.hpp"
 #include "game/snake/snake_cells.hpp"
@@ -84,7 +84,6 @@ class Monkey {
     void OnSceneLoaded() {
         judged_ = false;
         hint_ = false;
-        hintSeen_ = false;
         ActionController::LevelEnded.Add(this, "monkey", [this](int n, bool win) {
             judged_ = true;
             if (config_.verbose)
@@ -120,7 +119,7 @@ class Monkey {
             << ", fading " << Initiate::areWeFading << ", judged " << judged_;
         if (grid && grid->snakeHead) {
             out << "; entries";
-            for (const SquareRef& e : grid->snakeHead->snakePositions) out << ' ' << SquareText(*e);
+            for (const Square& e : grid->Rules().Entries()) out << ' ' << SquareText(e);
         }
         return out.str();
     }
@@ -147,22 +146,20 @@ class Monkey {
         // A hint runs from its start (the button, or the rerun at level start) until it hands
         // input back.
         if (const HintStarter* starter = grid->gameObject().GetComponent<HintStarter>();
-            starter && starter->hintStarted && !hintSeen_) {
-            hintSeen_ = true;
-            hint_ = input->isPause;
-        }
+            starter && starter->hintRunning)
+            hint_ = true;
 
-        if (grid->snakeHead && !grabbed && !hint_ && !grid->IsMoving) {
-            const auto& entries = grid->snakeHead->snakePositions;
+        if (grid->snakeHead && !grabbed && !hint_) {
+            const std::vector<Square> entries = grid->Rules().Entries();
             for (std::size_t k = 1; k < entries.size(); ++k) {
-                const Square& a = *entries[k - 1];
-                const Square& b = *entries[k];
+                const Square& a = entries[k - 1];
+                const Square& b = entries[k];
                 if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) != 1)
                     return Fail("entries " + std::to_string(k - 1) + " and " + std::to_string(k) +
                                 " are not side neighbours");
             }
         }
-        if (grid->snakeHead && !grabbed && !hint_ && !grid->IsMoving) {
+        if (grid->snakeHead && !grabbed && !hint_) {
             if (const std::string off = SegmentOffItsEntry(*grid->snakeHead); !off.empty())
                 return Fail(off);
         } else {
@@ -171,7 +168,7 @@ class Monkey {
         for (GridCell* cell : engine::FindObjectsOfType<GridCell>(true)) {
             // Segments keep a state of their own; the board's painting is on its cells.
             if (cell->State() != CellState::Full || dynamic_cast<SnakeCells*>(cell)) continue;
-            const Square& at = *cell->m_gridCoordinates;
+            const Square& at = cell->m_gridCoordinates;
             if (grid->CellAt(at[0], at[1]) != cell)
                 return Fail("a painted cell at " + SquareText(at) +
                             " is not the board's cell there");
@@ -198,9 +195,9 @@ class Monkey {
             if (segment) now.emplace_back(segment->gameObject().position());
         const bool still = now == resting_;
         resting_ = now;
-        if (!still || now.size() != snake.snakePositions.size()) return {};
+        if (!still || now.size() != snake.Rules().Length()) return {};
         for (std::size_t k = 0; k < now.size(); ++k) {
-            const Square& e = *snake.snakePositions[k];
+            const Square e = snake.Rules().Entry(k);
             if (std::fabs(now[k].x - static_cast<float>(e[0])) > 1e-3f ||
                 std::fabs(now[k].y - static_cast<float>(e[1])) > 1e-3f)
                 return "segment " + std::to_string(k) + " rests at (" + std::to_string(now[k].x) +
@@ -296,11 +293,11 @@ class Monkey {
     bool SnakeAtStart() const {
         const Grid* grid = CurrentGrid();
         if (!grid || !grid->snakeHead || !grid->allSnakePos) return false;
-        const auto& entries = grid->snakeHead->snakePositions;
+        const std::vector<Square> entries = grid->Rules().Entries();
         const LocationList& start = *grid->allSnakePos;
         if (entries.size() != start.size()) return false;
         for (std::size_t k = 0; k < start.size(); ++k)
-            if (*entries[k] != Square{start[k]->Vector.x, start[k]->Vector.y}) return false;
+            if (entries[k] != Square{start[k]->Vector.x, start[k]->Vector.y}) return false;
         return true;
     }
 
@@ -368,7 +365,6 @@ class Monkey {
     int lastNumber_ = 0;
     bool judged_ = false;
     bool hint_ = false;
-    bool hintSeen_ = false;
     std::vector<glm::vec2> resting_;
 };
 

@@ -28,6 +28,7 @@ TEST(RulesLevel, TheGeneratorsWalkWinsEveryLevelThroughTheRules) {
                 ASSERT_EQ(p.Judge().outcome, Outcome::GoOn);
             }
         }
+        p.Settle();  // let go on the last square
         const Verdict v = p.Judge();
         EXPECT_EQ(v.outcome, Outcome::Won)
             << v.cells.size() << " cells, " << v.segments.size() << " segments";

@@ -63,13 +63,15 @@ TEST(RulesHead, TheHeadMayReenterACellItsTailHasLeft) {
     EXPECT_TRUE(p.Painted({0, 0}));
 }
 
-TEST(RulesPaint, StepsPaintWhatTheHeadLeavesAndEntersAndTheTailClearsWhatTheHeadGivesUp) {
+TEST(RulesPaint, StepsPaintWhatTheHeadLeavesAndTheTailClearsWhatTheHeadGivesUp) {
     Position p = Corridor();
     EXPECT_EQ(p.PaintedCount(), 0u);
     EXPECT_EQ(p.CellCount(), 8u);
     ASSERT_TRUE(p.StepHead(kLeft).moved());
     ASSERT_TRUE(p.StepHead(kUp).moved());
     ASSERT_TRUE(p.StepHead(kRight).moved());
+    EXPECT_EQ(p.PaintedCells(), (std::vector<Square>{{2, 1}, {2, 2}, {3, 1}}));
+    EXPECT_TRUE(p.Settle());  // let go: the head's own square too
     EXPECT_EQ(p.PaintedCells(), (std::vector<Square>{{2, 1}, {2, 2}, {3, 1}, {3, 2}}));
     EXPECT_EQ(p.Entries(), (std::vector<Square>{{3, 2}, {2, 2}, {2, 1}, {3, 1}}));
 
@@ -85,12 +87,15 @@ TEST(RulesPaint, StepsPaintWhatTheHeadLeavesAndEntersAndTheTailClearsWhatTheHead
     EXPECT_EQ(p.BackTail().refusal, Refusal::NotYet);
 }
 
-TEST(RulesPaint, LettingGoOnTheStartingSquarePaintsItOnce) {
+TEST(RulesPaint, LettingGoPaintsTheHeadsSquareOnce) {
     Position p = Corridor();
     EXPECT_TRUE(p.Settle());
     EXPECT_TRUE(p.Painted({3, 1}));
     EXPECT_FALSE(p.Settle());
     ASSERT_TRUE(p.StepHead(kUp).moved());
+    EXPECT_EQ(p.PaintedCount(), 1u);
+    EXPECT_FALSE(p.HeadPainted());
+    EXPECT_TRUE(p.Settle());
     EXPECT_EQ(p.PaintedCount(), 2u);
 }
 
@@ -182,7 +187,6 @@ TEST(RulesSaved, AWalkThatDoesNotFitTheLevelIsRefusedWithItsReason) {
         {"a jump", {true, {{2, 1}, {0, 1}}}, "step 2"},
         {"into the body", {true, {{2, 1}, {2, 0}}}, "refused (body)"},
         {"off the board", {true, {{3, 2}, {3, 3}}}, "refused (edge)"},
-        {"a walk without a start", {false, {{2, 1}}}, "without a start"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

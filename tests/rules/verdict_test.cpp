@@ -55,7 +55,7 @@ TEST(RulesVerdict, EachPositionIsJudgedWithWhatDecidesIt) {
          {kRight},
          Outcome::Failed,
          {{0, 0}, {0, 1}},
-         {}},
+         {2}},  // the tail still in the corridor, on no cell
         // Nothing beside the head counts as free when a segment holds it, painted or not.
         {"a body square beside the head is closed",
          {"11", "11"},

@@ -32,6 +32,7 @@
 #include "game/snake/snake_cells.hpp"
 #include "game/ui/dialog.hpp"
 #include "game/ui/pop_up_text.hpp"
+#include "tests/board/board_positions.hpp"
 #include "tests/flow/flow_fixture.hpp"
 
 namespace {
@@ -76,31 +77,16 @@ class PlaySceneFlowTest : public flow_test::FlowTest {
                 if (inkworm::GridCell* c = grid().CellAt(x, y)) f(*c, x, y);
     }
     glm::ivec2 Head() {
-        const glm::vec2 p = grid().snakeHead->GridСoordinates();
+        const glm::vec2 p = grid().snakeHead->GridCoordinates();
         return {static_cast<int>(p.x), static_cast<int>(p.y)};
     }
-    // Paints the board, leaving the one cell farthest from the head empty when `leaveOne`.
-    void Paint(bool leaveOne) {
-        const glm::ivec2 head = Head();
-        inkworm::GridCell* far = nullptr;
-        int best = -1;
-        ForEachCell([&](inkworm::GridCell& c, int x, int y) {
-            c.SetState(inkworm::CellState::Full);
-            const int d = std::abs(x - head.x) + std::abs(y - head.y);
-            if (d > best) best = d, far = &c;
-        });
-        if (leaveOne && far) far->SetState(inkworm::CellState::Empty);
+    // A failed position reached by moves: the head boxed in before the board is painted when
+    // `stuck`, else a painted board on the wrong colours.
+    void Fail(bool stuck) {
+        ASSERT_TRUE(stuck ? inkworm::testing::PlayToStuck(grid())
+                          : inkworm::testing::PlayToWrongColours(grid()));
     }
-    // Rests every segment on a board cell of its own colour, as a solved board has them.
-    void RestSegmentsOnTheirColours() {
-        for (inkworm::SnakeCells* segment : grid().snakeHead->snakeBodyPartList) {
-            ForEachCell([&](inkworm::GridCell& c, int x, int y) {
-                if (c.typeNumber == segment->typeNumber)
-                    segment->movePositions = {
-                        glm::vec3(static_cast<float>(x), static_cast<float>(y), 0)};
-            });
-        }
-    }
+    void Win() { ASSERT_TRUE(inkworm::testing::PlayToWin(grid())); }
     std::string ShownText() {
         return inkworm::PopUpText::instance ? inkworm::PopUpText::instance->m_text->text
                                             : std::string();
@@ -281,7 +267,7 @@ TEST_F(PlaySceneFlowTest, FailureTellsWhyAndAsksForARestartAfterOneAndAHalfSecon
         StartLevel(5);
         pauses.str("");
         restartedWith = 0;
-        Paint(c.leaveOne);
+        Fail(c.leaveOne);
         ActionController::MoveWasStopped.Raise();
         EXPECT_EQ(endedLevel, 5);
         EXPECT_FALSE(endedWin);
@@ -297,8 +283,7 @@ TEST_F(PlaySceneFlowTest, FailureTellsWhyAndAsksForARestartAfterOneAndAHalfSecon
 
 TEST_F(PlaySceneFlowTest, WinStoresTheNextLevelAtOnceAndReloadsAfterTheFade) {
     StartLevel(7);
-    Paint(false);
-    RestSegmentsOnTheirColours();
+    Win();
     ActionController::MoveWasStopped.Raise();
     EXPECT_TRUE(endedWin);
     EXPECT_EQ(endedLevel, 7);
@@ -334,8 +319,7 @@ TEST_F(PlaySceneFlowTest, WinningTheLastLevelKeepsThePlayerOnIt) {
     const std::int32_t last = std::numeric_limits<std::int32_t>::max();
     for (const std::int32_t won : {last - 1, last}) {
         StartLevel(won);
-        Paint(false);
-        RestSegmentsOnTheirColours();
+        Win();
         ActionController::MoveWasStopped.Raise();
         ASSERT_TRUE(endedWin) << won;
         ReopenStore();
@@ -377,8 +361,10 @@ TEST_F(PlaySceneFlowTest, VerdictTextsAreLookedUpBeforeOrAfterLevelEndedAsEachVe
         StartLevel(7);
         ActionController::LevelEnded.Add(
             this, "german", [](int, bool) { engine::Localization::SetLanguage("de"); });
-        Paint(!c.win);
-        if (c.win) RestSegmentsOnTheirColours();
+        if (c.win)
+            Win();
+        else
+            Fail(true);
         ActionController::MoveWasStopped.Raise();
         EXPECT_EQ(endedWin, c.win);
         EXPECT_NE(std::find(c.texts.begin(), c.texts.end(), ShownText()), c.texts.end())
@@ -458,8 +444,10 @@ TEST_F(PlaySceneFlowTest, HeldBackKeyOpensTheMenuAndPauseOnceAndEachPressClosesT
 TEST_F(PlaySceneFlowTest, DecidedLevelStaysPausedUnderDialogsAndTakesNoSecondVerdict) {
     for (bool win : {true, false}) {
         StartLevel(7);
-        Paint(!win);
-        if (win) RestSegmentsOnTheirColours();
+        if (win)
+            Win();
+        else
+            Fail(true);
         ActionController::MoveWasStopped.Raise();
         EXPECT_EQ(endedWin, win);
         pauses.str("");

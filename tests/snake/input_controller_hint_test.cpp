@@ -4,9 +4,10 @@
 
 #include <cstdlib>
 
-#include "game/board/hint_playback.hpp"
-#include "game/board/hint_starter.hpp"
 #include "game/levels/level_builder.hpp"
+#include "game/rules/level_position.hpp"
+#include "game/snake/hint_playback.hpp"
+#include "game/snake/hint_starter.hpp"
 #include "tests/board/board_scene.hpp"
 
 namespace inkworm {
@@ -20,16 +21,16 @@ glm::vec2 At(const Square& s) {
 
 // Every entry a side neighbour of the one before it, every body segment resting on its entry.
 void ExpectWholeSnake(const BoardScene& s) {
-    const auto& entries = s.snake->snakePositions;
+    const std::vector<Square> entries = s.grid->Rules().Entries();
     for (std::size_t k = 1; k < entries.size(); ++k) {
-        EXPECT_TRUE(SideNeighbours(*entries[k - 1], *entries[k])) << k << ' ' << s.State();
-        testing::Near(s.SegmentPos(k - 1), At(*entries[k]), s.State());
+        EXPECT_TRUE(SideNeighbours(entries[k - 1], entries[k])) << k << ' ' << s.State();
+        testing::Near(s.SegmentPos(k - 1), At(entries[k]), s.State());
     }
 }
 
 // Drags the tail one square back onto the square it held before its latest step.
 void TailBackOneSquare(BoardScene& s) {
-    const Square back = s.snake->lastPositions[s.snake->snakePositions.back()];
+    const Square back = s.grid->Rules().TailBackSquare().value_or(s.grid->Rules().Tail());
     s.Press(s.TailPos());
     s.Walk({At(back)});
     s.Release();
@@ -41,7 +42,7 @@ TEST(HintInput, ADialogClosingDuringTheHintLetsNoDragIn) {
         SCOPED_TRACE("level " + std::to_string(number));
         BoardScene s;
         s.Build(LevelBuilder::buildLevel(number));
-        const std::vector<Vec2i> walk = SolutionWalkOf(*s.level->snake);
+        const std::vector<Square> walk = rules::SolutionWalk(*s.level->snake);
         const int k = HintLength(static_cast<int>(s.level->snake->size()));
         ASSERT_GE(k, 2) << "the gesture lands between the hint's hops";
         bool ended = false;
@@ -59,16 +60,15 @@ TEST(HintInput, ADialogClosingDuringTheHintLetsNoDragIn) {
         ASSERT_TRUE(ended) << s.State();
         s.Settle();
 
-        const Vec2i last = walk[static_cast<std::size_t>(k - 1)];
-        EXPECT_EQ(s.Entry(0), (Square{last.x, last.y}))
+        EXPECT_EQ(s.Entry(0), walk[static_cast<std::size_t>(k - 1)])
             << "the hint's move, untouched " << s.State();
         ExpectWholeSnake(s);
 
         // Once the hint has handed input back, the same gesture undoes a square.
-        const Square tailBefore = s.Entry(s.snake->snakePositions.size() - 1);
+        const Square tailBefore = s.grid->Rules().Tail();
         TailBackOneSquare(s);
         s.Settle();
-        EXPECT_NE(s.Entry(s.snake->snakePositions.size() - 1), tailBefore) << s.State();
+        EXPECT_NE(s.grid->Rules().Tail(), tailBefore) << s.State();
         ExpectWholeSnake(s);
     }
 }

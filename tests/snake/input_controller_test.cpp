@@ -49,7 +49,7 @@ TEST(InputControllerUi, PressOnAButtonOverTheHeadGrabsNothing) {
         << "a grab would have lifted the segments";
 
     s.Press(s.HeadPos());
-    EXPECT_EQ(s.snake->dragLocation, nullptr) << s.State();
+    EXPECT_FALSE(s.snake->Held()) << s.State();
     s.Walk({{0, 0.6f}, {0, 1}});
     s.Release();
     s.Settle(5);
@@ -61,7 +61,7 @@ TEST(InputControllerUi, PressOnAButtonOverTheHeadGrabsNothing) {
     engine::Destroy(ui);
     s.Settle(1);
     s.Press(s.HeadPos());
-    EXPECT_NE(s.snake->dragLocation, nullptr) << s.State();
+    EXPECT_TRUE(s.snake->Held()) << s.State();
     s.Walk({{0, 0.6f}, {0, 1}});
     s.Release();
     s.Settle(5);
@@ -117,7 +117,7 @@ TEST(InputControllerCamera, GrabAndDragReadThePointerThroughTheSameCamera) {
     const int painted = s.PaintedCount();
     s.h.platform.Press(through({0, 0}));
     s.h.Step();
-    ASSERT_NE(s.snake->dragLocation, nullptr) << "the ray through the side camera hits the head";
+    ASSERT_TRUE(s.snake->Held()) << "the ray through the side camera hits the head";
     for (float y = 0.1f; y <= 1.0001f; y += 0.1f) {
         s.h.platform.MoveTo(through({0, y}));
         s.h.Step();

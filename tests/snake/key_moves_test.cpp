@@ -30,7 +30,7 @@ void Tap(BoardScene& s, Key key, bool shift = false) {
 
 std::vector<Square> Entries(const BoardScene& s) {
     std::vector<Square> out;
-    for (const SquareRef& e : s.snake->snakePositions) out.push_back(*e);
+    for (const Square& e : s.grid->Rules().Entries()) out.push_back(e);
     return out;
 }
 

@@ -30,15 +30,24 @@ TEST(HeadDrag, PointerScenarios) {
     const DragCase cases[] = {
         {"0.4 toward a free square", {{0, 1}}, {{0.4f, 1}}, {0.4f, 1}, {0, 1}, 1, 1},
         {"0.6 steps and paints", {{0, 1}}, {{0.6f, 1}}, {0.6f, 1}, {1, 1}, 2, 2},
-        {"beyond one unit freezes", {{0, 1}}, {{1.2f, 1}}, {0, 1}, {0, 1}, 1, 1},
-        {"back within reach moves again",
+        // A flick past a whole square walks it and leans on toward the next.
+        {"a flick beyond one unit walks the square",
          {{0, 1}},
-         {{1.2f, 1}, {0.4f, 1}},
-         {0.4f, 1},
+         {{1.2f, 1}},
+         {1.2f, 1},
+         {1, 1},
+         2,
+         2},
+        {"a flick over three squares walks them all", {{0, 1}}, {{3.2f, 1}}, {3, 1}, {3, 1}, 4, 4},
+        // Pulled back past the middle the head cannot go into its neck: it waits there.
+        {"pulled back after a flick", {{0, 1}}, {{1.2f, 1}, {0.4f, 1}}, {0.5f, 1}, {1, 1}, 2, 2},
+        {"pulling back within the square the head follows the finger",
+         {{0, 1}},
+         {{0.3f, 1}, {0.2f, 1}},
+         {0.2f, 1},
          {0, 1},
          1,
          1},
-        {"pulling back leaves the head", {{0, 1}}, {{0.3f, 1}, {0.2f, 1}}, {0.3f, 1}, {0, 1}, 1, 1},
         {"equal offsets go sideways", {{0, 1}}, {{0.3f, 1.3f}}, {0.3f, 1}, {0, 1}, 1, 1},
         {"wall side refused", {{0, 1}, {3, 1}}, {{3.4f, 1}}, {3, 1}, {3, 1}, 4, 4},
         {"body beyond the neck refused",
@@ -87,14 +96,17 @@ TEST(HeadDrag, BodyFollowsByTheHeadsAdvanceAndStaysPutOnTheStepFrame) {
     testing::Near(s.SegmentPos(0), {0, 0.8f}, s.State());
 }
 
-TEST(HeadDrag, RefusedSmallMoveStillRecordsTheHeadsSquare) {
+TEST(HeadDrag, ARefusedSmallMoveAndReleaseStillStartTheHead) {
     BoardScene s;
     s.Build(testing::Playground());
     s.Press(s.HeadPos());
     s.MoveTo({-0.3f, 0});  // the array's left edge
     testing::Near(s.HeadPos(), {0, 0}, s.State());
-    ASSERT_EQ(s.snake->movePositions.size(), 1u);
-    EXPECT_EQ(s.snake->movePositions[0], glm::vec2(0, 0));
+    s.Release();
+    EXPECT_TRUE(s.grid->Rules().Started());
+    EXPECT_EQ(s.grid->CellAt(0, 0)->State(), CellState::Full);
+    s.Press(s.TailPos());  // from now on the tail can be taken
+    EXPECT_TRUE(s.snake->Held());
 }
 
 // A 5 x 2 board over a corridor of five segments. The head laps the 2 x 3 ring twice and leaves
@@ -127,7 +139,10 @@ TEST(TailDrag, BackingOntoASquareTheBodyHoldsAgainIsRefused) {
     s.Settle();
     const Square backed[] = {{2, 2}, {3, 2}, {3, 1}, {2, 1}, {1, 1}};
     for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(s.Entry(k), backed[k]) << s.State();
-    EXPECT_EQ(s.grid->CellAt(1, 2)->State(), CellState::Empty) << s.State();
+    // The head gave (1, 2) up, but its first lap painted it: backing out the second lap keeps
+    // what the first one did.
+    EXPECT_EQ(s.grid->CellAt(1, 2)->State(), CellState::Full) << s.State();
+    EXPECT_EQ(s.PaintedCount(), 8) << s.State();
 }
 
 // After the tail steps back a square, the pointer pulled toward the body is refused: the tail
@@ -167,14 +182,14 @@ TEST(SnakeDrag, RandomDragsKeepTheSnakeWholeOnEveryFrame) {
                 : number == 2 ? LevelBuilder::buildSecondLevel()
                               : LevelBuilder::buildLevel(number));
         auto check = [&s](const char* when) {
-            const auto& entries = s.snake->snakePositions;
+            const std::vector<Square> entries = s.grid->Rules().Entries();
             for (std::size_t k = 0; k < entries.size(); ++k) {
                 for (std::size_t j = k + 1; j < entries.size(); ++j)
-                    if (*entries[k] == *entries[j])
+                    if (entries[k] == entries[j])
                         return ::testing::AssertionFailure()
                                << when << ": entries " << k << " and " << j << " share a square; "
                                << s.State();
-                if (k + 1 < entries.size() && !SideNeighbours(*entries[k], *entries[k + 1]))
+                if (k + 1 < entries.size() && !SideNeighbours(entries[k], entries[k + 1]))
                     return ::testing::AssertionFailure()
                            << when << ": entries " << k << " and " << k + 1 << " share no edge; "
                            << s.State();

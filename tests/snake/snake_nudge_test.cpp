@@ -1,5 +1,6 @@
 // snake_nudge_test.cpp: refused moves on the 4 x 3 playground: the hub hears of each refused
-// square once per grab, and the dragged end leans toward it and springs back in about 0.12 s.
+// square once per grab, once the finger reaches into it, and the dragged end leans toward it
+// and springs back in about 0.12 s.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -43,14 +44,17 @@ TEST(RefusedMove, EachRefusedSquareIsHeardOncePerGrab) {
         std::vector<Refusal> expected;
     };
     const Case cases[] = {
-        {"the array's edge", {{3.4f, 1}}, {{true, {4, 1}}}},
+        {"the array's edge", {{3.8f, 1}}, {{true, {4, 1}}}},
         {"held and jiggled against the edge",
-         {{3.4f, 1}, {3.3f, 1}, {3.45f, 1}, {3.35f, 1}, {3.5f, 1}},
+         {{3.8f, 1}, {3.6f, 1}, {3.85f, 1}, {3.75f, 1}, {3.9f, 1}},
          {{true, {4, 1}}}},
-        {"a jitter below the push threshold", {{3.1f, 1}, {3.15f, 1}}, {}},
-        {"straight back at the neck", {{2.6f, 1}}, {{true, {2, 1}}}},
+        // The finger stays on the head's own square, or only just past its middle.
+        {"a push inside the square", {{3.4f, 1}, {3.45f, 1}, {3.3f, 1}}, {}},
+        {"a wobble about the middle", {{3.5f, 1}, {3.55f, 1}, {3.62f, 1}, {3.48f, 1}}, {}},
+        {"straight back at the neck", {{2.2f, 1}}, {{true, {2, 1}}}},
+        {"pulled back inside the square", {{2.6f, 1}, {2.45f, 1}}, {}},
         {"two squares, each once",
-         {{3.4f, 1}, {2.6f, 1}, {3.4f, 1}, {2.6f, 1}},
+         {{3.8f, 1}, {2.2f, 1}, {3.8f, 1}, {2.2f, 1}},
          {{true, {4, 1}}, {true, {2, 1}}}},
     };
     for (const Case& c : cases) {
@@ -70,16 +74,16 @@ TEST(RefusedMove, ANewGrabMayBeRefusedAgainAndTheTailIsToo) {
     s.Build(testing::Playground());
     Refusals refusals;
     HeadToRowEnd(s);
-    s.MoveTo({3.4f, 1});
+    s.MoveTo({3.8f, 1});
     s.Release();
     s.Settle();
     s.Press(s.HeadPos());
-    s.MoveTo({3.4f, 1});
+    s.MoveTo({3.8f, 1});
     s.Release();
     s.Settle();
     // The tail at (0, 1) has held (0, 0) below it; (0, 2) above it is an empty cell it never held.
     s.Press(s.TailPos());
-    s.MoveTo({0, 1.4f});
+    s.MoveTo({0, 1.8f});
     EXPECT_EQ(refusals.seen,
               (std::vector<Refusal>{{true, {4, 1}}, {true, {4, 1}}, {false, {0, 2}}}))
         << s.State();
@@ -89,7 +93,7 @@ TEST(RefusedMove, TheDraggedEndLeansTowardTheSquareAndSpringsBack) {
     BoardScene s;
     s.Build(testing::Playground());
     HeadToRowEnd(s);
-    s.MoveTo({3.4f, 1});
+    s.MoveTo({3.8f, 1});
     // Game time, frame by frame, with the pointer held still against the edge.
     float furthest = 0;
     double settledAfter = -1;
@@ -114,7 +118,7 @@ TEST(RefusedMove, AllowedMoveOrReleaseCutsTheLeanShort) {
     BoardScene s;
     s.Build(testing::Playground());
     HeadToRowEnd(s);
-    s.MoveTo({3.4f, 1});
+    s.MoveTo({3.8f, 1});
     s.h.Step();
     ASSERT_GT(s.HeadPos().x, 3.01f) << s.State();
     // Up is a free cell: the drag takes the head there and the lean stops writing.
@@ -122,7 +126,7 @@ TEST(RefusedMove, AllowedMoveOrReleaseCutsTheLeanShort) {
     s.Settle(3);
     testing::Near(s.HeadPos(), {3, 1.3f}, s.State());
     s.MoveTo({3, 1});
-    s.MoveTo({3.4f, 1});
+    s.MoveTo({3.8f, 1});
     s.h.Step();
     s.Release();
     s.Settle();

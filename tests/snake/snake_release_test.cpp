@@ -30,7 +30,7 @@ TEST(TailDrag, TailGrabBeforeAnyHeadStepDoesNothing) {
     s.Press(s.TailPos());
     s.Walk({{3, 0.6f}, {2.6f, 0}});
     s.Settle(5);
-    EXPECT_EQ(s.snake->dragLocation, nullptr) << s.State();
+    EXPECT_FALSE(s.snake->Held()) << s.State();
     testing::Near(s.TailPos(), {3, 0}, s.State());
     EXPECT_EQ(s.snake->snakeBodyPartList.back()->gameObject().localScale(), glm::vec3(1, 1, 1));
 }
@@ -116,7 +116,7 @@ TEST(Release, ShortHeadDragSnapsBackPaintsAndAsksForJudgement) {
     EXPECT_EQ(s.grid->CellAt(0, 1)->State(), CellState::Full);
     EXPECT_EQ(stopped, 1);
     for (SnakeCells* seg : s.snake->snakeBodyPartList) {
-        const Square sq = *seg->m_gridCoordinates;
+        const Square sq = seg->m_gridCoordinates;
         EXPECT_EQ(seg->movePositions.back(), glm::vec3(sq[0], sq[1], 0)) << s.State();
     }
     EXPECT_EQ(s.snake->snakeCell->gameObject().localScale(), glm::vec3(1, 1, 1));

@@ -82,18 +82,18 @@ TEST_F(AnnouncerTest, AKeyboardWinIsHeardSquareBySquareUpToTheVerdict) {
 
     // Straight back at the neck first: refused (and, as a tap on the head does, the release
     // paints the head's own square).
-    const Square head = *grid().snakeHead->m_gridCoordinates;
-    const Square neck = *grid().snakeHead->snakePositions.at(1);
+    const Square head = grid().Rules().Head();
+    const Square neck = grid().Rules().Entry(1);
     const std::size_t start = Accessibility::History().size();
     Tap(KeyToward(head, neck));
     EXPECT_TRUE(SaidSince(start, "blocked"));
-    EXPECT_EQ(*grid().snakeHead->m_gridCoordinates, head);
+    EXPECT_EQ(grid().Rules().Head(), head);
 
     int lastPainted = Announcer::PaintedCount(grid());
     for (const Square& square : Walk()) {
         const std::size_t before = Accessibility::History().size();
-        Tap(KeyToward(*grid().snakeHead->m_gridCoordinates, square));
-        ASSERT_EQ(*grid().snakeHead->m_gridCoordinates, square);
+        Tap(KeyToward(grid().Rules().Head(), square));
+        ASSERT_EQ(grid().Rules().Head(), square);
         const int painted = Announcer::PaintedCount(grid());
         ASSERT_GT(painted, lastPainted);
         lastPainted = painted;
@@ -120,14 +120,14 @@ TEST_F(AnnouncerTest, SquaresPaintedMidDragAreHeardBeforeTheRelease) {
             {static_cast<float>(s[0]), static_cast<float>(s[1]), 0});
         return glm::vec2(p.x, p.y);
     };
-    h.platform.Press(screen(*grid().snakeHead->m_gridCoordinates));
+    h.platform.Press(screen(grid().Rules().Head()));
     h.Step();
     const std::vector<Square> walk = Walk();
     ASSERT_GE(walk.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
         const std::size_t before = Accessibility::History().size();
         h.platform.MoveTo(screen(walk[i]));
-        ASSERT_TRUE(StepUntil([&] { return *grid().snakeHead->m_gridCoordinates == walk[i]; }));
+        ASSERT_TRUE(StepUntil([&] { return grid().Rules().Head() == walk[i]; }));
         h.Step();
         EXPECT_TRUE(
             SaidSince(before, Announcer::PaintedText(Announcer::PaintedCount(grid()), cells)))
@@ -174,9 +174,9 @@ TEST_F(AnnouncerTest, TheWordsComeFromTheCurrentLanguage) {
         const std::string& first = Accessibility::History().front();
         EXPECT_EQ(first.rfind(c.levelStart, 0), 0u) << first;
         EXPECT_NE(first.find(std::to_string(Announcer::CellCount(grid()))), std::string::npos);
-        const Square head = *grid().snakeHead->m_gridCoordinates;
+        const Square head = grid().Rules().Head();
         const std::size_t start = Accessibility::History().size();
-        Tap(KeyToward(head, *grid().snakeHead->snakePositions.at(1)));
+        Tap(KeyToward(head, grid().Rules().Entry(1)));
         EXPECT_TRUE(SaidSince(start, c.blocked)) << Last();
     }
     engine::Localization::SetLanguage("en");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "game/snake/snake.hpp"
 #include "game/snake/snake_cells.hpp"
 #include "game/ui/pop_up_text.hpp"
+#include "tests/board/board_positions.hpp"
 #include "tests/flow/flow_fixture.hpp"
 
 namespace inkworm {
@@ -159,38 +161,17 @@ TEST_F(LevelCelebrationTest, AFailureMarksWhatIsWrongBeforeItsMessageAndTheResta
                          Case{"a segment on a wrong colour", false, true}}) {
         SCOPED_TRACE(c.name);
         endedAt = restartAt = -1;
+        // Reached by moves: the head boxed in with cells left, or a painted board with
+        // segments on wrong colours.
         StartLevel(5);
-        glm::vec2 expected{-1, -1};
-        GridCell* last = nullptr;
-        for (std::int32_t x = 0; x < grid().Width(); ++x)
-            for (std::int32_t y = 0; y < grid().Height(); ++y)
-                if (GridCell* cell = grid().CellAt(x, y)) {
-                    cell->SetState(CellState::Full);
-                    last = cell;
-                }
-        ASSERT_NE(last, nullptr);
-        const glm::vec2 lastSquare = glm::vec2(last->gameObject().position());
-        if (c.leaveOneEmpty) {
-            last->SetState(CellState::Empty);
-            expected = lastSquare;
-        }
-        // Every segment rests on its colour, but for one that rests on another.
-        for (SnakeCells* segment : grid().snakeHead->snakeBodyPartList)
-            for (std::int32_t x = 0; x < grid().Width(); ++x)
-                for (std::int32_t y = 0; y < grid().Height(); ++y)
-                    if (GridCell* cell = grid().CellAt(x, y);
-                        cell && cell->typeNumber == segment->typeNumber)
-                        segment->movePositions = {glm::vec3(x, y, 0)};
-        if (c.wrongColour) {
-            SnakeCells& first = *grid().snakeHead->snakeBodyPartList.front();
-            for (std::int32_t x = 0; x < grid().Width(); ++x)
-                for (std::int32_t y = 0; y < grid().Height(); ++y)
-                    if (GridCell* cell = grid().CellAt(x, y);
-                        cell && cell->typeNumber != first.typeNumber) {
-                        first.movePositions = {glm::vec3(x, y, 0)};
-                        expected = {x, y};
-                    }
-        }
+        ASSERT_TRUE(c.leaveOneEmpty ? testing::PlayToStuck(grid())
+                                    : testing::PlayToWrongColours(grid()));
+        const rules::Verdict verdict = grid().Rules().Judge();
+        std::vector<glm::vec2> expected;
+        for (const Square& at : verdict.cells) expected.emplace_back(at[0], at[1]);
+        for (std::size_t k : verdict.segments)
+            expected.emplace_back(grid().Rules().Entry(k)[0], grid().Rules().Entry(k)[1]);
+        ASSERT_FALSE(expected.empty());
         ActionController::MoveWasStopped.Raise();
         ASSERT_GE(endedAt, 0);
         ASSERT_FALSE(won);
@@ -201,8 +182,10 @@ TEST_F(LevelCelebrationTest, AFailureMarksWhatIsWrongBeforeItsMessageAndTheResta
         for (auto* sprite : engine::FindObjectsOfType<engine::Sprite>())
             if (sprite->gameObject().name() == "Mark")
                 marks.push_back(glm::vec2(sprite->gameObject().position()));
-        ASSERT_EQ(marks.size(), 1u);
-        EXPECT_EQ(marks[0], expected);
+        auto order = [](glm::vec2 a, glm::vec2 b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
+        std::sort(marks.begin(), marks.end(), order);
+        std::sort(expected.begin(), expected.end(), order);
+        EXPECT_EQ(marks, expected);
         ASSERT_NE(Message(), nullptr);
         EXPECT_FALSE(Message()->activeInHierarchy());
         double textAt = -1, marksGoneAt = -1;

@@ -1,14 +1,16 @@
-// hint_playback_test.cpp: the hint on fixed and generated levels: the first quarter of the
-// solution walk played for the player, input handed back, and a state that the rest of the
-// walk, the tail's undo and the judgement take up as if the player had dragged the snake.
-#include "game/board/hint_playback.hpp"
+// hint_playback_test.cpp: the hint on fixed and generated levels: a quarter of the way to a win
+// played for the player from where the snake stands (backing out first what cannot win), more
+// with each further hint, input handed back, and a state that the rest of the walk, the tail's
+// undo and the judgement take up as if the player had dragged the snake.
+#include "game/snake/hint_playback.hpp"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "game/board/hint_starter.hpp"
 #include "game/levels/level_builder.hpp"
+#include "game/rules/level_position.hpp"
+#include "game/snake/hint_starter.hpp"
 #include "tests/board/board_scene.hpp"
 
 namespace inkworm::testing {
@@ -39,7 +41,8 @@ class HintTest : public ::testing::Test {
         b().Build(LevelBuilder::levelFor(number));
         start.clear();
         for (const LocationPtr& l : *b().level->snake) start.push_back(l->Vector);
-        walk = SolutionWalkOf(*b().level->snake);
+        walk.clear();
+        for (const Square& w : rules::SolutionWalk(*b().level->snake)) walk.push_back({w[0], w[1]});
         n = static_cast<int>(start.size());
         k = HintLength(n);
         ActionController::PauseGame.Add(this, "log", [this](bool p) { events << (p ? 'T' : 'F'); });
@@ -64,13 +67,10 @@ class HintTest : public ::testing::Test {
         return c && c->State() == CellState::Full;
     }
     void ExpectJudgedWon() {
-        EXPECT_TRUE(b().grid->checkCellsNearSnake(-1) && b().grid->checkCellsNearSnake(1))
-            << b().State();
-        EXPECT_TRUE(b().grid->IsFullGrid()) << b().State();
-        EXPECT_TRUE(b().grid->checkSolution()) << b().State();
+        EXPECT_EQ(b().grid->Rules().Judge().outcome, rules::Outcome::Won) << b().State();
     }
 
-    // A fresh scene per level: the hint runs once per scene.
+    // A fresh scene per level: each counts its own hints.
     std::unique_ptr<BoardScene> scene = std::make_unique<BoardScene>();
     BoardScene& b() const { return *scene; }
     std::vector<Vec2i> start, walk;
@@ -95,25 +95,20 @@ TEST_F(HintTest, PlaysTheFirstQuarterOfTheWalkAndTheRestOfTheWalkWins) {
         EXPECT_EQ(events.str(), "TSFE");
 
         // The head on walk square k - 1, every entry where a drag there would have put it,
-        // each body entry still the segment's own square.
+        // each body segment on its entry.
         for (int j = 0; j < n; ++j) {
             const Vec2i v = Path(n - 1 - j + k);
             EXPECT_EQ(b().Entry(static_cast<std::size_t>(j)), (Square{v.x, v.y}))
                 << j << b().State();
-            if (j > 0) {
-                EXPECT_EQ(b().snake->snakePositions[static_cast<std::size_t>(j)],
-                          b().snake->snakeBodyPartList[static_cast<std::size_t>(j - 1)]
-                              ->m_gridCoordinates);
-            }
+            if (j > 0) Near(b().SegmentPos(static_cast<std::size_t>(j - 1)), At(v), b().State());
         }
         Near(b().HeadPos(), At(walk[static_cast<std::size_t>(k - 1)]), b().State());
-        EXPECT_EQ(b().snake->dragLocation, b().snake->m_gridCoordinates);
         for (int j = 0; j < n; ++j)
             EXPECT_EQ(Full(walk[static_cast<std::size_t>(j)]), j < k) << "walk square " << j;
         EXPECT_TRUE(Full(start[0]));
         EXPECT_EQ(b().PaintedCount(), k + 1);
-        // Once per scene, and never on a snake that has moved.
-        EXPECT_FALSE(HintStarter::CanStart(*b().grid));
+        // Another may follow.
+        EXPECT_TRUE(HintStarter::CanStart(*b().grid));
 
         b().Press(b().HeadPos());
         std::vector<glm::vec2> rest;
@@ -157,29 +152,47 @@ TEST_F(HintTest, TheTailUndoesTheHintBackToTheStart) {
     }
 }
 
-TEST_F(HintTest, DoesNotStartOnAMovedSnake) {
+TEST_F(HintTest, GoesOnFromAHalfPlayedPositionAndEachFurtherHintShowsMore) {
     Build(40);
+    ASSERT_GE(n, 8);
+    // Half the walk played by hand and let go: the hint goes on from there, nothing undone.
+    const int half = n / 2;
     b().Press(b().HeadPos());
-    b().Walk({At(walk[0])});
+    std::vector<glm::vec2> first;
+    for (int j = 0; j < half; ++j) first.push_back(At(walk[static_cast<std::size_t>(j)]));
+    b().Walk(first);
     b().Release();
     b().Settle();
-    EXPECT_FALSE(HintStarter::CanStart(*b().grid));
-    EXPECT_FALSE(HintStarter::TryStart(*b().grid));
-    b().h.Seconds(1);
-    EXPECT_EQ(events.str().find('S'), std::string::npos);
+    const int painted = b().PaintedCount();
+    ASSERT_TRUE(PlayHint()) << b().State();
+    Near(b().HeadPos(), At(walk[static_cast<std::size_t>(half + k - 1)]), b().State());
+    EXPECT_EQ(b().PaintedCount(), painted + k);
+    // The second hint of the level shows two quarters, as far as the walk goes.
+    events.str("");
+    ASSERT_TRUE(PlayHint()) << b().State();
+    const int reached = std::min(n, half + k + 2 * k);
+    Near(b().HeadPos(), At(walk[static_cast<std::size_t>(reached - 1)]), b().State());
 }
 
-TEST_F(HintTest, StopsShortOfASquareTheHeadCannotEnter) {
-    // A hand-drawn level carries no walk: every destination is (0, 0), which is not beside the
-    // head, so the hint moves nothing and still hands input back.
+TEST_F(HintTest, BacksOutWhatCannotWinAndNoMoreThenShowsTheWay) {
+    // The playground: two rows of four over the corridor, entered upward at (0, 1). Up, right,
+    // up leaves the head on (1, 2) between the corner (0, 2) and the rest of the board: only
+    // backing out one square saves the level.
     b().Build(Playground());
-    ActionController::PauseGame.Add(this, "log", [this](bool p) { events << (p ? 'T' : 'F'); });
     ActionController::HintEnded.Add(this, "log", [this] { events << 'E'; });
-    EXPECT_EQ(PlanHint(*b().grid).numberOfDeletedCells, 0);
+    b().Press(b().HeadPos());
+    b().Walk({{0, 1}, {1, 1}, {1, 2}});
+    b().Release();
+    b().Settle();
+    ASSERT_EQ(b().Entry(0), (Square{1, 2})) << b().State();
+    ASSERT_FALSE(rules::FindSolution(b().grid->Rules(), 100000));
+    const rules::HintPlan plan = PlanHint(*b().grid);
+    EXPECT_EQ(plan.backSteps, 1u);
     ASSERT_TRUE(PlayHint()) << b().State();
-    EXPECT_EQ(events.str(), "TFE");
-    Near(b().HeadPos(), {0, 0}, b().State());
-    EXPECT_EQ(b().PaintedCount(), 0);
+    // Backed out to (1, 1), then one square (a quarter of four) on the way that wins.
+    EXPECT_EQ(b().Entry(0), (Square{2, 1})) << b().State();
+    EXPECT_TRUE(rules::FindSolution(b().grid->Rules(), 100000)) << b().State();
+    EXPECT_EQ(b().grid->Rules().StepsTaken(), 3u) << b().State();
 }
 
 }  // namespace

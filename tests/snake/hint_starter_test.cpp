@@ -7,10 +7,11 @@
 #include "engine/render/camera.hpp"
 #include "engine/ui/rect_box.hpp"
 #include "game/board/grid.hpp"
-#include "game/board/hint_playback.hpp"
 #include "game/data/player_data.hpp"
 #include "game/flow/game_controller.hpp"
 #include "game/flow/scene_controller.hpp"
+#include "game/rules/level_position.hpp"
+#include "game/snake/hint_playback.hpp"
 #include "game/snake/snake.hpp"
 #include "game/snake/snake_cells.hpp"
 #include "game/ui/play_screen.hpp"
@@ -49,9 +50,11 @@ class HintButtonTest : public flow_test::FlowTest {
     }
     inkworm::Grid& grid() { return *GameController::Instance->grid; }
     inkworm::Snake& snake() { return *grid().snakeHead; }
-    std::vector<inkworm::Vec2i> Walk() { return inkworm::SolutionWalkOf(*grid().allSnakePos); }
+    std::vector<inkworm::Square> Walk() {
+        return inkworm::rules::SolutionWalk(*grid().allSnakePos);
+    }
     int K() { return inkworm::HintLength(static_cast<int>(grid().allSnakePos->size())); }
-    inkworm::Square Head() { return *snake().m_gridCoordinates; }
+    inkworm::Square Head() { return grid().Rules().Head(); }
     static inkworm::Square Sq(inkworm::Vec2i v) { return {v.x, v.y}; }
 
     void ClickHint() {
@@ -67,7 +70,7 @@ class HintButtonTest : public flow_test::FlowTest {
     }
     // Drags the head through the walk squares [from, to) and lets go.
     void DragHead(std::size_t from, std::size_t to) {
-        const std::vector<inkworm::Vec2i> walk = Walk();
+        const std::vector<inkworm::Square> walk = Walk();
         glm::vec2 at(snake().gameObject().position());
         auto screen = [](glm::vec2 w) {
             return glm::vec2(engine::Camera::main()->WorldToScreenPoint({w, 0}));
@@ -75,7 +78,7 @@ class HintButtonTest : public flow_test::FlowTest {
         h.platform.Press(screen(at));
         h.Step();
         for (std::size_t j = from; j < to; ++j) {
-            const glm::vec2 target{static_cast<float>(walk[j].x), static_cast<float>(walk[j].y)};
+            const glm::vec2 target{static_cast<float>(walk[j][0]), static_cast<float>(walk[j][1])};
             while (glm::distance(at, target) > 1e-4f) {
                 const float left = glm::distance(at, target);
                 at = left <= 0.2f ? target : at + (target - at) * (0.2f / left);
@@ -101,34 +104,31 @@ TEST_F(HintButtonTest, OnAnUnmovedSnakeTheButtonHintsInPlace) {
     ASSERT_TRUE(StepUntil([this] { return ended == 1; }));
     EXPECT_EQ(started, 1);
     EXPECT_EQ(loads, loadsBefore);
-    EXPECT_EQ(Head(), Sq(Walk()[static_cast<std::size_t>(K() - 1)]));
+    EXPECT_EQ(Head(), (Walk()[static_cast<std::size_t>(K() - 1)]));
 }
 
-TEST_F(HintButtonTest, AfterAMoveTheButtonRestartsAndEveryStartHintsUntilTheWin) {
+TEST_F(HintButtonTest, AfterAMoveTheButtonHintsFromThereAndEveryStartHintsUntilTheWin) {
     StartLevel(40);
     DragHead(0, 1);
     h.Seconds(0.5);
-    ASSERT_EQ(Head(), Sq(Walk()[0]));
+    ASSERT_EQ(Head(), (Walk()[0]));
     const int loadsBefore = loads;
     ClickHint();
-    EXPECT_EQ(started, 0);  // nothing plays over a moved snake
     EXPECT_TRUE(PlayerData::IsHint());
-    ASSERT_TRUE(StepUntil([&] { return loads == loadsBefore + 1; }));
-    h.Step();
-
-    // The reloaded level plays the hint by itself, once.
+    // No reload: the hint goes on from the square the player reached.
     ASSERT_TRUE(StepUntil([this] { return ended == 1; }));
     EXPECT_EQ(started, 1);
+    EXPECT_EQ(loads, loadsBefore);
     const std::size_t k = static_cast<std::size_t>(K());
-    EXPECT_EQ(Head(), Sq(Walk()[k - 1]));
+    EXPECT_EQ(Head(), (Walk()[k]));
     h.Seconds(3);
     EXPECT_EQ(started, 1);
 
-    // Any restart replays it (a failed move raises the same RestartLevel).
+    // Any restart replays it from the start (a failed move raises the same RestartLevel).
     ActionController::RestartLevel.Raise(PlayerData::LevelNumber());
-    ASSERT_TRUE(StepUntil([&] { return loads == loadsBefore + 2; }));
+    ASSERT_TRUE(StepUntil([&] { return loads == loadsBefore + 1; }));
     ASSERT_TRUE(StepUntil([this] { return ended == 2; }));
-    EXPECT_EQ(Head(), Sq(Walk()[k - 1]));
+    EXPECT_EQ(Head(), (Walk()[k - 1]));
 
     // The player takes it from there; the win clears the wish and the next level starts plain.
     ActionController::LevelEnded.Add(this, "won", [this](int, bool win) { won = win; });
@@ -136,7 +136,7 @@ TEST_F(HintButtonTest, AfterAMoveTheButtonRestartsAndEveryStartHintsUntilTheWin)
     EXPECT_TRUE(won);
     EXPECT_FALSE(PlayerData::IsHint());
     EXPECT_EQ(PlayerData::LevelNumber(), 41);
-    ASSERT_TRUE(StepUntil([&] { return loads == loadsBefore + 3; }));
+    ASSERT_TRUE(StepUntil([&] { return loads == loadsBefore + 2; }));
     h.Seconds(3);
     EXPECT_EQ(started, 2);
 }
