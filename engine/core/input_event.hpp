@@ -23,6 +23,7 @@ enum class Key {
     S,
     D,
     Z,
+    H,  // the screen reader's "where is the head"
     // A game pad in its standard mapping; the left stick counts as the d-pad.
     PadA,
     PadB,

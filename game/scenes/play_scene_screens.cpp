@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/application.hpp"
+#include "engine/core/find.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/services/localization.hpp"
 #include "engine/ui/canvas.hpp"
@@ -182,6 +183,20 @@ void BuildHud(SceneObject& canvas) {
     hud.GetComponent<RectBox>()->safeArea = true;
     auto& screen = hud.AddComponent<PlayScreen>();
     PlayScreen* s = &screen;
+
+    // Over the header's place, seen by no one: the screen reader's button that says where the
+    // head stands (what the H key says), and a tap on the level number says it too.
+    SceneObject& where = Box("Where", hud, kTop, {560, 230}, {0, -40});
+    where.GetComponent<RectBox>()->pivot = {0.5f, 1};
+    where.GetComponent<RectBox>()->PinLandscape({0, 1}, {360, 230}, {30, -220});
+    Picture(where, "", {0, 0, 0, 0});
+    Clickable(
+        where, "Where",
+        [] {
+            if (auto* announcer = engine::FindObjectOfType<Announcer>()) announcer->SayWhere();
+        },
+        screen)
+        .accessibleName = T("a11y_where_button");
 
     SceneObject& header = Box("Header", hud, kTop, {560, 230}, {0, -40});
     header.GetComponent<RectBox>()->pivot = {0.5f, 1};

@@ -5,12 +5,15 @@
 
 #include "engine/core/find.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/input/input.hpp"
 #include "engine/services/accessibility.hpp"
 #include "engine/services/localization.hpp"
 #include "engine/ui/focus.hpp"
 #include "engine/ui/widgets.hpp"
 #include "game/board/grid.hpp"
 #include "game/events/action_controller.hpp"
+#include "game/snake/input_controller.hpp"
+#include "game/ui/board_reading.hpp"
 #include "game/ui/dialog.hpp"
 
 namespace inkworm {
@@ -81,6 +84,54 @@ std::string Announcer::DialogText(const std::string& dialogName) {
     return {};
 }
 
+std::string Announcer::ColorText(int color) {
+    return engine::Localization::Get(("a11y_color_" + std::to_string(color)).c_str());
+}
+
+std::string Announcer::WhereText(const BoardReading& board, bool withSnake) {
+    const auto square = [&](glm::ivec2 at) {
+        const BoardReading::Square s = board.At(at.x, at.y);
+        if (s.color <= 0) return engine::Localization::Get("a11y_wall");
+        return Format(s.painted ? "a11y_cell_painted" : "a11y_cell_free", {ColorText(s.color)});
+    };
+    std::string left;
+    const std::vector<int> counts = board.LeftToPaint();
+    for (std::size_t color = 1; color < counts.size(); ++color)
+        if (counts[color] > 0)
+            left += (left.empty() ? "" : ", ") + ColorText(static_cast<int>(color)) + " " +
+                    std::to_string(counts[color]);
+    std::string text =
+        Format("a11y_where",
+               {std::to_string(board.rows - board.head.y), std::to_string(board.head.x + 1),
+                ColorText(board.headColor), square(board.head + glm::ivec2(0, 1)),
+                square(board.head + glm::ivec2(1, 0)), square(board.head + glm::ivec2(0, -1)),
+                square(board.head + glm::ivec2(-1, 0)),
+                left.empty() ? engine::Localization::Get("a11y_all_painted")
+                             : Format("a11y_to_paint", {left})});
+    if (withSnake) {
+        std::string snake = ColorText(board.headColor);
+        for (int color : board.bodyColors) snake += ", " + ColorText(color);
+        text += " " + Format("a11y_snake", {snake});
+    }
+    return text;
+}
+
+void Announcer::SayWhere() {
+    if (!grid_) return;
+    const BoardReading board = ReadBoard(*grid_);
+    if (board.columns <= 0) return;
+    lastHead_ = board.head;
+    engine::Accessibility::Announce(WhereText(board, true));
+}
+
+void Announcer::AnnounceWhereIfMoved() {
+    if (!grid_) return;
+    const BoardReading board = ReadBoard(*grid_);
+    if (board.columns <= 0 || board.head == lastHead_) return;
+    lastHead_ = board.head;
+    engine::Accessibility::Announce(WhereText(board, false));
+}
+
 void Announcer::Awake() {
     engine::Accessibility::SetSurfaceLabel(engine::Localization::Get("a11y_canvas"));
     ActionController::LoadLevel.Add(this, &Announcer::OnLoadLevel);
@@ -102,6 +153,10 @@ void Announcer::OnLoadLevel(int levelNumber) {
     if (!grid_) return;
     lastPainted_ = PaintedCount(*grid_);
     engine::Accessibility::Announce(LevelText(levelNumber, *grid_));
+    const BoardReading board = ReadBoard(*grid_);
+    if (board.columns <= 0) return;
+    lastHead_ = board.head;
+    engine::Accessibility::Announce(WhereText(board, true));
 }
 
 void Announcer::AnnouncePainted() {
@@ -115,6 +170,7 @@ void Announcer::AnnouncePainted() {
 // Before the verdict's message: the judgement runs in a later handler of the same event.
 void Announcer::OnMoveWasStopped() {
     AnnouncePainted();
+    AnnounceWhereIfMoved();
 }
 
 void Announcer::OnMoveWasRefused(bool, int, int) {
@@ -125,12 +181,16 @@ void Announcer::OnDialogOpened(const std::string& name) {
     engine::Accessibility::Announce(DialogText(name));
 }
 
-// Tail moves and squares painted mid-drag change the count without a stopped move.
+// Tail moves and squares painted mid-drag change the count without a stopped move; where the
+// head stands is told once the snake is let go, not square by square under a finger.
 void Announcer::Update() {
+    if (engine::Input::KeyDown(engine::Key::H)) SayWhere();
     // The count can only have moved if some cell's state did.
     if (GridCell::StateChanges() == seenStateChanges_) return;
     seenStateChanges_ = GridCell::StateChanges();
     AnnouncePainted();
+    const InputController* input = engine::FindObjectOfType<InputController>();
+    if (!input || !input->draggedFigure) AnnounceWhereIfMoved();
 }
 
 }  // namespace inkworm

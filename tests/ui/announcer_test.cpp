@@ -1,7 +1,8 @@
 // announcer_test.cpp: the play scene as a screen reader hears it, played from the keyboard
 // alone: the level's size when it starts, the painted count after each key move, "blocked" for
-// a refused one, the verdict's message, a dialog with its buttons when Tab and Enter open it,
-// and the pad's B closing it. The words come from the language tables.
+// a refused one, where the head stands and what is beside it, the verdict's message, a dialog
+// with its buttons when Tab and Enter open it, and the pad's B closing it. The words come from
+// the language tables.
 #include "game/ui/announcer.hpp"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/find.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/services/accessibility.hpp"
+#include "engine/ui/widgets.hpp"
 #include "game/board/grid.hpp"
 #include "game/data/player_data.hpp"
 #include "game/flow/game_controller.hpp"
@@ -108,6 +111,52 @@ TEST_F(AnnouncerTest, AKeyboardWinIsHeardSquareBySquareUpToTheVerdict) {
         if (c == '\n') c = ' ';
     EXPECT_EQ(Last(), shown) << "the win's message comes last";
     EXPECT_TRUE(StepUntil([] { return PlayerData::LevelNumber() == 3; }, 1));
+}
+
+// Where the head stands, in words: on level 1 (head on the bottom-left square, a yellow
+// triangle; a light blue square right of it, a yellow triangle above that), at the start with
+// the snake's colours, after a head move and after the tail backs it out again, and on request
+// by the H key and by the play screen's mirrored button; in every language.
+TEST_F(AnnouncerTest, WhereTheHeadStandsIsHeardAtTheStartAfterEveryMoveAndOnRequest) {
+    Start(1);
+    const std::string atStart =
+        "Head at row 2, column 1: yellow triangle. Up: no cell. Right: free light blue square. "
+        "Down: no cell. Left: no cell. Left to paint: light blue square 1, yellow triangle 2.";
+    const std::string snake = " Snake from the head: yellow triangle, light blue square.";
+    EXPECT_TRUE(SaidSince(0, atStart + snake));
+
+    std::size_t before = Accessibility::History().size();
+    Tap(Key::Right);
+    EXPECT_TRUE(SaidSince(before,
+                          "Head at row 2, column 2: yellow triangle. Up: free yellow "
+                          "triangle. Right: no cell. Down: no cell. Left: painted yellow "
+                          "triangle. Left to paint: yellow triangle 1."));
+    // Backed out, the head's own square stays painted, as the head's square always is at rest.
+    const std::string backAgain =
+        "Head at row 2, column 1: yellow triangle. Up: no cell. Right: free light blue square. "
+        "Down: no cell. Left: no cell. Left to paint: light blue square 1, yellow triangle 1.";
+    before = Accessibility::History().size();
+    Tap(Key::Backspace);
+    EXPECT_TRUE(SaidSince(before, backAgain)) << Last();
+
+    Tap(Key::H);
+    EXPECT_EQ(Last(), backAgain + snake);
+    Accessibility::ClearHistory();
+    engine::SceneObject* where = engine::FindObject("Where");
+    ASSERT_NE(where, nullptr);
+    where->GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(Last(), backAgain + snake);
+
+    for (const char* language : {"de", "ru"}) {
+        Start(1, language);
+        Tap(Key::H);
+        EXPECT_EQ(Last().rfind(language == std::string("de") ? "Kopf in Reihe 2, Spalte 1: "
+                                                             : "Голова: ряд 2, столбец 1, ",
+                               0),
+                  0u)
+            << Last();
+        EXPECT_NE(Last().find(Announcer::ColorText(3)), std::string::npos);
+    }
 }
 
 // Squares painted while the head is still held are heard as they are painted, not only when

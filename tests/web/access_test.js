@@ -92,10 +92,19 @@ async function main() {
 
     // Level 1: the head on (0, 0) at the board's left edge. Left is refused; right, then up
     // (as W), win. Each key waits for what the one before it said.
+    // The live region keeps its newest lines only: what is new is what follows the longest
+    // run of the lines before that it still starts with.
+    const newSince = (before, now) => {
+      for (let k = Math.min(before.length, now.length); k > 0; --k) {
+        if (before.slice(before.length - k).every((t, i) => t === now[i])) return now.slice(k);
+      }
+      return now;
+    };
     const heardAfter = async (key, test, what) => {
-      const before = (await announcements(cdp)).length;
+      const before = await announcements(cdp);
       await page.keyboard.press(key);
-      return until(async () => (await announcements(cdp)).slice(before).find(test) || null, what);
+      return until(async () => newSince(before, await announcements(cdp)).find(test) || null,
+                   what);
     };
     const paintedOf = (t) => /^painted (\d+) of (\d+)$/.exec(t);
     await heardAfter('ArrowLeft', (t) => t === 'blocked', 'a refused key move is announced as blocked');

@@ -108,6 +108,9 @@ bool MapKey(int glfwKey, Key& key) {
         case GLFW_KEY_Z:
             key = Key::Z;
             return true;
+        case GLFW_KEY_H:
+            key = Key::H;
+            return true;
         default:
             return false;
     }

@@ -102,6 +102,7 @@ bool MapKey(const char* code, Key& key) {
         {"Tab", Key::Tab},       {"ShiftLeft", Key::Shift}, {"ShiftRight", Key::Shift},
         {"KeyW", Key::W},        {"KeyA", Key::A},          {"KeyS", Key::S},
         {"KeyD", Key::D},        {"KeyZ", Key::Z},          {"NumpadEnter", Key::Enter},
+        {"KeyH", Key::H},
     };
     for (const Entry& e : kKeys) {
         if (std::string_view(code) == e.code) {
