@@ -415,26 +415,28 @@ void BuildScreens() {
         // column at the left and its rows beside them, all as far below the title: in one
         // column when they are about as tall as the switches, else in two columns of rows
         // made taller to end with the switches, so no half of the panel stands empty.
-        constexpr float kTopRoom = 250, kSide = (kMenuWidth - kListWidth) / 2, kGap = 30;
-        constexpr float kRowWidth = 560, kSwitchesHeight = 2 * 280 + kGap;
+        // The panel's height is what a turned phone leaves it: the screen's 1080 less the
+        // panel's slide of 80 at each end and a notch's inset.
+        constexpr float kTopRoom = 195, kBottomRoom = 50, kSide = (kMenuWidth - kListWidth) / 2;
+        constexpr float kGap = 30, kRowGap = 20, kRowWidth = 560;
+        constexpr float kSwitchesHeight = 2 * 280 + kGap, kRoom = 615;
         std::vector<SceneObject*> items;
         for (SceneObject* item : list.children())
             if (item->activeSelf()) items.push_back(item);
         const auto heightOf = [&](int rows, float rowHeight) {
-            return static_cast<float>(rows) * rowHeight +
-                   static_cast<float>(rows - 1) * column.spacing;
+            return static_cast<float>(rows) * rowHeight + static_cast<float>(rows - 1) * kRowGap;
         };
         const int count = static_cast<int>(items.size());
-        const int columns = heightOf(count, kRow) <= kSwitchesHeight + kRow ? 1 : 2;
+        const int columns = heightOf(count, kRow) <= kRoom ? 1 : 2;
         const int perColumn = (count + columns - 1) / columns;
         const float rowHeight =
-            std::max(kRow, (kSwitchesHeight - static_cast<float>(perColumn - 1) * column.spacing) /
+            std::max(kRow, (kSwitchesHeight - static_cast<float>(perColumn - 1) * kRowGap) /
                                static_cast<float>(perColumn));
         const float listHeight = heightOf(perColumn, rowHeight);
         const float listWidth =
             static_cast<float>(columns) * kRowWidth + static_cast<float>(columns - 1) * kGap;
         const float wide = kSide + 300 + kSide + listWidth + kSide;
-        const float tall = kTopRoom + std::max(kSwitchesHeight, listHeight) + 60;
+        const float tall = kTopRoom + std::max(kSwitchesHeight, listHeight) + kBottomRoom;
         menu.panel->GetComponent<RectBox>()->PinLandscape(kCentre, {wide, tall});
         menu.panel->GetComponent<UiImage>()->landscapeTexture =
             PanelTexture(static_cast<int>(wide), static_cast<int>(tall), 64);
@@ -443,6 +445,8 @@ void BuildScreens() {
             o->GetComponent<RectBox>()->landscape =
                 RectBox::Placement{kTop, kTop, {0.5f, 1}, size, at};
         };
+        // The title rises toward the panel's top edge, level with the close cross.
+        place(menu.panel->FindChild("Title"), {wide - 280, 110}, {0, -40});
         place(menu.panel->FindChild("Menu_Sound"), {300, 280}, {switchX, -kTopRoom});
         place(menu.panel->FindChild("Menu_Vibration"), {300, 280},
               {switchX, -kTopRoom - 280 - kGap});
@@ -455,7 +459,7 @@ void BuildScreens() {
                                    {0, 1},
                                    {0, 1},
                                    {kRowWidth, rowHeight},
-                                   {col * (kRowWidth + kGap), -row * (rowHeight + column.spacing)}};
+                                   {col * (kRowWidth + kGap), -row * (rowHeight + kRowGap)}};
             items[i]->GetComponent<UiImage>()->landscapeTexture =
                 PanelTexture(static_cast<int>(kRowWidth), static_cast<int>(rowHeight),
                              static_cast<int>(kRow / 2));

@@ -16,7 +16,8 @@ std::vector<int> BoardReading::LeftToPaint() const {
     std::vector<int> left;
     for (const Square& s : squares) {
         if (s.color <= 0 || s.painted) continue;
-        if (static_cast<int>(left.size()) <= s.color) left.resize(static_cast<std::size_t>(s.color) + 1);
+        if (static_cast<int>(left.size()) <= s.color)
+            left.resize(static_cast<std::size_t>(s.color) + 1);
         ++left[static_cast<std::size_t>(s.color)];
     }
     return left;

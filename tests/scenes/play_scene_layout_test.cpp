@@ -40,6 +40,7 @@ const Shape kShapes[] = {
     {"phone 360x640", {360, 640}, {}},
     {"phone 640x360", {640, 360}, {}},
     {"notched phone 390x844", {390, 844}, {0, 0, 47, 34}},
+    {"notched phone 844x390", {844, 390}, {47, 47, 0, 21}},
     {"desktop window 540x960", {540, 960}, {}},
 };
 constexpr float kLeastPixels = 12;
@@ -248,40 +249,54 @@ TEST_P(Layout, EveryTextKeepsTwelvePixelsAndFitsItsBox) {
     Dialog::CloseAllDialogs();
 }
 
-// Turned, the menu's title keeps clear of the switches and rows under it, and the panel ends a
-// margin below the lowest of them: no empty half.
+// With and without a quit row (the desktop has one, a page none): the menu's panel, its slide
+// done, stays inside the safe area; its title keeps clear of the switches and rows under it;
+// and the panel ends a margin below the lowest of them, turned below each of its columns: no
+// empty half.
 TEST_P(Layout, TheMenuUsesItsPanelUprightAndTurned) {
-    StartLevel(5);
-    Dialog::OpenDialog("Menu");
-    h.Seconds(0.6);
-    auto* menu = engine::FindObjectOfType<inkworm::MenuDialog>();
-    ASSERT_NE(menu, nullptr);
-    const Rect panel = FrameRect(menu->m_Dialog->GetComponent<engine::RectBox>()->frame());
-    const Rect title =
-        FrameRect(menu->m_Dialog->FindChild("Title")->GetComponent<engine::RectBox>()->frame());
-    const float unit = std::abs(menu->m_Dialog->GetComponent<engine::RectBox>()->frame().scale.y);
-    // The lowest of the rows and the lowest of the switches; turned, they stand side by side
-    // and each column must reach down to the panel's end.
-    float top = -1e9f, rowsBottom = 1e9f, switchesBottom = 1e9f;
-    for (auto* button : engine::FindObjectsOfType<engine::Button>()) {
-        bool inMenu = false;
-        for (engine::SceneObject* p = &button->gameObject(); p; p = p->parent())
-            inMenu = inMenu || p == menu->m_Dialog;
-        if (!inMenu || button->gameObject().name() == "Menu_Close") continue;
-        const Rect r = FrameRect(button->GetComponent<engine::RectBox>()->frame());
-        top = std::max(top, r.hi.y);
-        const bool row = button->gameObject().parent()->name() == "Actions";
-        float& bottom = row ? rowsBottom : switchesBottom;
-        bottom = std::min(bottom, r.lo.y);
+    const glm::vec2 screen(GetParam().shape.size);
+    const engine::ScreenInsets in = GetParam().shape.insets;
+    for (bool canQuit : {false, true}) {
+        SCOPED_TRACE(canQuit ? "with a quit row" : "without a quit row");
+        engine::PlatformFacts facts;
+        facts.canQuit = canQuit;
+        h.platform.SetFacts(facts);
+        StartLevel(5);
+        Dialog::OpenDialog("Menu");
+        h.Seconds(0.6);
+        auto* menu = engine::FindObjectOfType<inkworm::MenuDialog>();
+        ASSERT_NE(menu, nullptr);
+        const engine::UiFrame frame = menu->m_Dialog->GetComponent<engine::RectBox>()->frame();
+        const Rect panel = FrameRect(frame);
+        const float unit = std::abs(frame.scale.y);
+        EXPECT_TRUE(panel.lo.x >= in.left - 0.5f && panel.lo.y >= in.bottom - 0.5f &&
+                    panel.hi.x <= screen.x - in.right + 0.5f &&
+                    panel.hi.y <= screen.y - in.top + 0.5f)
+            << "the menu leaves the safe area: " << panel;
+        const Rect title =
+            FrameRect(menu->m_Dialog->FindChild("Title")->GetComponent<engine::RectBox>()->frame());
+        float top = -1e9f, rowsBottom = 1e9f, switchesBottom = 1e9f;
+        for (auto* button : engine::FindObjectsOfType<engine::Button>()) {
+            bool inMenu = false;
+            for (engine::SceneObject* p = &button->gameObject(); p; p = p->parent())
+                inMenu = inMenu || p == menu->m_Dialog;
+            if (!inMenu || button->gameObject().name() == "Menu_Close") continue;
+            const Rect r = FrameRect(button->GetComponent<engine::RectBox>()->frame());
+            top = std::max(top, r.hi.y);
+            const bool row = button->gameObject().parent()->name() == "Actions";
+            float& bottom = row ? rowsBottom : switchesBottom;
+            bottom = std::min(bottom, r.lo.y);
+        }
+        EXPECT_GE((title.lo.y - top) / unit, 39.5f) << "the title crowds the switches and rows";
+        EXPECT_LE((std::min(rowsBottom, switchesBottom) - panel.lo.y) / unit, 120)
+            << "the panel is empty below its rows";
+        if (screen.x > screen.y) {
+            EXPECT_LE((rowsBottom - panel.lo.y) / unit, 120) << "the rows' column ends early";
+            EXPECT_LE((switchesBottom - panel.lo.y) / unit, 120)
+                << "the switches' column ends early";
+        }
+        Dialog::CloseAllDialogs();
     }
-    EXPECT_GE((title.lo.y - top) / unit, 39.5f) << "the title crowds the switches and rows";
-    EXPECT_LE((std::min(rowsBottom, switchesBottom) - panel.lo.y) / unit, 120)
-        << "the panel is empty below its rows";
-    if (GetParam().shape.size.x > GetParam().shape.size.y) {
-        EXPECT_LE((rowsBottom - panel.lo.y) / unit, 120) << "the rows' column ends early";
-        EXPECT_LE((switchesBottom - panel.lo.y) / unit, 120) << "the switches' column ends early";
-    }
-    Dialog::CloseAllDialogs();
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndScreens, Layout, testing::ValuesIn(Cases()), Name);
