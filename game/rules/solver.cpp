@@ -95,7 +95,8 @@ class Search {
     std::vector<Square> walk_;
 };
 
-bool BeginsWith(const std::vector<Square>& path, std::size_t from, const std::vector<Square>& walk) {
+bool BeginsWith(const std::vector<Square>& path, std::size_t from,
+                const std::vector<Square>& walk) {
     if (path.size() - from > walk.size()) return false;
     return std::equal(path.begin() + static_cast<std::ptrdiff_t>(from), path.end(), walk.begin());
 }

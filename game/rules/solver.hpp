@@ -26,7 +26,6 @@ struct HintPlan {
 // begin it goes on along it; any other position goes on along a solution found from it, or is
 // backed out square by square until one is found (at the latest where its walk and the level's
 // part). An empty `ahead` means there is nothing to show.
-HintPlan PlanHint(const Position& p, const std::vector<Square>& walk,
-                  std::size_t budget = 20000);
+HintPlan PlanHint(const Position& p, const std::vector<Square>& walk, std::size_t budget = 20000);
 
 }  // namespace inkworm::rules

@@ -45,11 +45,12 @@ TEST(RulesHint, GoesOnFromWhereTheSnakeStands) {
     Position p = *StartPosition(*level->field, *level->snake);
     // Half the level's own walk played: the hint goes on with the rest, backing nothing out.
     const std::size_t half = walk.size() / 2;
-    for (std::size_t j = 0; j < half; ++j) ASSERT_TRUE(p.StepHead(Minus(walk[j], p.Head())).moved());
+    for (std::size_t j = 0; j < half; ++j)
+        ASSERT_TRUE(p.StepHead(Minus(walk[j], p.Head())).moved());
     const HintPlan plan = PlanHint(p, walk);
     EXPECT_EQ(plan.backSteps, 0u);
-    EXPECT_EQ(plan.ahead, std::vector<Square>(walk.begin() + static_cast<std::ptrdiff_t>(half),
-                                              walk.end()));
+    EXPECT_EQ(plan.ahead,
+              std::vector<Square>(walk.begin() + static_cast<std::ptrdiff_t>(half), walk.end()));
 }
 
 TEST(RulesHint, BacksOutOnlyAsFarAsTheLevelCannotBeSolved) {
