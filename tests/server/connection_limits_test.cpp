@@ -28,16 +28,7 @@ int StatusOf(const std::string& answer) {
 
 class ConnectionLimitsTest : public testing::Test {
   protected:
-    void SetUp() override {
-        std::string dir = (std::filesystem::temp_directory_path() / "inkworm-conn-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(dir.data()));
-        dir_ = dir;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::string Db() const { return "sqlite:" + (dir_ / "r.db").string(); }
+    std::string Db() const { return "sqlite:" + (dir_.path() / "r.db").string(); }
 
     // A connection from `from` that has been answered once, so the server holds it open.
     static std::unique_ptr<RawConnection> Held(std::uint16_t port, const std::string& from,
@@ -47,7 +38,7 @@ class ConnectionLimitsTest : public testing::Test {
         return c;
     }
 
-    std::filesystem::path dir_;
+    TempFolder dir_{"inkworm-conn"};
 };
 
 TEST_F(ConnectionLimitsTest, OneAddressIsHeldToItsShareAndOthersAreServed) {
@@ -116,25 +107,12 @@ TEST_F(ConnectionLimitsTest, NearTheBoundTheLongestIdleConnectionMakesRoom) {
 TEST_F(ConnectionLimitsTest, TheBoundFitsTheDescriptorLimitAndEveryoneIsAnswered) {
     // 128 descriptors in all, hard limit too: the default bound of 1000 cannot hold. The
     // server says what it can hold and serves within it.
-    auto child = Child::Start({"/bin/sh", "-c",
-                               "exec prlimit --nofile=128:128 -- \"$0\" serve --listen "
-                               "127.0.0.1:0 --db \"$1\" --address-limit off 2>&1",
-                               RankBinary(), Db()},
-                              true);
-    std::string lines;
-    std::uint16_t port = 0;
-    const std::string prefix = "inkworm-rank: listening on http://127.0.0.1:";
-    while (auto line = child->ReadLine(60s)) {
-        lines += *line + "\n";
-        if (line->rfind(prefix, 0) == 0) {
-            port = static_cast<std::uint16_t>(std::stoi(line->substr(prefix.size())));
-            break;
-        }
-    }
-    ASSERT_NE(port, 0) << lines;
-    EXPECT_NE(lines.find("open-file limit is 128: at most 32 connections (not 1000)"),
+    LoggedRankServer server(Db(), {"--address-limit", "off"},
+                            {"prlimit", "--nofile=128:128", "--"});
+    const auto port = server.port();
+    EXPECT_NE(server.log().find("open-file limit is 128: at most 32 connections (not 1000)"),
               std::string::npos)
-        << lines;
+        << server.log();
     // Five times the bound, more than the descriptors, from many addresses: every one is
     // answered, none left waiting.
     std::vector<std::unique_ptr<RawConnection>> held;

@@ -63,19 +63,11 @@ const std::string kHealth = "GET /v1/health HTTP/1.1\r\nHost: x\r\nConnection: c
 class HttpConformanceTest : public testing::Test {
   protected:
     void SetUp() override {
-        std::string dir = (std::filesystem::temp_directory_path() / "inkworm-http-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(dir.data()));
-        dir_ = dir;
-        std::ofstream(dir_ / "index.html") << "<!doctype html><title>game</title>";
+        std::ofstream(dir_.path() / "index.html") << "<!doctype html><title>game</title>";
         server_ = std::make_unique<RankServer>(
-            "sqlite:" + (dir_ / "r.db").string(),
-            std::vector<std::string>{"--web", dir_.string(), "--address-limit", "off",
+            "sqlite:" + (dir_.path() / "r.db").string(),
+            std::vector<std::string>{"--web", dir_.path().string(), "--address-limit", "off",
                                      "--player-limit", "off"});
-    }
-    void TearDown() override {
-        server_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
     // Sends `bytes` on one connection and reads until the server closes it.
     std::string Exchange(const std::string& bytes) {
@@ -88,7 +80,7 @@ class HttpConformanceTest : public testing::Test {
         return got;
     }
 
-    std::filesystem::path dir_;
+    TempFolder dir_{"inkworm-http"};
     std::unique_ptr<RankServer> server_;
 };
 

@@ -18,24 +18,14 @@ namespace fs = std::filesystem;
 
 class RankSqliteTest : public testing::Test {
   protected:
-    void SetUp() override {
-        std::string dir = (fs::temp_directory_path() / "inkworm-sqlite-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(dir.data()));
-        dir_ = dir;
-        file_ = (dir_ / "r.db").string();
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     std::uintmax_t WalBytes() const {
         std::error_code ec;
         const auto size = fs::file_size(file_ + "-wal", ec);
         return ec ? 0 : size;
     }
 
-    fs::path dir_;
-    std::string file_;
+    TempFolder dir_{"inkworm-sqlite"};
+    std::string file_ = (dir_.path() / "r.db").string();
 };
 
 TEST_F(RankSqliteTest, TheWalStaysUnderItsBoundWhileWritesNeverPause) {
@@ -71,38 +61,6 @@ TEST_F(RankSqliteTest, TheWalStaysUnderItsBoundWhileWritesNeverPause) {
     EXPECT_FALSE(fs::exists(file_ + "-shm"));
 }
 
-// The server's stderr and stdout on one pipe, so the test reads its log.
-struct LoggedServer {
-    std::unique_ptr<Child> child;
-    std::uint16_t port = 0;
-    std::string log;
-
-    explicit LoggedServer(const std::string& db) {
-        child = Child::Start({"/bin/sh", "-c",
-                              "exec \"$0\" serve --listen 127.0.0.1:0 --db \"$1\" --address-limit "
-                              "off --player-limit off --level-pace off 2>&1",
-                              RankBinary(), db},
-                             true);
-        const std::string prefix = "inkworm-rank: listening on http://127.0.0.1:";
-        while (auto line = child->ReadLine(60s)) {
-            log += *line + "\n";
-            if (line->rfind(prefix, 0) == 0) {
-                port = static_cast<std::uint16_t>(std::stoi(line->substr(prefix.size())));
-                return;
-            }
-        }
-    }
-    // Reads log lines until one holds `fragment` (or the server stops talking).
-    bool WaitForLog(const std::string& fragment) {
-        while (log.find(fragment) == std::string::npos) {
-            auto line = child->ReadLine(60s);
-            if (!line) return false;
-            log += *line + "\n";
-        }
-        return true;
-    }
-};
-
 int PostStatus(std::uint16_t port, int player, int level) {
     return Http(port, "POST", "/v1/progress", ProgressBody(PlayerId(player), level),
                 {{"Content-Type", "application/json"}})
@@ -126,17 +84,18 @@ TEST_F(RankSqliteTest, AFileDeletedOrReplacedUnderTheServerIsNoticedAndNeverCrea
          }},
     };
     for (const auto& c : cases) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        LoggedServer server("sqlite:" + file_);
-        ASSERT_NE(server.port, 0) << server.log;
-        for (int i = 0; i < 20; ++i) ASSERT_EQ(PostStatus(server.port, i, 5), 200) << c.what;
+        for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove_all(entry);
+        LoggedRankServer server("sqlite:" + file_, {"--address-limit", "off", "--player-limit",
+                                                    "off", "--level-pace", "off"});
+        for (int i = 0; i < 20; ++i) ASSERT_EQ(PostStatus(server.port(), i, 5), 200) << c.what;
         c.change(file_);
         // Nothing more is acknowledged: a 200 now would be a level nobody can read again.
-        for (int i = 0; i < 20; ++i) EXPECT_EQ(PostStatus(server.port, 100 + i, 5), 503) << c.what;
-        EXPECT_EQ(Http(server.port, "GET", "/v1/rank?player=" + PlayerId(1)).status, 503) << c.what;
+        for (int i = 0; i < 20; ++i)
+            EXPECT_EQ(PostStatus(server.port(), 100 + i, 5), 503) << c.what;
+        EXPECT_EQ(Http(server.port(), "GET", "/v1/rank?player=" + PlayerId(1)).status, 503)
+            << c.what;
         EXPECT_TRUE(server.WaitForLog("was removed or replaced while the server ran")) << c.what;
-        EXPECT_EQ(Http(server.port, "GET", "/v1/health").status, 503) << c.what;
+        EXPECT_EQ(Http(server.port(), "GET", "/v1/health").status, 503) << c.what;
         // The checkpoint's connection fails and tries again, by then without leave to create
         // the file: no database appears at the path, and the new file is left alone.
         EXPECT_TRUE(server.WaitForLog("store maintenance failed")) << c.what;
@@ -144,8 +103,8 @@ TEST_F(RankSqliteTest, AFileDeletedOrReplacedUnderTheServerIsNoticedAndNeverCrea
             EXPECT_FALSE(fs::exists(file_)) << "a database was created at the path";
         else
             EXPECT_EQ(fs::file_size(file_), 0u) << "the replacing file was written to";
-        server.child->Signal(SIGKILL);
-        server.child->Wait();
+        server.process().Signal(SIGKILL);
+        server.process().Wait();
     }
 }
 

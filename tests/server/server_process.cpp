@@ -211,16 +211,62 @@ std::string RankBinary() {
     return std::string(INKWORM_BIN_DIR) + "/inkworm-rank";
 }
 
+namespace {
+
+// The port of a server's "listening" line; 0 for any other line.
+std::uint16_t ListeningPort(const std::string& line) {
+    const std::string prefix = "inkworm-rank: listening on http://127.0.0.1:";
+    if (line.rfind(prefix, 0) != 0) return 0;
+    return static_cast<std::uint16_t>(std::stoi(line.substr(prefix.size())));
+}
+
+}  // namespace
+
 RankServer::RankServer(const std::string& db, const std::vector<std::string>& extra) {
     std::vector<std::string> argv{RankBinary(), "serve", "--listen", "127.0.0.1:0", "--db", db};
     argv.insert(argv.end(), extra.begin(), extra.end());
     child_ = Child::Start(argv, true);
     // Generous: a loaded machine may take a while to start a process; nothing waits on speed.
     auto line = child_->ReadLine(std::chrono::seconds(60));
-    const std::string prefix = "inkworm-rank: listening on http://127.0.0.1:";
-    if (!line || line->rfind(prefix, 0) != 0)
+    if (!line || (port_ = ListeningPort(*line)) == 0)
         throw std::runtime_error("inkworm-rank did not start: " + line.value_or("(no output)"));
-    port_ = static_cast<std::uint16_t>(std::stoi(line->substr(prefix.size())));
+}
+
+LoggedRankServer::LoggedRankServer(const std::string& db, const std::vector<std::string>& extra,
+                                   const std::vector<std::string>& wrapper) {
+    // sh joins stderr to stdout, then becomes the wrapper or the server itself.
+    std::vector<std::string> argv{"/bin/sh", "-c", "exec \"$@\" 2>&1", "sh"};
+    argv.insert(argv.end(), wrapper.begin(), wrapper.end());
+    for (const auto& a : {RankBinary(), std::string("serve"), std::string("--listen"),
+                          std::string("127.0.0.1:0"), std::string("--db"), db})
+        argv.push_back(a);
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    child_ = Child::Start(argv, true);
+    while (auto line = child_->ReadLine(std::chrono::seconds(60))) {
+        log_ += *line + "\n";
+        if ((port_ = ListeningPort(*line)) != 0) return;
+    }
+    throw std::runtime_error("inkworm-rank did not start: " + log_);
+}
+
+bool LoggedRankServer::WaitForLog(const std::string& fragment) {
+    while (log_.find(fragment) == std::string::npos) {
+        auto line = child_->ReadLine(std::chrono::seconds(60));
+        if (!line) return false;
+        log_ += *line + "\n";
+    }
+    return true;
+}
+
+TempFolder::TempFolder(const std::string& prefix) {
+    std::string dir = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (!mkdtemp(dir.data())) throw std::runtime_error("cannot make a temporary folder");
+    path_ = dir;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
 }
 
 std::string ProgressBody(const std::string& player, long long level) {

@@ -80,6 +80,37 @@ class RankServer {
     std::uint16_t port_ = 0;
 };
 
+// A running inkworm-rank whose log (stderr) arrives with its stdout, so a test can read it;
+// `wrapper` runs it (e.g. {"prlimit", "--nofile=128:128", "--"}).
+class LoggedRankServer {
+  public:
+    LoggedRankServer(const std::string& db, const std::vector<std::string>& extra,
+                     const std::vector<std::string>& wrapper = {});
+    std::uint16_t port() const { return port_; }
+    Child& process() { return *child_; }
+    const std::string& log() const { return log_; }
+    // Reads log lines until one holds `fragment`; false when the server stops talking first.
+    bool WaitForLog(const std::string& fragment);
+
+  private:
+    std::unique_ptr<Child> child_;
+    std::uint16_t port_ = 0;
+    std::string log_;
+};
+
+// A fresh folder in the temporary directory, removed with all it holds when destroyed.
+class TempFolder {
+  public:
+    explicit TempFolder(const std::string& prefix = "inkworm-rank");
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
 // A signed progress body.
 std::string ProgressBody(const std::string& player, long long level);
 // A player id made from a number (32 hex digits).
