@@ -183,10 +183,12 @@ std::unique_ptr<RankStore> OpenSqliteStore(const std::string& file, int readers)
         return connection;
     };
     // The writer never checkpoints but past the WAL's bound: a commit then costs one sync of
-    // the WAL and nothing more, and a checkpoint beside it moves the WAL into the file.
+    // the WAL and nothing more, and a checkpoint beside it moves the WAL into the file. Every
+    // 50 ms, so that what is left for the writer's restart is small (without the restart the
+    // WAL passed 150 MB in 10 s of posts, and the p99 at 80% of the peak was worse still).
     auto checkpoint = [](SqlConnection& c) { c.Query("PRAGMA wal_checkpoint(PASSIVE)"); };
     return std::make_unique<RankStore>(std::move(factory), readers, "BEGIN IMMEDIATE", false,
-                                       std::string{}, checkpoint);
+                                       std::string{}, checkpoint, std::chrono::milliseconds(50));
 }
 
 }  // namespace inkworm::rank
