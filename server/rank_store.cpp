@@ -11,17 +11,13 @@
 #include "server/log_limiter.hpp"
 
 namespace inkworm::rank {
-namespace {
-
-std::int64_t ToInt(const std::string& text) {
+std::int64_t DatabaseNumber(const std::string& text) {
     std::int64_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size())
         throw std::runtime_error("the database returned a number that is not one: " + text);
     return value;
 }
-
-}  // namespace
 
 const char* const kSchemaSql[] = {
     "CREATE TABLE IF NOT EXISTS players ("
@@ -158,7 +154,7 @@ std::optional<std::int32_t> RankStore::LevelOf(const std::string& player) {
     SqlConnection::Rows rows = reader->Run(Statement::PlayerLevel, {player});
     ReturnReader(std::move(reader));
     if (rows.empty()) return std::nullopt;
-    return static_cast<std::int32_t>(ToInt(rows[0][0]));
+    return static_cast<std::int32_t>(DatabaseNumber(rows[0][0]));
 }
 
 std::map<std::string, std::int32_t> RankStore::LevelsOf(const std::vector<std::string>& players) {
@@ -173,7 +169,7 @@ std::map<std::string, std::int32_t> RankStore::LevelsOf(const std::vector<std::s
     SqlConnection::Rows rows = reader->Run(Statement::PlayersLevels, {array});
     ReturnReader(std::move(reader));
     std::map<std::string, std::int32_t> levels;
-    for (const auto& row : rows) levels[row[0]] = static_cast<std::int32_t>(ToInt(row[1]));
+    for (const auto& row : rows) levels[row[0]] = static_cast<std::int32_t>(DatabaseNumber(row[1]));
     return levels;
 }
 
@@ -216,8 +212,8 @@ void RankStore::ApplyBatch(std::vector<LevelWrite>& writes, const LevelPace& pac
             auto rows = writer_->Run(Statement::PlayerForWrite, {w.player});
             std::optional<StoredLevel> stored;
             if (!rows.empty())
-                stored =
-                    StoredLevel{static_cast<std::int32_t>(ToInt(rows[0][0])), ToInt(rows[0][1])};
+                stored = StoredLevel{static_cast<std::int32_t>(DatabaseNumber(rows[0][0])),
+                                     DatabaseNumber(rows[0][1])};
             const StoredLevel next = NextStoredLevel(stored, w.requested, nowMs, pace);
             w.stored = next.level;
             if (stored && next.level == stored->level && next.pacedMs == stored->pacedMs) continue;
@@ -269,7 +265,8 @@ std::vector<std::pair<std::int32_t, std::int64_t>> RankStore::LoadCounts() {
     try {
         if (!writer_) writer_ = factory_();
         for (const auto& row : writer_->Run(Statement::AllLevelCounts, {}))
-            counts.emplace_back(static_cast<std::int32_t>(ToInt(row[0])), ToInt(row[1]));
+            counts.emplace_back(static_cast<std::int32_t>(DatabaseNumber(row[0])),
+                                DatabaseNumber(row[1]));
     } catch (...) {
         writer_.reset();  // a lost or timed-out connection: the next call opens afresh
         throw;
@@ -301,7 +298,7 @@ void RankStore::Seed(
         for (std::int64_t i = start; i < std::min(count, start + kChunk); ++i) {
             auto [id, level] = player(i);
             auto rows = writer_->Run(Statement::PlayerForWrite, {id});
-            if (!rows.empty()) --deltas[static_cast<std::int32_t>(ToInt(rows[0][0]))];
+            if (!rows.empty()) --deltas[static_cast<std::int32_t>(DatabaseNumber(rows[0][0]))];
             writer_->Run(Statement::UpsertPlayer, {id, std::to_string(level), "0"});
             ++deltas[level];
         }

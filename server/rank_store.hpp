@@ -36,6 +36,8 @@ enum class Statement {
     Count
 };
 const char* StatementSql(Statement statement);
+// A number the database returned as text; throws when it is not one.
+std::int64_t DatabaseNumber(const std::string& text);
 extern const char* const kPostgresWriteLevelsSql;
 // The tables and the index; every statement above runs against them.
 extern const char* const kSchemaSql[];

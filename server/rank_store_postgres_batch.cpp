@@ -93,14 +93,6 @@ SELECT 'c', NULL, level, players FROM counted
 
 namespace {
 
-std::int64_t Number(const std::string& text) {
-    std::int64_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        throw std::runtime_error("PostgreSQL returned a number that is not one: " + text);
-    return value;
-}
-
 // The shortest text that reads back as exactly `value`: the statement must do the pace's
 // arithmetic on the same double as NextStoredLevel.
 std::string ExactText(double value) {
@@ -161,17 +153,17 @@ void WritePostgresBatch(SqlConnection& writer, std::vector<LevelWrite>& writes,
         }
         for (const auto& row : rows) {
             if (row.at(0) == "c") {
-                if (Number(row.at(3)) <= 0)
-                    emptied.push_back(static_cast<std::int32_t>(Number(row.at(2))));
+                if (DatabaseNumber(row.at(3)) <= 0)
+                    emptied.push_back(static_cast<std::int32_t>(DatabaseNumber(row.at(2))));
                 continue;
             }
             const std::string& player = row.at(1);
-            const auto level = static_cast<std::int32_t>(Number(row.at(3)));
+            const auto level = static_cast<std::int32_t>(DatabaseNumber(row.at(3)));
             stored[player] = level;
             wanted.erase(player);
             if (row.at(2).empty()) {
                 ++levelDeltas[level];
-            } else if (const auto old = static_cast<std::int32_t>(Number(row.at(2)));
+            } else if (const auto old = static_cast<std::int32_t>(DatabaseNumber(row.at(2)));
                        old != level) {
                 --levelDeltas[old];
                 ++levelDeltas[level];

@@ -219,4 +219,9 @@ bool PostgresCluster::Promote() {
     return false;
 }
 
+std::string DatabaseOf(const std::string& url) {
+    const auto from = url.find(":///") + 4;
+    return url.substr(from, url.find('?') - from);
+}
+
 }  // namespace rank_test

@@ -57,4 +57,7 @@ class PostgresCluster {
     int databases_ = 0;
 };
 
+// The database a URL of NewDatabase names.
+std::string DatabaseOf(const std::string& url);
+
 }  // namespace rank_test

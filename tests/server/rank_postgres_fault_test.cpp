@@ -20,11 +20,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-std::string DatabaseOf(const std::string& url) {
-    const auto from = url.find(":///") + 4;
-    return url.substr(from, url.find('?') - from);
-}
-
 // Waits for `condition`, however slow the machine, up to a cap no healthy run comes near.
 template <typename Condition>
 bool WaitFor(Condition condition, std::chrono::seconds cap = 120s) {

@@ -23,11 +23,6 @@ using inkworm::rank::NextStoredLevel;
 using inkworm::rank::RankStore;
 using inkworm::rank::StoredLevel;
 
-std::string DatabaseOf(const std::string& url) {
-    const auto from = url.find(":///") + 4;
-    return url.substr(from, url.find('?') - from);
-}
-
 long long Number(const std::string& text) {
     return std::stoll(text);
 }
