@@ -122,6 +122,7 @@ TEST(PostgresFaults, APromotedStandbyHasEveryAcknowledgedLevel) {
 
     const auto ackedBefore = [&](long long n) { return acknowledged.load() >= n; };
     ASSERT_TRUE(WaitFor([&] { return ackedBefore(400); }));
+    const auto killed = Clock::now();
     primary->Kill();
     ASSERT_TRUE(standby->Promote());
     promotedNs = Clock::now().time_since_epoch().count();
@@ -141,7 +142,12 @@ TEST(PostgresFaults, APromotedStandbyHasEveryAcknowledgedLevel) {
         // not of this test (a busy machine may take longer).
         RecordProperty("server" + std::to_string(s) + "_first_ok_after_promotion_ms",
                        static_cast<int>(ms));
-        std::printf("server %zu: first 200 %lld ms after the promotion\n", s, ms);
+        const long long sinceKill =
+            (firstOkNs[s].load() - killed.time_since_epoch().count()) / 1000000;
+        RecordProperty("server" + std::to_string(s) + "_first_ok_after_kill_ms",
+                       static_cast<int>(sinceKill));
+        std::printf("server %zu: first 200 %lld ms after the promotion, %lld ms after the kill\n",
+                    s, ms, sinceKill);
     }
     std::map<std::string, long long> stored;
     for (const auto& row : standby->Query(database, "SELECT player, level FROM players"))

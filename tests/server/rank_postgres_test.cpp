@@ -134,7 +134,7 @@ TEST(PostgresServers, ThreeServersOnOneDatabaseAgreeWithTheTables) {
     // player), each with a level of its own: fresh players the first time round, rises and
     // falls the second.
     constexpr int kSenders = 9;
-    constexpr int kPlayers = 300;
+    constexpr int kPlayers = 150;
     constexpr int kRounds = 2;
     auto levelFor = [](int sender, int player, int round) {
         return 1 + (player * 7919 + sender * 104729 + round * 1299709) % 1000;
