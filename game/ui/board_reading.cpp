@@ -1,9 +1,8 @@
-// board_reading.cpp: the grid and the snake read into plain values for the spoken words.
+// board_reading.cpp: the board's rules position read into plain values for the spoken words.
 #include "game/ui/board_reading.hpp"
 
 #include "game/board/grid.hpp"
-#include "game/snake/snake.hpp"
-#include "game/snake/snake_cells.hpp"
+#include "game/rules/position.hpp"
 
 namespace inkworm {
 
@@ -25,20 +24,20 @@ std::vector<int> BoardReading::LeftToPaint() const {
 
 BoardReading ReadBoard(const Grid& grid) {
     BoardReading r;
-    const Snake* snake = grid.snakeHead;
-    if (!snake || !snake->m_gridCoordinates) return r;
-    r.columns = grid.Columns;
-    r.rows = grid.Rows;
+    const rules::Position& p = grid.Rules();
+    if (p.Length() == 0 || p.Width() <= 0 || p.Height() <= 0) return r;
+    r.columns = p.Width();
+    r.rows = p.Height();
     r.squares.resize(static_cast<std::size_t>(r.columns) * static_cast<std::size_t>(r.rows));
     for (int x = 0; x < r.columns; ++x)
-        for (int y = 0; y < r.rows; ++y)
-            if (const GridCell* c = grid.CellAt(x, y))
-                r.squares[static_cast<std::size_t>(x * r.rows + y)] = {
-                    c->typeNumber, c->State() == CellState::Full};
-    r.head = {(*snake->m_gridCoordinates)[0], (*snake->m_gridCoordinates)[1]};
-    if (snake->snakeCell) r.headColor = snake->snakeCell->typeNumber;
-    for (const SnakeCells* segment : snake->snakeBodyPartList)
-        r.bodyColors.push_back(segment ? segment->typeNumber : 0);
+        for (int y = 0; y < r.rows; ++y) {
+            const inkworm::Square s{x, y};
+            r.squares[static_cast<std::size_t>(x * r.rows + y)] = {p.CellColour(s), p.Painted(s)};
+        }
+    const inkworm::Square head = p.Head();
+    r.head = {head[0], head[1]};
+    r.headColor = p.SegmentColour(0);
+    for (std::size_t k = 1; k < p.Length(); ++k) r.bodyColors.push_back(p.SegmentColour(k));
     return r;
 }
 

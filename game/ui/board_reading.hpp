@@ -1,6 +1,6 @@
 // board_reading.hpp: the position as the screen reader tells it, read as plain values: the
 // board's squares (colour, painted), the head's square and the snake's colours. The one place
-// that reads the grid and the snake for the spoken words.
+// that reads the board's rules position for the spoken words.
 #pragma once
 
 #include <glm/glm.hpp>
