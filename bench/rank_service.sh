@@ -34,13 +34,22 @@ run() {
     >"$work/serve.out" 2>"$work/serve.err" &
   server=$!
   for _ in $(seq 600); do grep -q listening "$work/serve.out" 2>/dev/null && break; sleep 0.1; done
-  local url
+  local url sampler=""
   url=$(sed -n 's/^inkworm-rank: listening on //p' "$work/serve.out")
+  if [ "${db#sqlite:}" != "$db" ]; then
+    # The WAL's size every 100 ms while the runs last: its largest is printed at the end.
+    (while kill -0 "$server" 2>/dev/null; do
+      stat -c %s "${db#sqlite:}-wal" 2>/dev/null || true
+      sleep 0.1
+    done | sort -n | tail -n 1 >"$work/wal.max") &
+    sampler=$!
+  fi
   $(pin "${RANK_CLIENT_CPUS:-}") "$bin" bench --url "$url" --players "$players" \
     --seconds "$seconds" --connections "$connections" --threads 4 | tee "$work/$name.txt"
   kill "$server"
   wait "$server" 2>/dev/null || true
   server=""
+  [ -n "$sampler" ] && wait "$sampler" 2>/dev/null || true
 }
 
 echo "== SQLite ($players players)"
@@ -74,6 +83,9 @@ summary() {
       printf '\n'
     done
   done
+  if [ -s "$work/wal.max" ]; then
+    printf 'largest SQLite WAL during the runs: %s MB\n' "$(($(cat "$work/wal.max") / 1048576))"
+  fi
 }
 
 if [ -z "$pgbin" ]; then
