@@ -6,6 +6,8 @@
 # due (so a stall counts for every request it holds up). Ends with both stores side by side.
 # Usage: bench/rank_service.sh [players] [seconds] [path/to/inkworm-rank]   (not a ctest)
 # RANK_SERVER_CPUS, RANK_CLIENT_CPUS, RANK_DB_CPUS (taskset lists, e.g. 0-3) pin the parts.
+# RANK_STANDBY=1 adds a run on PostgreSQL with a synchronous standby (pg_basebackup), the
+# server given both hosts: what replication costs each commit.
 set -euo pipefail
 players=${1:-1000000}
 seconds=${2:-10}
@@ -18,8 +20,10 @@ work=$(mktemp -d /tmp/inkworm-rank-bench-XXXXXX)
 pin() { if [ -n "$1" ]; then echo "taskset -c $1"; fi; }
 server=""
 pg=""
+standby=""
 cleanup() {
   [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null || true
+  [ -n "$standby" ] && kill -QUIT "$standby" 2>/dev/null && wait "$standby" 2>/dev/null || true
   [ -n "$pg" ] && kill -QUIT "$pg" 2>/dev/null && wait "$pg" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -108,4 +112,30 @@ url="postgresql:///postgres?host=$work&user=inkworm"
 for _ in $(seq 600); do "$pgbin/pg_isready" -q -h "$work" && break; sleep 0.1; done
 "$bin" seed --db "$url" --players "$players"
 run "$url" postgresql
-summary sqlite postgresql
+if [ -z "${RANK_STANDBY:-}" ]; then
+  summary sqlite postgresql
+  exit 0
+fi
+
+echo "== PostgreSQL with a synchronous standby ($players players)"
+mkdir "$work/sb"
+[ "$(id -u)" -eq 0 ] && chown nobody "$work/sb"
+"${as[@]}" "$pgbin/pg_basebackup" -D "$work/sb/data" -h "$work" -U inkworm -X stream -R -c fast \
+  --no-sync
+$(pin "${RANK_DB_CPUS:-}") "${as[@]}" "$pgbin/postgres" -D "$work/sb/data" -k "$work/sb" \
+  -c listen_addresses= -c cluster_name=standby -c max_connections=200 -c shared_buffers=512MB \
+  >"$work/sb.log" 2>&1 &
+standby=$!
+psql=("$pgbin/psql" -X -q -t -A -h "$work" -U inkworm -d postgres)
+"${psql[@]}" -c "ALTER SYSTEM SET synchronous_standby_names = 'standby'" -c "SELECT pg_reload_conf()" \
+  >/dev/null
+for _ in $(seq 600); do
+  [ "$("${psql[@]}" -c "SELECT count(*) FROM pg_stat_replication WHERE sync_state = 'sync'")" = 1 ] &&
+    break
+  sleep 0.1
+done
+"${psql[@]}" -c "CREATE DATABASE replicated"
+url="postgresql:///replicated?host=$work,$work/sb&user=inkworm&target_session_attrs=read-write"
+"$bin" seed --db "$url" --players "$players"
+run "$url" postgresql-standby
+summary sqlite postgresql postgresql-standby
