@@ -194,9 +194,10 @@ std::unique_ptr<RankStore> OpenPostgresStore(const std::string& url, int readers
                                              std::chrono::milliseconds timeout) {
     auto store = std::make_unique<RankStore>([url, timeout] { return OpenPostgres(url, timeout); },
                                              readers, "BEGIN", true);
-    // Two batches at once: one runs its statement while the other waits for its commit to be
-    // flushed, and the commits share flushes.
-    store->SetBatchWriter(WritePostgresBatch, 2);
+    // Batches side by side: some run their statements while others wait for their commits to be
+    // flushed, and the commits share flushes. 1, 2 and 4 at once wrote 7,300, 11,100 and 12,300
+    // posts/s (bench/rank_service.sh, 1,000,000 players, on a loaded machine).
+    store->SetBatchWriter(WritePostgresBatch, 4);
     // A transaction id is a commit record to write, flush and replicate.
     store->SetCommitProbe("SELECT txid_current()");
     return store;
