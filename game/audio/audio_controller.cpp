@@ -25,7 +25,7 @@ void AudioController::Start() {
     ActionController::LevelEnded.Add(this, &AudioController::OnLevelEnded);
     ActionController::ChangeSoundsState.Add(this, &AudioController::OnSoundsStateChanged);
     ActionController::SnakeWasGrabbed.Add(this, &AudioController::OnSnakeWasGrabbed);
-    ActionController::FigureWasPuttedDown.Add(this, &AudioController::OnFigureWasPuttedDown);
+    ActionController::FigureWasPuttedDown.Add(this, &AudioController::OnHeadStepped);
     ActionController::TailWasMoved.Add(this, &AudioController::OnTailWasMoved);
     ActionController::MoveWasRefused.Add(this, &AudioController::OnMoveWasRefused);
 
@@ -37,7 +37,7 @@ void AudioController::OnDestroy() {
     ActionController::LevelEnded.Remove(this, &AudioController::OnLevelEnded);
     ActionController::ChangeSoundsState.Remove(this, &AudioController::OnSoundsStateChanged);
     ActionController::SnakeWasGrabbed.Remove(this, &AudioController::OnSnakeWasGrabbed);
-    ActionController::FigureWasPuttedDown.Remove(this, &AudioController::OnFigureWasPuttedDown);
+    ActionController::FigureWasPuttedDown.Remove(this, &AudioController::OnHeadStepped);
     ActionController::TailWasMoved.Remove(this, &AudioController::OnTailWasMoved);
     ActionController::MoveWasRefused.Remove(this, &AudioController::OnMoveWasRefused);
 }
@@ -88,7 +88,7 @@ void AudioController::OnSnakeWasGrabbed(bool) {
     PlaySound("Grab");
 }
 
-void AudioController::OnFigureWasPuttedDown() {
+void AudioController::OnHeadStepped() {
     if (m_Step) m_Step->SetClip(StepSoundName(stepsThisGrab_));
     ++stepsThisGrab_;
     PlaySound("Step");

@@ -57,7 +57,7 @@ class AudioController : public engine::Component {
     void OnButtonClick(const std::string& name);
     void OnLevelEnded(int levelNumber, bool isWin);
     void OnSnakeWasGrabbed(bool isHead);
-    void OnFigureWasPuttedDown();
+    void OnHeadStepped();
     void OnTailWasMoved();
     void OnMoveWasRefused(bool isHead, int x, int y);
 

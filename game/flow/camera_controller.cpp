@@ -22,14 +22,14 @@ void CameraController::Update() {
     engine::Camera* main = engine::Camera::main();
     if (!main) return;
     const glm::vec3 at = main->gameObject().position();
-    CalculateCamera({at.x, at.y}, m_horizontalSize, m_vericalSize);
+    CalculateCamera({at.x, at.y}, m_horizontalSize, m_verticalSize);
 }
 
 void CameraController::CalculateCamera(glm::vec2 startPosition, std::int32_t x, std::int32_t y) {
     engine::Camera* main = engine::Camera::main();
     const float z = main ? main->gameObject().position().z : m_startPosition.z;
     m_startPosition = {startPosition.x, startPosition.y, z};
-    m_vericalSize = y;
+    m_verticalSize = y;
     m_horizontalSize = x;
     CalculateCamera();
 }
@@ -42,7 +42,7 @@ void CameraController::CalculateCamera() {
     if (W <= 0 || H <= 0) return;
     fittedScreen_ = engine::Screen::size();
     const float columns = static_cast<float>(m_horizontalSize);
-    const float rows = static_cast<float>(m_vericalSize);
+    const float rows = static_cast<float>(m_verticalSize);
 
     // In landscape the margins are the landscape ones, and the lower bound keeps the short
     // side's reach (half the visible width in portrait is half the visible height here), so a
@@ -65,7 +65,7 @@ void CameraController::CalculateCamera() {
     main->orthographicSize = std::max({widthNeed, heightNeed, lowest});
 
     const glm::vec2 c(m_horizontalSize > 0 ? m_xDeltaSize * (columns - 1) * 0.5f : 0.0f,
-                      m_vericalSize > 0 ? m_yDeltaSize * (rows - 1) * 0.5f : 0.0f);
+                      m_verticalSize > 0 ? m_yDeltaSize * (rows - 1) * 0.5f : 0.0f);
     const glm::vec2 s(std::clamp(l * W + (W - r * W - l * W) * 0.5f, 0.0f, W),
                       std::clamp(b * H + (H - t * H - b * H) * 0.5f, 0.0f, H));
     const glm::vec3 world = main->ScreenToWorldPoint({s.x, s.y, 0});

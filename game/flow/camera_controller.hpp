@@ -22,7 +22,7 @@ class CameraController : public engine::Component {
     float m_bottomPadding = 0;
     float m_leftPadding = 0;
     float m_rightPadding = 0;
-    std::int32_t m_vericalSize = 0;
+    std::int32_t m_verticalSize = 0;
     std::int32_t m_horizontalSize = 0;
     float m_xDeltaSize = 1;
     float m_yDeltaSize = 1;

@@ -4,7 +4,6 @@
 #include "engine/core/application.hpp"
 #include "engine/core/find.hpp"
 #include "engine/input/input.hpp"
-#include "engine/physics/box_collider.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/services/vibration.hpp"
 #include "engine/ui/ui_input.hpp"
@@ -45,15 +44,37 @@ void InputController::OnDestroy() {
     ActionController::HintEnded.Remove(this, &InputController::OnHintEnded);
 }
 
+namespace {
+
+// From a point to the unit cell centred on `centre`: 0 inside it.
+float DistanceToCell(glm::vec2 point, glm::vec2 centre) {
+    const glm::vec2 outside = glm::max(glm::abs(point - centre) - glm::vec2(0.5f), glm::vec2(0));
+    return glm::length(outside);
+}
+
+}  // namespace
+
+float InputController::GrabReach(glm::vec2 screen) const {
+    if (!engine::Application::Facts().isWeb) return 0.5f;
+    // The web's screen is measured in CSS pixels.
+    return glm::distance(ToWorld(screen), ToWorld(screen + glm::vec2(kGrabReachCssPixels, 0)));
+}
+
 void InputController::tryTapOnFigure(glm::vec2 touch) {
-    const engine::RaycastHit2D hit = engine::Physics2D::Raycast(touch, {0, 0}, 10, m_FigureLayer);
-    if (!hit) return;
-    const SnakeCells* segment = hit.object->GetComponent<SnakeCells>();
-    if (!segment || !(segment->IsSnakeHead || segment->IsSnakeTail)) return;
     inkworm::Grid* board = Grid();
-    if (!board || !board->snakeHead) return;
-    isHead = segment->IsSnakeHead;
-    draggedFigure = board->snakeHead;
+    Snake* snake = board ? board->snakeHead : nullptr;
+    if (!snake || snake->Rules().Length() == 0) return;
+    const float reach = GrabReach(screenPressed_);
+    const glm::vec2 head(snake->gameObject().position());
+    const SnakeCells* tailSegment =
+        snake->snakeBodyPartList.empty() ? nullptr : snake->snakeBodyPartList.back();
+    const glm::vec2 tail = tailSegment ? glm::vec2(tailSegment->gameObject().position()) : head;
+    const bool nearHead = DistanceToCell(touch, head) < reach;
+    const bool nearTail = tailSegment && DistanceToCell(touch, tail) < reach;
+    if (!nearHead && !nearTail) return;
+    // Both within reach: the nearer centre wins, the head on a tie.
+    isHead = nearHead && (!nearTail || glm::distance(touch, head) <= glm::distance(touch, tail));
+    draggedFigure = snake;
 }
 
 bool InputController::HasMouseMoved() const {
@@ -62,6 +83,9 @@ bool InputController::HasMouseMoved() const {
 
 bool InputController::Grab(glm::vec2 screen) {
     const glm::vec2 touch = ToWorld(screen);
+    // A press away from both ends lets go of whatever an earlier grab held.
+    draggedFigure.reset();
+    screenPressed_ = screen;
     tryTapOnFigure(touch);
     Snake* snake = draggedFigure.get();
     if (!snake) return false;
@@ -84,6 +108,12 @@ void InputController::Release() {
 }
 
 void InputController::Update() {
+    // A drag the game paused under ends as a release, so that nothing stays held behind a
+    // dialog and the next press starts afresh.
+    if (draggedFigure && (isPause || isHintPlaying)) {
+        Release();
+        return;
+    }
     if (isPause || isHintPlaying) return;
     // A turned phone or a resized window moves the board under the finger: the drag ends there
     // as a release would, and the finger, still down, moves nothing more until it lifts.

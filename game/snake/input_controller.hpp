@@ -36,7 +36,13 @@ class InputController : public engine::Component {
     void OnDestroy() override;
     void Update() override;
 
+    // Takes the end of the snake the press at `touch` (world) is nearer to, if it is within
+    // reach of it: 44 CSS pixels on the web (a fingertip), half a cell beyond the cell
+    // elsewhere. A press within reach of neither takes nothing.
     void tryTapOnFigure(glm::vec2 touch);
+    // How far beyond an end's cell a press still takes it, in world units.
+    float GrabReach(glm::vec2 screen) const;
+    static constexpr float kGrabReachCssPixels = 44;
     bool HasMouseMoved() const;
 
     static constexpr int kMouse = -1;
@@ -53,12 +59,19 @@ class InputController : public engine::Component {
     void UpdateTouches();
 
     void OnPauseGame(bool pause) { isPause = pause; }
-    void OnRemoveDraggedFigure() { draggedFigure.reset(); }
+    // A drag the game paused under (a dialog opening) ends as a release in the next frame.
+    // The level was decided under the finger: the snake settles where it stands, and the
+    // finger's release raises nothing.
+    void OnRemoveDraggedFigure() {
+        if (draggedFigure) draggedFigure->CancelGrab();
+        draggedFigure.reset();
+    }
     void OnHintStarted() { isHintPlaying = true; }
     void OnHintEnded() { isHintPlaying = false; }
 
     int finger_ = kMouse;
-    glm::ivec2 screen_{0, 0};  // the screen size the drag began under
+    glm::vec2 screenPressed_{0, 0};  // where the press being grabbed landed
+    glm::ivec2 screen_{0, 0};        // the screen size the drag began under
 };
 
 }  // namespace inkworm

@@ -40,11 +40,11 @@ void TutorialController::RunStartTutorial() {
     // A little up and to the left of the head's centre, where a finger would cover it.
     glm::vec3 pressingPoint = head->transform().position() + glm::vec3(-0.25f, 0.25f, 0);
     m_Hand->StartTap([] {}, pressingPoint);
-    ActionController::FigureWasPuttedDown.Add(this, &TutorialController::onFigureWasPutted);
+    ActionController::FigureWasPuttedDown.Add(this, &TutorialController::onHeadStepped);
 }
 
-void TutorialController::onFigureWasPutted() {
-    ActionController::FigureWasPuttedDown.Remove(this, &TutorialController::onFigureWasPutted);
+void TutorialController::onHeadStepped() {
+    ActionController::FigureWasPuttedDown.Remove(this, &TutorialController::onHeadStepped);
     running_ = false;
     if (m_Hand) {
         m_Hand->StopAll();

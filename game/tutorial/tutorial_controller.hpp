@@ -26,7 +26,7 @@ class TutorialController : public engine::Component {
 
     // Shows the hand and loops its tap near the snake's head until the first put-down.
     void RunStartTutorial();
-    void onFigureWasPutted();
+    void onHeadStepped();
 
   private:
     bool running_ = false;

@@ -55,7 +55,7 @@ ResourcesCache::SpriteRef ResourcesCache::GetSprite(const std::string& path) {
     return GetOrLoad(spritesCache(), TheSpriteLoader(), path);
 }
 
-void ResourcesCache::Crear() {
+void ResourcesCache::Clear() {
     templatesCache().clear();
     spritesCache().clear();
 }

@@ -1,5 +1,5 @@
 // resources_cache.hpp: built-in templates and sprites loaded once per path and shared after.
-// A path that finds nothing is remembered as nothing until Crear().
+// A path that finds nothing is remembered as nothing until Clear().
 #pragma once
 
 #include <functional>
@@ -28,7 +28,7 @@ class ResourcesCache {
 
     static TemplateRef GetTemplate(const std::string& path);
     static SpriteRef GetSprite(const std::string& path);
-    static void Crear();
+    static void Clear();
 
     // Where loads come from: by default templates from the engine's template registry and
     // sprites from its texture registry; an empty loader puts the default back.

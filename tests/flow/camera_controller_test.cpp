@@ -40,7 +40,7 @@ TEST_F(CameraFitTest, ThreeByThreeOnPortraitFallsToTheFixedLevelsLowerBound) {
     EXPECT_NEAR(CameraPosition().y, 1.0f, 1e-5);
     EXPECT_FLOAT_EQ(CameraPosition().z, -10.0f);
     EXPECT_EQ(fit.m_horizontalSize, 3);
-    EXPECT_EQ(fit.m_vericalSize, 3);
+    EXPECT_EQ(fit.m_verticalSize, 3);
 }
 
 TEST_F(CameraFitTest, WidthOrHeightDecidesTheSizeOnLaterLevels) {
@@ -112,7 +112,7 @@ TEST_F(CameraFitTest, FitAtCreationUsesTheSceneValues) {
         engine::BuildScope scope;
         auto& fit = o.AddComponent<CameraController>();
         fit.m_calculateInAwake = true;
-        fit.m_horizontalSize = 5, fit.m_vericalSize = 5;
+        fit.m_horizontalSize = 5, fit.m_verticalSize = 5;
         fit.m_minCameraSize = 1;
     }
     EXPECT_NEAR(CameraPosition().x, 2.0f, 1e-5);

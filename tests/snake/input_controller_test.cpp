@@ -213,3 +213,67 @@ TEST(InputControllerTouch, AScreenSizeChangeMidDragEndsItAsARelease) {
 
 }  // namespace
 }  // namespace inkworm
+
+namespace inkworm {
+namespace {
+
+// Where a press takes the snake: within half a cell beyond an end's cell on the desktop, 44 CSS
+// pixels on the web; the nearer end when both are in reach; nothing beyond them.
+TEST(InputController, APressNearAnEndTakesTheNearerOneAndOneFarFromBothNothing) {
+    struct Case {
+        const char* name;
+        glm::vec2 press;
+        int taken;  // 0 nothing, 1 head, 2 tail
+    };
+    // Playground: head (0,0), tail (3,0).
+    const Case desktop[] = {
+        {"on the head", {0, 0}, 1},
+        {"beyond the head's cell, within half a cell", {-0.9f, 0.3f}, 1},
+        {"on the neck's near half", {0.8f, 0}, 1},
+        {"between the ends, out of reach of both", {1.5f, 0}, 0},
+        {"above the tail, within reach", {3, 0.95f}, 2},
+        {"far above the head", {0, 1.2f}, 0},
+    };
+    for (const Case& c : desktop) {
+        SCOPED_TRACE(c.name);
+        BoardScene s;
+        s.Build(testing::Playground());
+        s.Press(c.press);
+        const InputController* input = engine::FindObjectOfType<InputController>();
+        ASSERT_NE(input, nullptr);
+        EXPECT_EQ(static_cast<bool>(input->draggedFigure), c.taken != 0) << s.State();
+        if (c.taken != 0) {
+            EXPECT_EQ(input->isHead, c.taken == 1);
+        }
+        s.Release();
+    }
+    // Two ends side by side: the nearer centre wins.
+    for (const Case& c :
+         {Case{"nearer the head", {0.4f, 1}, 1}, Case{"nearer the tail", {0.6f, 1}, 2}}) {
+        SCOPED_TRACE(c.name);
+        BoardScene s;
+        s.Build(testing::LevelFromRows({"11", "ab"}, {{0, 0}, {1, 0}}));
+        s.Press({c.press.x, 0});
+        const InputController* input = engine::FindObjectOfType<InputController>();
+        ASSERT_TRUE(input->draggedFigure);
+        EXPECT_EQ(input->isHead, c.taken == 1);
+    }
+    // The web: a fingertip's 44 CSS pixels beyond the cell, whatever the cell's size.
+    BoardScene s;
+    engine::PlatformFacts web;
+    web.isWeb = true;
+    s.h.platform.SetFacts(web);
+    s.Build(testing::Playground());
+    const InputController* input = engine::FindObjectOfType<InputController>();
+    const float reach = input->GrabReach(s.ToScreen({0, 0}));
+    const float pixelsPerUnit = glm::distance(s.ToScreen({0, 0}), s.ToScreen({1, 0}));
+    EXPECT_NEAR(reach * pixelsPerUnit, InputController::kGrabReachCssPixels, 0.5f);
+    s.Press({0, 0.5f + reach * 0.9f});
+    EXPECT_TRUE(s.snake->Held());
+    s.Release();
+    s.Press({0, 0.5f + reach * 1.1f});
+    EXPECT_FALSE(s.snake->Held());
+}
+
+}  // namespace
+}  // namespace inkworm

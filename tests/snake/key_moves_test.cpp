@@ -214,3 +214,32 @@ TEST(KeyMoves, APadsDirectionsMoveTheHeadAndItsShoulderBacksTheTailOut) {
 
 }  // namespace
 }  // namespace inkworm
+
+namespace inkworm {
+namespace {
+
+// Keys pressed in one frame play one move a frame, in the order they went down, and each key
+// move sounds as a mouse step does: the step alone, no grab with it.
+TEST(KeyMoves, KeysPressedTogetherMoveInPressOrderEachWithOnlyTheStepsSound) {
+    BoardScene s;
+    s.Build(testing::Playground());  // head (0,0), the board above it
+    int grabs = 0, steps = 0;
+    ActionController::SnakeWasGrabbed.Add(&grabs, "count", [&grabs](bool) { ++grabs; });
+    ActionController::FigureWasPuttedDown.Add(&steps, "count", [&steps] { ++steps; });
+    // Up then Right in one frame: up to (0,1) first, then right to (1,1). The other order
+    // (right first) would be refused at the body.
+    s.h.platform.KeyPress(Key::Up);
+    s.h.platform.KeyPress(Key::Right);
+    s.h.Step();
+    EXPECT_EQ(s.Entry(0), (Square{0, 1})) << s.State();
+    s.h.platform.KeyRelease(Key::Up);
+    s.h.platform.KeyRelease(Key::Right);
+    s.h.Step();
+    EXPECT_EQ(s.Entry(0), (Square{1, 1})) << s.State();
+    s.Settle();
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(grabs, 0);
+}
+
+}  // namespace
+}  // namespace inkworm

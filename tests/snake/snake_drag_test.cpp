@@ -8,6 +8,7 @@
 #include <random>
 
 #include "game/levels/level_builder.hpp"
+#include "game/rules/level_position.hpp"
 #include "tests/board/board_scene.hpp"
 
 namespace inkworm {
@@ -220,6 +221,63 @@ TEST(SnakeDrag, RandomDragsKeepTheSnakeWholeOnEveryFrame) {
             }
         }
     }
+}
+
+}  // namespace
+}  // namespace inkworm
+
+namespace inkworm {
+namespace {
+
+// A finger that wobbles as a real one does while it solves a level: every frame's point is the
+// path's point plus noise of up to 0.02 square on each axis. The rules refuse nothing, so the
+// player hears no refusal, and the level is won.
+TEST(SnakeDrag, AWobblySolvingDragIsNeverRefusedAndWins) {
+    std::mt19937 random(20270102u);
+    std::uniform_real_distribution<float> noise(-0.02f, 0.02f);
+    for (int number : {2, 3, 12, 40}) {
+        SCOPED_TRACE("level " + std::to_string(number));
+        BoardScene s;
+        s.Build(LevelBuilder::levelFor(number));
+        int refused = 0;
+        ActionController::MoveWasRefused.Add(&refused, "count",
+                                             [&refused](bool, int, int) { ++refused; });
+        s.Press(s.HeadPos());
+        glm::vec2 at = s.HeadPos();
+        for (const Square& w : rules::SolutionWalk(*s.level->snake)) {
+            const glm::vec2 target{static_cast<float>(w[0]), static_cast<float>(w[1])};
+            while (glm::distance(at, target) > 1e-4f) {
+                const float left = glm::distance(at, target);
+                at = left <= 0.1f ? target : at + (target - at) * (0.1f / left);
+                s.MoveTo(at + glm::vec2(noise(random), noise(random)));
+            }
+        }
+        s.Release();
+        s.Settle();
+        EXPECT_EQ(refused, 0) << s.State();
+        EXPECT_EQ(s.grid->Rules().Judge().outcome, rules::Outcome::Won) << s.State();
+    }
+}
+
+TEST(TailDrag, AFlickWalksTheTailBackEverySquareUpToTheFirstRefusal) {
+    BoardScene s;
+    s.Build(testing::Playground());
+    s.Press(s.HeadPos());
+    s.Walk({{0, 1}, {2, 1}});  // entries (2,1) (1,1) (0,1) (0,0); the tail came from (1,0)
+    s.Release();
+    s.Settle();
+    s.Press(s.TailPos());
+    // One frame, three squares to the right: (1,0) and (2,0) are the way back, (3,0) is too;
+    // all three are walked, the body following.
+    s.MoveTo({3.1f, 0});
+    EXPECT_EQ(s.Entry(3), (Square{3, 0})) << s.State();
+    EXPECT_EQ(s.Entry(0), (Square{0, 0})) << s.State();
+    // Beyond the start the tail has nowhere to go: the flick stops there.
+    s.MoveTo({5.0f, 0});
+    EXPECT_EQ(s.Entry(3), (Square{3, 0})) << s.State();
+    s.Release();
+    s.Settle();
+    EXPECT_EQ(s.PaintedCount(), 1) << s.State();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/log.hpp"
 #include "engine/render/sprite.hpp"
@@ -225,20 +226,33 @@ TEST(InputController, GrabRules) {
     }
 }
 
-TEST(InputController, ReleaseUnseenWhilePausedOrAfterTheGrabWasDropped) {
+TEST(InputController, APauseEndsTheDragAsAReleaseAndADroppedGrabReleasesNothing) {
     for (bool pause : {true, false}) {
+        SCOPED_TRACE(pause ? "paused" : "dropped");
         BoardScene s;
         s.Build(testing::Playground());
-        int ups = 0;
-        ActionController::ButtonUp.Add(&ups, "count", [&ups](bool) { ++ups; });
+        std::vector<bool> ups;
+        ActionController::ButtonUp.Add(&ups, "count", [&ups](bool head) { ups.push_back(head); });
         s.Press(s.HeadPos());
+        s.Walk({{0, 0.3f}});
         if (pause)
-            ActionController::PauseGame.Raise(true);
+            ActionController::PauseGame.Raise(true);  // a dialog opens under the finger
         else
             ActionController::RemoveDraggedFigure.Raise();
+        s.h.Step();
+        EXPECT_FALSE(s.snake->Held() && pause);
+        EXPECT_EQ(ups, pause ? std::vector<bool>{true} : std::vector<bool>{});
         s.Release();
-        s.Settle(3);
-        EXPECT_EQ(ups, 0) << (pause ? "paused" : "dropped");
+        s.Settle();
+        // The finger's own release, unseen under the pause or after the drop, adds nothing.
+        EXPECT_EQ(ups.size(), pause ? 1u : 0u);
+        testing::Near(s.HeadPos(), {0, 0}, s.State());
+        // Once play resumes, a press far from both ends takes nothing and moves nothing.
+        ActionController::PauseGame.Raise(false);
+        s.Press({3, 2});
+        s.MoveTo({3, 1.4f});
+        EXPECT_FALSE(s.snake->Held());
+        testing::Near(s.HeadPos(), {0, 0}, s.State());
     }
 }
 

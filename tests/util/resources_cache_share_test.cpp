@@ -1,5 +1,5 @@
 // resources_cache_share_test.cpp: the resource cache loads each path once, remembers misses,
-// and starts over after Crear; sharing fails clearly where the platform cannot share.
+// and starts over after Clear; sharing fails clearly where the platform cannot share.
 #include <gtest/gtest.h>
 
 #include "engine/core/scenes.hpp"
@@ -11,7 +11,7 @@ using inkworm::ResourcesCache;
 
 namespace {
 
-TEST(ResourcesCache, LoadsOncePerPathUntilCrear) {
+TEST(ResourcesCache, LoadsOncePerPathUntilClear) {
     std::map<std::string, int> loads;
     ResourcesCache::SetSpriteLoader([&](const std::string& path) -> ResourcesCache::SpriteRef {
         ++loads[path];
@@ -20,7 +20,7 @@ TEST(ResourcesCache, LoadsOncePerPathUntilCrear) {
         image->width = int(path.size());
         return image;
     });
-    ResourcesCache::Crear();
+    ResourcesCache::Clear();
 
     auto first = ResourcesCache::GetSprite("Snake_1");
     auto second = ResourcesCache::GetSprite("Snake_1");
@@ -34,7 +34,7 @@ TEST(ResourcesCache, LoadsOncePerPathUntilCrear) {
     EXPECT_EQ(ResourcesCache::GetSprite("missing"), nullptr);
     EXPECT_EQ(loads["missing"], 1) << "a miss is remembered";
 
-    ResourcesCache::Crear();
+    ResourcesCache::Clear();
     auto third = ResourcesCache::GetSprite("Snake_1");
     EXPECT_EQ(loads["Snake_1"], 2);
     EXPECT_NE(third.get(), first.get());
@@ -44,7 +44,7 @@ TEST(ResourcesCache, LoadsOncePerPathUntilCrear) {
 
 TEST(ResourcesCache, SpritesComeFromTheTextureRegistryByDefault) {
     ResourcesCache::SetSpriteLoader(nullptr);
-    ResourcesCache::Crear();
+    ResourcesCache::Clear();
     engine::Image image;
     image.width = 2;
     image.height = 1;
@@ -58,12 +58,12 @@ TEST(ResourcesCache, SpritesComeFromTheTextureRegistryByDefault) {
 
 TEST(ResourcesCache, TemplatesComeFromTheTemplateRegistryByDefault) {
     ResourcesCache::SetTemplateLoader(nullptr);
-    ResourcesCache::Crear();
+    ResourcesCache::Clear();
     EXPECT_EQ(ResourcesCache::GetTemplate("test_cache_template"), nullptr);
     engine::Templates::Register("test_cache_template", [](engine::SceneObject&) {});
     EXPECT_EQ(ResourcesCache::GetTemplate("test_cache_template"), nullptr)
         << "the miss stays cached";
-    ResourcesCache::Crear();
+    ResourcesCache::Clear();
     auto found = ResourcesCache::GetTemplate("test_cache_template");
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->name, "test_cache_template");
