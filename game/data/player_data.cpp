@@ -83,9 +83,30 @@ std::int32_t PlayerData::LevelNumber() {
 }
 void PlayerData::SetLevelNumber(std::int32_t value) {
     WriteInt("LevelNumber", value);
+    // A chosen level starts a run of its own: what the old run carried is not for it.
+    DataStore::Instance().SetStringArray("RunColours", std::nullopt);
 }
 void PlayerData::RaiseLevelNumber(std::int32_t value) {
     DataStore::Instance().SetIntRising("LevelNumber", value);
+}
+
+std::optional<std::int32_t> PlayerData::CarriedColours(std::int32_t level) {
+    auto text = ReadText("RunColours");
+    if (!text) return std::nullopt;
+    const auto comma = text->find(',');
+    const auto stored = TextForm::ToInt(text->substr(0, comma));
+    const auto colours =
+        comma == std::string::npos ? std::nullopt : TextForm::ToInt(text->substr(comma + 1));
+    if (!stored || !colours || *colours < 1) {
+        ReportDamaged("RunColours", "not a level and a colour count");
+        return std::nullopt;
+    }
+    if (*stored != level) return std::nullopt;
+    return *colours;
+}
+void PlayerData::SetCarriedColours(std::int32_t level, std::int32_t colours) {
+    DataStore::Instance().SetStringRising(
+        "RunColours", TextForm::FromInt(level) + "," + TextForm::FromInt(colours));
 }
 
 bool PlayerData::NeedRateUs() {

@@ -23,6 +23,11 @@ class PlayerData {
     // The level reached by a win: stored unless another copy of the game stored a higher one
     // meanwhile, so no save ever takes progress back.
     static void RaiseLevelNumber(std::int32_t value);
+    // The level generator's colour count that the player's run carried into `level`, kept with
+    // that level's number (entry "RunColours", "level,colours"); absent when what is kept is for
+    // another level. Stored rising with the level, like a win's level number.
+    static std::optional<std::int32_t> CarriedColours(std::int32_t level);
+    static void SetCarriedColours(std::int32_t level, std::int32_t colours);
     static bool NeedRateUs();
     static void SetNeedRateUs(bool value);
     static bool NeedTutorial();

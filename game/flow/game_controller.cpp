@@ -12,6 +12,7 @@
 #include "game/events/action_controller.hpp"
 #include "game/flow/camera_controller.hpp"
 #include "game/flow/initiate.hpp"
+#include "game/flow/level_resume.hpp"
 #include "game/flow/scene_controller.hpp"
 #include "game/levels/level_builder.hpp"
 #include "game/levels/level_numbers.hpp"
@@ -87,6 +88,7 @@ void GameController::Start() {
 void GameController::startGame() {
     Pseudorandom::ResetCounter();
     const std::int32_t n = PlayerData::LevelNumber();
+    LevelResume::BeforeLevel(n);
     const std::shared_ptr<CoilLevel> level = LevelBuilder::levelFor(n);
     initLevel(*level);
 
@@ -146,7 +148,7 @@ void GameController::Win() {
     ShowPopUp(FormatLevelCompleteText(picked, won));
     PlayerData::SetIsHint(false);
     // Stored before the scene changes, so quitting during the fade keeps the progress.
-    PlayerData::RaiseLevelNumber(NextLevel(won));
+    LevelResume::Won(NextLevel(won));
     RankReporter::ReportLevel(PlayerData::LevelNumber());
     ComponentExtensions::Invoke(
         *this,

@@ -21,6 +21,7 @@
 #include "game/ui/dialog_close_key.hpp"
 #include "game/ui/dialogs.hpp"
 #include "game/ui/play_screen.hpp"
+#include "game/ui/save_note.hpp"
 
 namespace inkworm::scene_parts {
 namespace {
@@ -262,6 +263,18 @@ void BuildHud(SceneObject& canvas) {
     screen.m_Hint = &hint;
     if (SceneObject* icon = hint.FindChild("Icon"))
         screen.m_HintImage = icon->GetComponent<UiImage>();
+
+    // What became of the saves, in one line above the hint (turned: along the bottom, left of
+    // the hint's column); hidden while there is nothing to say.
+    constexpr glm::vec2 kNoteSize{900, 64};
+    SceneObject& note = Box("SaveNote", hud, kBottom, kNoteSize, {0, 60 + kRow + 20});
+    note.GetComponent<RectBox>()->pivot = {0.5f, 0};
+    note.GetComponent<RectBox>()->PinLandscape({0.5f, 0}, {760, 64}, {-200, 40});
+    auto& saveNote = hud.AddComponent<SaveNote>();
+    saveNote.m_Box = &note;
+    saveNote.m_Text = &Label(note, "", 40, kUiTextDim);
+    saveNote.m_Text->minFontSize = kLeastFont;
+    note.SetActive(false);
 }
 
 // A square switch with an icon, the off-slash over it and a caption; returns the slash.
@@ -348,7 +361,7 @@ void BuildScreens() {
     }
 
     auto exit = NewDialog<ExitDialog>(canvasObject, "Exit", T("ui_exit_title"), {860, 640});
-    Message(*exit.panel, T("ui_exit_text"), {740, 200}, 190);
+    exit.dialog->m_Info = &Message(*exit.panel, T("ui_exit_text"), {740, 200}, 190);
     {
         ExitDialog* d = exit.dialog;
         SceneObject& row = ButtonRow(*exit.panel, 740);

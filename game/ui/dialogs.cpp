@@ -11,6 +11,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/services/accessibility.hpp"
 #include "engine/services/localization.hpp"
+#include "engine/services/preferences.hpp"
 #include "engine/services/share.hpp"
 #include "engine/ui/focus.hpp"
 #include "engine/ui/widgets.hpp"
@@ -187,6 +188,13 @@ std::string ProgressInfoDialog::ProgressMessage(int allPlayers, int playersAhead
     std::string text = engine::Localization::Get("progressInfo");
     if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, percent);
     return text + std::to_string(playersAhead - 1);
+}
+
+void ExitDialog::OpenDialog() {
+    if (m_Info)
+        m_Info->text = engine::Localization::Get(
+            engine::Preferences::LastSaveFailed() ? "ui_exit_text_unsaved" : "ui_exit_text");
+    PopUpDialog::OpenDialog();
 }
 
 void ExitDialog::Exit() {

@@ -69,6 +69,10 @@ class ProgressInfoDialog : public PopUpDialog {
 
 class ExitDialog : public PopUpDialog {
   public:
+    // Says the progress is saved only while the saves reach the store.
+    engine::UiText* m_Info = nullptr;
+
+    void OpenDialog() override;
     void Exit();
     void Close() { CloseDialog(); }
 };
