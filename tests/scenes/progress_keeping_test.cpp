@@ -153,8 +153,8 @@ TEST_F(ProgressKeepingTest, AFullDiskIsToldInTheGameAndTheNextSaveTriesAgain) {
     PlayerData::SetIsMusicOn(false);  // the next save, the menu's sound switch
     EXPECT_TRUE(StepUntil([&] { return Note().Shown() == again; }, 0.5));
     EXPECT_EQ(ExitDialogText(), engine::Localization::Get("ui_exit_text"));
-    EXPECT_TRUE(StepUntil([&] { return Note().Shown().empty(); },
-                          2 * inkworm::SaveNote::kShowSeconds));
+    EXPECT_TRUE(
+        StepUntil([&] { return Note().Shown().empty(); }, 2 * inkworm::SaveNote::kShowSeconds));
 
     ReopenStore();
     EXPECT_EQ(PlayerData::LevelNumber(), 6) << "the win waited for the retry";
