@@ -121,6 +121,12 @@ bool PlayerData::NeedTutorial() {
 void PlayerData::SetNeedTutorial(bool value) {
     WriteBool("NeedTutorial", value);
 }
+std::int32_t PlayerData::LessonsDone() {
+    return ReadInt("LessonsDone", 0);
+}
+void PlayerData::SetLessonsDone(std::int32_t value) {
+    WriteInt("LessonsDone", value);
+}
 bool PlayerData::FirstRun() {
     return ReadBool("FirstRun", true);
 }

@@ -32,6 +32,10 @@ class PlayerData {
     static void SetNeedRateUs(bool value);
     static bool NeedTutorial();
     static void SetNeedTutorial(bool value);
+    // The lessons the player has been through, one bit each ("LessonsDone"; 0 when never
+    // stored): each is shown until it is done or skipped, then never again.
+    static std::int32_t LessonsDone();
+    static void SetLessonsDone(std::int32_t value);
     static bool FirstRun();
     static void SetFirstRun(bool value);
     static bool IsHint();

@@ -17,6 +17,7 @@
 #include "engine/ui/widgets.hpp"
 #include "game/art/ui_art.hpp"
 #include "game/scenes/play_scene_parts.hpp"
+#include "game/tutorial/tutorial_controller.hpp"
 #include "game/ui/announcer.hpp"
 #include "game/ui/dialog_close_key.hpp"
 #include "game/ui/dialogs.hpp"
@@ -217,12 +218,27 @@ void BuildHud(SceneObject& canvas) {
     screen.m_Header = &header;
 
     // Narrow enough to leave the corner buttons clear on the narrowest screens.
-    SceneObject& tutorial = Box("TutorialText", hud, kTop, {660, 250}, {0, -30});
-    tutorial.GetComponent<RectBox>()->pivot = {0.5f, 1};
-    tutorial.GetComponent<RectBox>()->PinLandscape({0, 0.5f}, {440, 560}, {30, -60});
-    Picture(tutorial, PanelTexture(660, 250, 60), kUiPanel, false).landscapeTexture =
+    // The lessons' panel: the words, and beside them (below them, turned) the button that
+    // skips the lesson. Neither the panel nor its words take presses, so the "where" button
+    // under them stays the one a press at the header's middle reaches.
+    constexpr glm::vec2 kLesson{680, 250}, kLandscapeLesson{440, 560}, kSkip{240, kRow};
+    SceneObject& tutorial = Box("TutorialText", hud, kTop, kLesson, {0, -30});
+    tutorial.GetComponent<RectBox>()->PinLandscape({0, 0.5f}, kLandscapeLesson, {30, -60});
+    Picture(tutorial, PanelTexture(680, 250, 60), kUiPanel, false).landscapeTexture =
         PanelTexture(440, 560, 60);
-    Label(Fill("Text", tutorial, 30), T("ui_tutorial"), 52).minFontSize = kLeastFont;
+    SceneObject& words =
+        Box("Text", tutorial, {0, 0.5f}, {kLesson.x - kSkip.x - 70, kLesson.y - 40}, {30, 0});
+    words.GetComponent<RectBox>()->PinLandscape(
+        {0.5f, 1}, {kLandscapeLesson.x - 60, kLandscapeLesson.y - kSkip.y - 90}, {0, -30});
+    Label(words, T("ui_tutorial"), 52).minFontSize = kLeastFont;
+    SceneObject& skip = WideButton(
+        tutorial, "Lesson_Skip", T("ui_lesson_ok"), kUiAccent,
+        [] {
+            if (TutorialController* lessons = TutorialController::Instance.get()) lessons->Skip();
+        },
+        screen, {}, kSkip);
+    skip.GetComponent<RectBox>()->Pin({1, 0.5f}, kSkip, {-20, 0});
+    skip.GetComponent<RectBox>()->PinLandscape({0.5f, 0}, kSkip, {0, 30});
     tutorial.SetActive(false);
     screen.m_TutorialText = &tutorial;
 

@@ -1,11 +1,15 @@
-// play_scene_tutorial.cpp: the tutorial part of "PlayScene": the hand (hidden until the
-// tutorial runs), drawn above the board, and the controller that runs the first level's lesson.
+// play_scene_tutorial.cpp: the tutorial part of "PlayScene": the hand (hidden until a lesson
+// shows it), drawn above the board, and the controller that runs the first levels' lessons in
+// the play screen's lesson panel.
+#include "engine/core/find.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/render/sprite.hpp"
+#include "engine/ui/widgets.hpp"
 #include "game/art/art.hpp"
 #include "game/scenes/play_scene_parts.hpp"
 #include "game/tutorial/hand.hpp"
 #include "game/tutorial/tutorial_controller.hpp"
+#include "game/ui/play_screen.hpp"
 
 namespace inkworm::scene_parts {
 
@@ -50,6 +54,14 @@ void BuildTutorial() {
     auto& controllerObject = engine::SceneObject::Create("TutorialController");
     auto& controller = controllerObject.AddComponent<TutorialController>();
     controller.m_Hand = &hand;
+    // The lessons' words stand in the play screen's lesson panel, in place of its header.
+    if (auto* screen = engine::FindObjectOfType<PlayScreen>(true)) {
+        controller.m_LessonPanel = screen->m_TutorialText;
+        controller.m_Header = screen->m_Header;
+        if (engine::SceneObject* words =
+                screen->m_TutorialText ? screen->m_TutorialText->FindChild("Text") : nullptr)
+            controller.m_LessonText = words->GetComponent<engine::UiText>();
+    }
 }
 
 }  // namespace inkworm::scene_parts

@@ -1,56 +1,162 @@
-// tutorial_controller.cpp: starting the hand's demonstration on the snake's head and ending it
-// at the first cell the head moves into.
+// tutorial_controller.cpp: the lessons of the first levels: when each starts, what the hand
+// shows, what ends it, and the stored record that keeps it from being shown twice.
 #include "game/tutorial/tutorial_controller.hpp"
 
 #include <glm/glm.hpp>
 
 #include "engine/core/find.hpp"
 #include "engine/core/log.hpp"
+#include "engine/services/accessibility.hpp"
+#include "engine/services/localization.hpp"
+#include "engine/ui/widgets.hpp"
 #include "game/board/grid.hpp"
 #include "game/data/player_data.hpp"
 #include "game/events/action_controller.hpp"
+#include "game/rules/position.hpp"
 #include "game/snake/snake.hpp"
 #include "game/tutorial/hand.hpp"
+#include "game/util/component_extensions.hpp"
 
 namespace inkworm {
+namespace {
+
+// A little up and to the left of a square's centre, where a finger would cover it.
+constexpr glm::vec3 kFingerOffset{-0.25f, 0.25f, 0};
+
+}  // namespace
+
+bool TutorialController::Done(Lesson lesson) {
+    return (PlayerData::LessonsDone() & static_cast<std::int32_t>(lesson)) != 0;
+}
+
+const char* TutorialController::Term(Lesson lesson) {
+    switch (lesson) {
+        case Lesson::Painting:
+            return "ui_tutorial";
+        case Lesson::Colours:
+            return "lesson_colours";
+        case Lesson::Tail:
+            return "lesson_tail";
+        case Lesson::None:
+            break;
+    }
+    return "";
+}
 
 void TutorialController::Awake() {
     Instance = this;
+    ActionController::LevelLoaded.Add(this, &TutorialController::OnLevelLoaded);
+    ActionController::LevelEnded.Add(this, &TutorialController::OnLevelEnded);
+    ActionController::TailWasMoved.Add(this, &TutorialController::OnTailWasMoved);
 }
 
 void TutorialController::Start() {
     if (!m_Grid) m_Grid = engine::FindObjectOfType<Grid>();
+    // The play screen opens level 1 on the lesson's panel; once learnt, it is the header's.
+    if (PlayerData::LevelNumber() == 1 && Done(Lesson::Painting) && showing_ == Lesson::None) {
+        if (m_LessonPanel) m_LessonPanel->SetActive(false);
+        if (m_Header) m_Header->SetActive(true);
+    }
+}
+
+void TutorialController::OnDestroy() {
+    ActionController::LevelLoaded.Remove(this, &TutorialController::OnLevelLoaded);
+    ActionController::LevelEnded.Remove(this, &TutorialController::OnLevelEnded);
+    ActionController::TailWasMoved.Remove(this, &TutorialController::OnTailWasMoved);
+    ActionController::FigureWasPuttedDown.Remove(this, &TutorialController::onHeadStepped);
+}
+
+Grid* TutorialController::TheGrid() {
+    if (!m_Grid) m_Grid = engine::FindObjectOfType<Grid>();
+    return m_Grid.get();
 }
 
 void TutorialController::RunStartTutorial() {
-    if (!m_Grid) m_Grid = engine::FindObjectOfType<Grid>();
-    Snake* head = m_Grid ? m_Grid->snakeHead : nullptr;
+    Grid* grid = TheGrid();
+    Snake* head = grid ? grid->snakeHead : nullptr;
     if (!head || !m_Hand) {
         engine::Log::Warning("The tutorial has no snake head or no hand to show");
         return;
     }
     // A second start while one runs would stack a second hand loop and a second handler
     // that outlives the first put-down.
-    if (running_) return;
-    running_ = true;
+    if (showing_ != Lesson::None || Done(Lesson::Painting)) return;
 
-    ActionController::TutorialStarted();
     PlayerData::SetNeedTutorial(false);
+    Show(Lesson::Painting);
     m_Hand->gameObject().SetActive(true);
-    // A little up and to the left of the head's centre, where a finger would cover it.
-    glm::vec3 pressingPoint = head->transform().position() + glm::vec3(-0.25f, 0.25f, 0);
-    m_Hand->StartTap([] {}, pressingPoint);
+    m_Hand->StartTap([] {}, head->transform().position() + kFingerOffset);
     ActionController::FigureWasPuttedDown.Add(this, &TutorialController::onHeadStepped);
+}
+
+// Level 2 teaches the colours from its start; level 3 the tail once there is a move to undo.
+void TutorialController::OnLevelLoaded(int levelNumber) {
+    if (levelNumber == 2 && !Done(Lesson::Colours)) {
+        ComponentExtensions::Invoke(
+            *this,
+            [this] {
+                if (showing_ == Lesson::None) Show(Lesson::Colours);
+            },
+            0.5f);
+    } else if (levelNumber == 3 && !Done(Lesson::Tail)) {
+        tailAfterFirstMove_ = true;
+        ActionController::FigureWasPuttedDown.Add(this, &TutorialController::onHeadStepped);
+    }
 }
 
 void TutorialController::onHeadStepped() {
     ActionController::FigureWasPuttedDown.Remove(this, &TutorialController::onHeadStepped);
-    running_ = false;
+    if (showing_ == Lesson::Painting) {
+        Finish();
+        ActionController::PlayersInfoChanged();
+        return;
+    }
+    if (!tailAfterFirstMove_ || showing_ != Lesson::None) return;
+    tailAfterFirstMove_ = false;
+    Grid* grid = TheGrid();
+    if (!grid || !m_Hand) return;
+    Show(Lesson::Tail);
+    const Square tail = grid->Rules().Tail();
+    const glm::vec3 at(static_cast<float>(tail[0]), static_cast<float>(tail[1]), 0);
+    m_Hand->gameObject().SetActive(true);
+    m_Hand->StartTapAndHold([] {}, [] {}, at + kFingerOffset);
+}
+
+void TutorialController::OnTailWasMoved() {
+    if (showing_ == Lesson::Tail) Finish();
+}
+
+// Seen through to a win, the lesson on show has done its work.
+void TutorialController::OnLevelEnded(int, bool won) {
+    if (won && showing_ != Lesson::None) Finish();
+}
+
+void TutorialController::Skip() {
+    if (showing_ == Lesson::None) return;
+    ActionController::FigureWasPuttedDown.Remove(this, &TutorialController::onHeadStepped);
+    Finish();
+}
+
+void TutorialController::Show(Lesson lesson) {
+    showing_ = lesson;
+    ActionController::TutorialStarted();
+    const std::string words = engine::Localization::Get(Term(lesson));
+    if (m_LessonText) m_LessonText->text = words;
+    if (m_LessonPanel) m_LessonPanel->SetActive(true);
+    if (m_Header) m_Header->SetActive(false);
+    engine::Accessibility::Announce(words);
+}
+
+void TutorialController::Finish() {
+    if (showing_ == Lesson::None) return;
+    PlayerData::SetLessonsDone(PlayerData::LessonsDone() | static_cast<std::int32_t>(showing_));
+    showing_ = Lesson::None;
     if (m_Hand) {
         m_Hand->StopAll();
         m_Hand->gameObject().SetActive(false);
     }
-    ActionController::PlayersInfoChanged();
+    if (m_LessonPanel) m_LessonPanel->SetActive(false);
+    if (m_Header) m_Header->SetActive(true);
 }
 
 }  // namespace inkworm

@@ -144,15 +144,16 @@ TEST_F(GameWindow, BoardCellsHeadAndTutorialShowWhereTheGamePutsThem) {
         }
         EXPECT_EQ(bodies > 0, level == 2);
 
-        // The tutorial panel replaces the level header on level 1 only.
+        // On a fresh save the lesson panel replaces the level header on level 1 (painting) and
+        // level 2 (the colours).
         Run(0.7);
         img = Shot();
         Save(img, "tutorial_" + std::to_string(level) + ".png");
         auto* screen = engine::FindObjectOfType<inkworm::PlayScreen>();
         ASSERT_NE(screen, nullptr);
-        EXPECT_EQ(screen->m_TutorialText->activeSelf(), level == 1);
-        EXPECT_EQ(screen->m_Header->activeSelf(), level != 1);
-        EXPECT_EQ(Near(PixelAt(img, LeftInside("TutorialText")), inkworm::kUiPanel), level == 1);
+        EXPECT_TRUE(screen->m_TutorialText->activeSelf());
+        EXPECT_FALSE(screen->m_Header->activeSelf());
+        EXPECT_TRUE(Near(PixelAt(img, LeftInside("TutorialText")), inkworm::kUiPanel));
     }
 }
 

@@ -236,7 +236,7 @@ TEST_F(PlaySceneFlowTest, FloatingTextWrapsAndShrinksInsideTheMarginsWithAnOutli
     engine::Localization::SetLanguage("en");
 }
 
-TEST_F(PlaySceneFlowTest, LevelStartBuildsTheStoredLevelFitsTheCameraAndTutorsOnlyLevelOne) {
+TEST_F(PlaySceneFlowTest, LevelStartBuildsTheStoredLevelFitsTheCameraAndTutorsTheFirstLevels) {
     for (int level : {1, 2, 9}) {
         tutorials = 0;
         StartLevel(level);
@@ -246,7 +246,8 @@ TEST_F(PlaySceneFlowTest, LevelStartBuildsTheStoredLevelFitsTheCameraAndTutorsOn
         EXPECT_EQ(cam->gameObject().name(), "Main Camera");
         EXPECT_GE(cam->orthographicSize, level <= 2 ? 4.5f : 5.5f);
         h.Seconds(0.6);
-        EXPECT_EQ(tutorials, level == 1 ? 1 : 0) << "level " << level;
+        // Level 1 teaches painting, level 2 the colours; later levels open on no lesson.
+        EXPECT_EQ(tutorials, level <= 2 ? 1 : 0) << "level " << level;
     }
 }
 

@@ -18,6 +18,7 @@
 #include "game/data/player_data.hpp"
 #include "game/flow/game_controller.hpp"
 #include "game/flow/scene_controller.hpp"
+#include "game/tutorial/tutorial_controller.hpp"
 #include "game/ui/dialog.hpp"
 #include "game/ui/dialogs.hpp"
 #include "game/ui/play_screen.hpp"
@@ -216,8 +217,9 @@ TEST_P(Layout, FloatingMessagesStayInTheFreeRoomBesideTheBoard) {
     }
 }
 
-// Every text of the play screen and of each dialog (its messages written, the tutorial text
-// shown), as laid out on this screen: at least 12 pixels and inside its box.
+// Every text of the play screen and of each dialog (its messages written, the lesson panel
+// shown with each lesson's words), as laid out on this screen: at least 12 pixels and inside
+// its box.
 TEST_P(Layout, EveryTextKeepsTwelvePixelsAndFitsItsBox) {
     StartLevel(1);
     PlayerData::SetAllPlayers(300);
@@ -229,23 +231,35 @@ TEST_P(Layout, EveryTextKeepsTwelvePixelsAndFitsItsBox) {
     for (auto* d : engine::FindObjectsOfType<inkworm::ProgressInfoDialog>()) d->WriteMessage();
     for (auto* d : engine::FindObjectsOfType<inkworm::RateUsDialog>()) d->WriteMessage();
     h.Step();
-    int texts = 0;
-    for (auto* label : engine::FindObjectsOfType<engine::UiText>()) {
-        if (label->text.empty()) continue;
-        const engine::UiFrame frame = label->GetComponent<engine::RectBox>()->frame();
+    const auto holds = [](const engine::UiText& label) {
+        const engine::UiFrame frame = label.GetComponent<engine::RectBox>()->frame();
         const glm::vec2 box = glm::abs(frame.size);
-        const auto fit = label->Fit(box);
-        const std::string where = label->gameObject().parent()->name() + "/" +
-                                  label->gameObject().name() + ": \"" + label->text + "\"";
-        ++texts;
+        const auto fit = label.Fit(box);
+        const std::string where = label.gameObject().parent()->name() + "/" +
+                                  label.gameObject().name() + ": \"" + label.text + "\"";
         EXPECT_GE(fit.fontSize * std::abs(frame.scale.y), kLeastPixels - 0.01f) << where;
         EXPECT_LE(static_cast<float>(fit.lines.size()) * fit.fontSize * engine::kUiLineHeight,
                   box.y + 0.5f)
             << where;
         for (const auto& line : fit.lines)
             EXPECT_LE(engine::EstimateTextWidth(line, fit.fontSize), box.x + 0.5f) << where;
+    };
+    int texts = 0;
+    for (auto* label : engine::FindObjectsOfType<engine::UiText>()) {
+        if (label->text.empty()) continue;
+        ++texts;
+        holds(*label);
     }
     EXPECT_GT(texts, 20);
+    // Each lesson's words in the lesson panel.
+    engine::UiText* lesson = inkworm::TutorialController::Instance->m_LessonText;
+    ASSERT_NE(lesson, nullptr);
+    for (auto l : {inkworm::TutorialController::Lesson::Painting,
+                   inkworm::TutorialController::Lesson::Colours,
+                   inkworm::TutorialController::Lesson::Tail}) {
+        lesson->text = engine::Localization::Get(inkworm::TutorialController::Term(l));
+        holds(*lesson);
+    }
     Dialog::CloseAllDialogs();
 }
 

@@ -1,15 +1,20 @@
-// tutorial_controller_test.cpp: the first level's lesson in the play scene: when it starts,
-// where the hand presses, and that the first put-down alone ends it.
+// tutorial_controller_test.cpp: the first levels' lessons in the play scene: when each starts,
+// where the hand presses, what ends each, the skip button, and that a lesson done is never
+// shown again.
 #include "game/tutorial/tutorial_controller.hpp"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/find.hpp"
 #include "engine/core/log.hpp"
+#include "engine/services/accessibility.hpp"
+#include "engine/services/localization.hpp"
+#include "engine/ui/widgets.hpp"
 #include "game/board/grid.hpp"
 #include "game/data/player_data.hpp"
 #include "game/flow/game_controller.hpp"
 #include "game/flow/scene_controller.hpp"
+#include "game/rules/position.hpp"
 #include "game/snake/snake.hpp"
 #include "game/tutorial/hand.hpp"
 #include "tests/flow/flow_fixture.hpp"
@@ -66,12 +71,80 @@ TEST_F(TutorialTest, LevelOneShowsTheTappingHandHalfASecondAfterItStarts) {
     EXPECT_NEAR(hand().transform().position().y, press.y, 0.05);
 }
 
-TEST_F(TutorialTest, LaterLevelsShowNoHand) {
-    for (int level : {2, 3, 40}) {
+// Level 2 teaches the colour rule in words alone; level 3 waits for a first move; later
+// levels teach nothing.
+TEST_F(TutorialTest, LevelTwoTeachesTheColoursInWordsAndLaterLevelsNothing) {
+    LoadPlayScene(2);
+    RunFor(0.6);
+    TutorialController& lessons = *TutorialController::Instance;
+    EXPECT_EQ(lessons.Showing(), TutorialController::Lesson::Colours);
+    EXPECT_FALSE(handShown());
+    ASSERT_NE(lessons.m_LessonText, nullptr);
+    EXPECT_EQ(lessons.m_LessonText->text, engine::Localization::Get("lesson_colours"));
+    EXPECT_TRUE(lessons.m_LessonPanel->activeInHierarchy());
+    EXPECT_FALSE(lessons.m_Header->activeSelf());
+    EXPECT_EQ(engine::Accessibility::History().back(), engine::Localization::Get("lesson_colours"));
+    // Seen through to the win, it is done.
+    ActionController::LevelEnded(2, true);
+    EXPECT_EQ(lessons.Showing(), TutorialController::Lesson::None);
+    EXPECT_TRUE(TutorialController::Done(TutorialController::Lesson::Colours));
+    EXPECT_FALSE(lessons.m_LessonPanel->activeSelf());
+    EXPECT_TRUE(lessons.m_Header->activeSelf());
+
+    for (int level : {3, 40}) {
+        started = 0;
         LoadPlayScene(level);
         RunFor(3);
         EXPECT_FALSE(handShown()) << "level " << level;
         EXPECT_EQ(started, 0) << "level " << level;
+    }
+}
+
+// On level 3 the first head move brings the tail's lesson: the hand presses and holds the
+// tail; the first tail move ends it for good.
+TEST_F(TutorialTest, TheTailLessonFollowsTheFirstHeadMoveOnLevelThreeAndEndsWithATailMove) {
+    LoadPlayScene(3);
+    RunFor(1);
+    ASSERT_FALSE(handShown());
+    ActionController::FigureWasPuttedDown();
+    TutorialController& lessons = *TutorialController::Instance;
+    EXPECT_EQ(lessons.Showing(), TutorialController::Lesson::Tail);
+    ASSERT_TRUE(handShown());
+    EXPECT_TRUE(hand().tapAndHoldSequence.IsActive());
+    const Square tail = engine::FindObjectOfType<Grid>()->Rules().Tail();
+    RunFor(0.6);  // flown in: pressing next to the tail
+    EXPECT_NEAR(hand().transform().position().x, tail[0] - 0.25f, 0.05);
+    EXPECT_NEAR(hand().transform().position().y, tail[1] + 0.25f, 0.05);
+    ActionController::FigureWasPuttedDown();  // later head moves change nothing
+    EXPECT_EQ(started, 1);
+    ActionController::TailWasMoved();
+    EXPECT_FALSE(handShown());
+    EXPECT_TRUE(TutorialController::Done(TutorialController::Lesson::Tail));
+    LoadPlayScene(3);
+    RunFor(1);
+    ActionController::FigureWasPuttedDown();
+    EXPECT_FALSE(handShown());
+    EXPECT_EQ(TutorialController::Instance->Showing(), TutorialController::Lesson::None);
+}
+
+// The panel's button skips the lesson on show, which is stored as done like a finished one.
+TEST_F(TutorialTest, TheLessonsButtonSkipsItForGood) {
+    for (int level : {1, 2}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        LoadPlayScene(level);
+        RunFor(0.6);
+        engine::SceneObject* skip = engine::FindObject("Lesson_Skip");
+        ASSERT_NE(skip, nullptr);
+        ASSERT_TRUE(skip->activeInHierarchy());
+        skip->GetComponent<engine::Button>()->Click();
+        EXPECT_EQ(TutorialController::Instance->Showing(), TutorialController::Lesson::None);
+        EXPECT_FALSE(handShown());
+        EXPECT_FALSE(TutorialController::Instance->m_LessonPanel->activeSelf());
+        LoadPlayScene(level);
+        RunFor(1);
+        EXPECT_EQ(TutorialController::Instance->Showing(), TutorialController::Lesson::None);
+        EXPECT_FALSE(handShown());
+        EXPECT_FALSE(TutorialController::Instance->m_LessonPanel->activeInHierarchy());
     }
 }
 
@@ -109,15 +182,27 @@ TEST_F(TutorialTest, OtherEventsOfADragDoNotEndIt) {
     EXPECT_EQ(infoChanged, 0);
 }
 
-TEST_F(TutorialTest, RestartingLevelOneShowsTheHandAgain) {
+// A lesson shows until it is done: level 1 left before its first move shows the hand again;
+// once the head has moved, a restart opens on the header and no hand.
+TEST_F(TutorialTest, LevelOneTeachesUntilTheFirstMoveAndNeverAfter) {
     LoadPlayScene(1);
     RunFor(1);
-    ActionController::FigureWasPuttedDown();
-    ASSERT_FALSE(handShown());
-    LoadPlayScene(1);  // a failed level reloads the scene the same way
+    ASSERT_TRUE(handShown());
+    started = 0;
+    LoadPlayScene(1);
     RunFor(1);
     EXPECT_TRUE(handShown());
-    EXPECT_EQ(started, 2);
+    EXPECT_EQ(started, 1);
+    ActionController::FigureWasPuttedDown();
+    ASSERT_FALSE(handShown());
+    EXPECT_TRUE(TutorialController::Done(TutorialController::Lesson::Painting));
+    started = 0;
+    LoadPlayScene(1);  // a failed level reloads the scene the same way
+    RunFor(1);
+    EXPECT_FALSE(handShown());
+    EXPECT_EQ(started, 0);
+    EXPECT_FALSE(TutorialController::Instance->m_LessonPanel->activeSelf());
+    EXPECT_TRUE(TutorialController::Instance->m_Header->activeSelf());
 }
 
 TEST_F(TutorialTest, ASecondStartWhileRunningNeedsOnlyOnePutDown) {

@@ -9,7 +9,7 @@
 // Usage: node solve_test.js <dist folder> <node_modules folder>
 'use strict';
 const { serve, chromiumPath, CHROMIUM_ARGS, run } = require('./serve_dist.js');
-const { check, loaded, finish, playwright, frames } = require('./page_tools.js');
+const { check, loaded, finish, playwright } = require('./page_tools.js');
 
 const [dist, modules] = process.argv.slice(2);
 const { chromium } = playwright(modules);
@@ -19,7 +19,6 @@ const WHERE = new RegExp('^Head at row (\\d+), column (\\d+): (.+?)\\. Up: (.+?)
                          '(?:Left to paint: (.*?)|Every cell is painted)\\.' +
                          '(?: Snake from the head: (.*)\\.)?$');
 const LEVEL = /^Level (\d+): (\d+) by (\d+) board, (\d+) cells$/;
-const PAINTED = /^painted \d+ of \d+$/;
 // Row and column steps of the four keys; rows count from the top.
 const STEPS = { ArrowUp: [-1, 0], ArrowRight: [0, 1], ArrowDown: [1, 0], ArrowLeft: [0, -1] };
 const key = (r, c) => `${r},${c}`;
@@ -66,12 +65,6 @@ class Ears {
       if (Date.now() > end) return null;
       await new Promise((r) => setTimeout(r, 20));
     }
-  }
-  async rest() {
-    const words = await this.all();
-    const out = words.slice(this.read);
-    this.read = words.length;
-    return out;
   }
 }
 
@@ -183,21 +176,20 @@ async function main() {
       return where ? parseWhere(where) : null;
     };
     // A key press and what it brings: where the head now stands, and whether the level then
-    // ended (won: the next level starts; failed: this one starts again).
+    // ended (the words say the head is boxed in: won, the next level starts; failed, this one
+    // starts again).
     const press = async (k, level) => {
       await page.keyboard.press(k);
       const said = await ears.next((t) => WHERE.test(t) || t === 'blocked');
       if (!said || said === 'blocked') return { where: null };
       const where = parseWhere(said);
-      await frames(page, 3);  // a verdict follows in the same frame as the words
-      const verdict = (await ears.rest()).find((t) => !PAINTED.test(t) && !WHERE.test(t) &&
-                                                     !LEVEL.test(t));
-      if (!verdict) return { where };
+      const boxed = Object.values(where.beside).every((s) => s === null || s.painted);
+      if (!boxed) return { where };
       const next = await ears.next((t) => LEVEL.test(t), 60000);
-      const won = next && Number(LEVEL.exec(next)[1]) === level + 1;
+      const won = next !== null && Number(LEVEL.exec(next)[1]) === level + 1;
       // The level text just taken opens the next try; its where-words follow.
       ears.read -= 1;
-      return { where, verdict, won };
+      return { where, verdict: true, won };
     };
 
     let pressedWhere = false;
