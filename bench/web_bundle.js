@@ -13,6 +13,7 @@ const path = require('path');
 const root = path.resolve(__dirname, '..');
 const { serve, chromiumPath, CHROMIUM_ARGS } = require(path.join(root, 'tests/web/serve_dist.js'));
 const { chromium } = require(path.join(root, 'web/node_modules/playwright-core'));
+const { sentSize, cachedFiles, bareRoute, watchFrames, median } = require('./web_bench_tools.js');
 
 const dist = path.resolve(process.argv[2] || path.join(root, 'build/web/dist'));
 const testDist = `${dist}-test`;
@@ -22,64 +23,22 @@ const kFirstFrameRatioGoal = 2;
 const kPlayableRatioGoal = 3;
 const kLongestFrameGoal = 50;
 
-// What the page sends of a file: its brotli twin from the build (name.br) when there is one,
-// else its gzip twin, else the file (the build keeps no twin that is not smaller than its
-// file: the PNGs).
-function sent(f, data) {
-  for (const ext of ['.br', '.gz']) {
-    const twin = path.join(dist, f + ext);
-    if (fs.existsSync(twin)) return fs.statSync(twin).size;
-  }
-  return data.length;
-}
-
 function sizes() {
-  let raw = 0, gz = 0;
+  let raw = 0, sent = 0;
   console.log('file                    raw KB   sent KB (br)');
-  // Everything the page downloads and the service worker keeps: the worker itself and every
-  // file of its cache list (icons included), './' being index.html again.
-  const sw = fs.readFileSync(path.join(dist, 'sw.js'), 'utf8');
-  const listed = JSON.parse(sw.match(/const FILES = (\[[^\]]*\])/)[1].replace(/'/g, '"'));
-  const files = ['sw.js', ...new Set(listed.filter((f) => f !== './').map((f) => f.replace(/^\.\//, '')))];
-  for (const f of files) {
-    const data = fs.readFileSync(path.join(dist, f));
-    const z = sent(f, data);
-    raw += data.length;
-    gz += z;
-    console.log(`${f.padEnd(22)} ${(data.length / 1024).toFixed(1).padStart(7)} ${(z / 1024).toFixed(1).padStart(9)}`);
+  for (const f of cachedFiles(dist)) {
+    const size = fs.statSync(path.join(dist, f)).size, z = sentSize(dist, f);
+    raw += size;
+    sent += z;
+    console.log(`${f.padEnd(22)} ${(size / 1024).toFixed(1).padStart(7)} ${(z / 1024).toFixed(1).padStart(9)}`);
   }
-  console.log(`${'page total'.padEnd(22)} ${(raw / 1024).toFixed(1).padStart(7)} ${(gz / 1024).toFixed(1).padStart(9)}` +
+  console.log(`${'page total'.padEnd(22)} ${(raw / 1024).toFixed(1).padStart(7)} ${(sent / 1024).toFixed(1).padStart(9)}` +
               `   (goal: ${kSentGoal / 1024} KB)`);
-  return gz;
+  return sent;
 }
-
-// The bare page (web_bare_page.html): a canvas, a WebGL context, one shader pair compiled and one frame cleared and
-// drawn; what any WebGL game pays before its first frame.
-const BARE_PAGE = fs.readFileSync(path.join(__dirname, 'web_bare_page.html'), 'utf8');
-
-// Watches every animation frame from the start: frame lengths, and the first frame at which
-// the page answers where the snake's head is (the snake can be grabbed).
-function watchFrames() {
-  window.benchFrames = [];
-  const tick = (t) => {
-    window.benchFrames.push(t);
-    if (window.benchPlayable === undefined && typeof Module !== 'undefined' &&
-        typeof Module.inkwormQuery === 'function') {
-      try {
-        if (Module.inkwormQuery('head')) window.benchPlayable = performance.now();
-      } catch (e) { /* not ready yet */ }
-    }
-    requestAnimationFrame(tick);
-  };
-  requestAnimationFrame(tick);
-}
-
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 async function starts() {
-  const { server, url } = await serve(testDist, {
-    '/bare.html': (req, res) => res.writeHead(200, { 'Content-Type': 'text/html' }).end(BARE_PAGE),
-  });
+  const { server, url } = await serve(testDist, bareRoute);
   const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true,
                                           args: CHROMIUM_ARGS });
   const game = { first: [], playable: [], longest: [] }, bare = [], phases = [];

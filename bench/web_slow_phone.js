@@ -10,12 +10,12 @@
 // no frame after the first longer than 33 ms (medians of the runs).
 // Usage: node bench/web_slow_phone.js [dist folder] [runs]   (scripts/build web first)
 'use strict';
-const fs = require('fs');
 const path = require('path');
 const root = path.resolve(__dirname, '..');
 const { serve, chromiumPath, CHROMIUM_ARGS } = require(path.join(root, 'tests/web/serve_dist.js'));
 const { chromium } = require(path.join(root, 'web/node_modules/playwright-core'));
 const { shapedLink } = require('./web_link.js');
+const { sentSize, cachedFiles, bareRoute, watchFrames, median } = require('./web_bench_tools.js');
 
 const dist = path.resolve(process.argv[2] || path.join(root, 'build/web/dist'));
 const runs = Number(process.argv[3] || 5);
@@ -25,39 +25,6 @@ const kLinkRatioGoal = 4.5;
 const kCpuRatioGoal = 1.8;
 const kLongestFrameGoal = 33;
 const kWatchMs = 3000;
-
-// Every file the page caches and the worker itself, as sent to a browser taking brotli.
-function sentBytes() {
-  const sw = fs.readFileSync(path.join(dist, 'sw.js'), 'utf8');
-  const listed = JSON.parse(sw.match(/const FILES = (\[[^\]]*\])/)[1].replace(/'/g, '"'));
-  let total = 0;
-  for (const f of ['sw.js', ...listed.map((f) => f.replace(/^\.\//, ''))]) {
-    const twin = ['.br', '.gz', ''].map((e) => path.join(dist, f + e)).find(fs.existsSync);
-    total += fs.statSync(twin).size;
-  }
-  return total;
-}
-
-const BARE_PAGE = fs.readFileSync(path.join(__dirname, 'web_bare_page.html'), 'utf8');
-
-// Every animation frame from the start; on the tests' page also the first frame at which the
-// game answers where the snake's head is.
-function watchFrames() {
-  window.benchFrames = [];
-  const tick = (t) => {
-    window.benchFrames.push(t);
-    if (window.benchPlayable === undefined && typeof Module !== 'undefined' &&
-        typeof Module.inkwormQuery === 'function') {
-      try {
-        if (Module.inkwormQuery('head')) window.benchPlayable = performance.now();
-      } catch (e) { /* not ready yet */ }
-    }
-    requestAnimationFrame(tick);
-  };
-  requestAnimationFrame(tick);
-}
-
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 // One fresh page of `url` on the phone; resolves to its figures.
 async function load(browser, url, { link, grab }) {
@@ -125,11 +92,10 @@ async function phone(browser, name, urls, link) {
 }
 
 (async () => {
-  const sent = sentBytes();
+  // Every file the page caches and the worker itself, as sent to a browser taking brotli.
+  const sent = cachedFiles(dist).reduce((sum, f) => sum + sentSize(dist, f), 0);
   console.log(`sent to a browser taking brotli, every file the page caches: ` +
               `${(sent / 1024).toFixed(1)} KB (goal: at most ${kSentGoal / 1024} KB)`);
-  const bareRoute = { '/bare.html': (req, res) =>
-    res.writeHead(200, { 'Content-Type': 'text/html' }).end(BARE_PAGE) };
   const game = await serve(dist, bareRoute);
   const test = await serve(`${dist}-test`);
   const gameLink = await shapedLink(game.server.address().port);
