@@ -57,6 +57,8 @@ class DataStore : public SingletonSceneObject<DataStore> {
     void SetIntArray(const std::string& name,
                      const std::optional<std::vector<std::int32_t>>& values);
     void SetInt2DArray(const std::string& name, const std::optional<Int2DArray>& values);
+    // Removes the entry, then saves.
+    void Delete(const std::string& name);
     // Appends one item to the stored array text ("," separated), creating the entry.
     void AddToIntArray(const std::string& name, std::int32_t value);
     void AddToStringArray(const std::string& name, const std::string& value);
@@ -64,7 +66,6 @@ class DataStore : public SingletonSceneObject<DataStore> {
   private:
     void Store(const std::string& name, const std::string& text,
                engine::PreferenceMerge merge = nullptr);
-    void Delete(const std::string& name);
     std::optional<std::string> TryGetString(const std::string& name) const;
 };
 

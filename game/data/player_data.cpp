@@ -83,8 +83,10 @@ std::int32_t PlayerData::LevelNumber() {
 }
 void PlayerData::SetLevelNumber(std::int32_t value) {
     WriteInt("LevelNumber", value);
-    // A chosen level starts a run of its own: what the old run carried is not for it.
-    DataStore::Instance().SetStringArray("RunColours", std::nullopt);
+    // A chosen level starts a run of its own, from the snake's start: what the old run carried
+    // and where the snake stood are not for it.
+    DataStore::Instance().Delete("RunColours");
+    ForgetSavedPosition();
 }
 void PlayerData::RaiseLevelNumber(std::int32_t value) {
     DataStore::Instance().SetIntRising("LevelNumber", value);
@@ -107,6 +109,22 @@ std::optional<std::int32_t> PlayerData::CarriedColours(std::int32_t level) {
 void PlayerData::SetCarriedColours(std::int32_t level, std::int32_t colours) {
     DataStore::Instance().SetStringRising(
         "RunColours", TextForm::FromInt(level) + "," + TextForm::FromInt(colours));
+}
+
+std::optional<std::string> PlayerData::SavedPosition(std::int32_t level) {
+    auto text = ReadText("LevelPosition");
+    if (!text) return std::nullopt;
+    const auto bar = text->find('|');
+    if (bar == std::string::npos || TextForm::ToInt(text->substr(0, bar)) != level)
+        return std::nullopt;
+    return text->substr(bar + 1);
+}
+void PlayerData::SetSavedPosition(std::int32_t level, const std::string& text) {
+    DataStore::Instance().SetString("LevelPosition", TextForm::FromInt(level) + "|" + text);
+}
+void PlayerData::ForgetSavedPosition() {
+    if (DataStore::Instance().ContainsKey("LevelPosition"))
+        DataStore::Instance().Delete("LevelPosition");
 }
 
 bool PlayerData::NeedRateUs() {

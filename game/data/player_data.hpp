@@ -28,6 +28,11 @@ class PlayerData {
     // another level. Stored rising with the level, like a win's level number.
     static std::optional<std::int32_t> CarriedColours(std::int32_t level);
     static void SetCarriedColours(std::int32_t level, std::int32_t colours);
+    // The snake's position on `level` as the player left it (the rules' saved-position text),
+    // kept in "LevelPosition" as "level|text"; absent when what is kept is for another level.
+    static std::optional<std::string> SavedPosition(std::int32_t level);
+    static void SetSavedPosition(std::int32_t level, const std::string& text);
+    static void ForgetSavedPosition();
     static bool NeedRateUs();
     static void SetNeedRateUs(bool value);
     static bool NeedTutorial();

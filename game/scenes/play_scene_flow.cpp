@@ -9,6 +9,7 @@
 #include "game/audio/audio_controller.hpp"
 #include "game/flow/camera_controller.hpp"
 #include "game/flow/game_controller.hpp"
+#include "game/flow/position_keeper.hpp"
 #include "game/scenes/play_scene_parts.hpp"
 #include "game/scenes/templates.hpp"
 #include "game/ui/level_celebration.hpp"
@@ -87,6 +88,7 @@ void BuildFlow() {
     celebration.m_MarkSortingOrder = kSegmentSortingOrder + 6;
 
     engine::SceneObject::Create("GameController").AddComponent<GameController>();
+    engine::SceneObject::Create("PositionKeeper").AddComponent<PositionKeeper>();
 }
 
 }  // namespace inkworm::scene_parts

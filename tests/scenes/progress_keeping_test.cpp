@@ -1,8 +1,10 @@
 // progress_keeping_test.cpp: what the player reached stays theirs across a full disk and a
 // relaunch: the in-game note and the quit dialog tell the truth about saving, the next save
-// tries again, and a relaunch opens the level the player left with the colours of their run.
+// tries again, and a relaunch opens the level the player left with the colours of their run
+// and the snake where they left it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -10,6 +12,8 @@
 #include <vector>
 
 #include "engine/core/find.hpp"
+#include "engine/core/log.hpp"
+#include "engine/input/input.hpp"
 #include "engine/services/data_folder.hpp"
 #include "engine/services/localization.hpp"
 #include "engine/services/preferences.hpp"
@@ -18,8 +22,11 @@
 #include "game/board/grid_cell.hpp"
 #include "game/data/player_data.hpp"
 #include "game/flow/game_controller.hpp"
+#include "game/flow/position_keeper.hpp"
 #include "game/flow/scene_controller.hpp"
 #include "game/levels/level_builder.hpp"
+#include "game/snake/snake.hpp"
+#include "game/snake/snake_cells.hpp"
 #include "game/ui/dialog.hpp"
 #include "game/ui/dialogs.hpp"
 #include "game/ui/save_note.hpp"
@@ -44,6 +51,7 @@ class ProgressKeepingTest : public flow_test::FlowTest {
     // What a new process finds: the generator's state as at start-up, the store read afresh.
     void Relaunch() {
         LevelBuilder::resetState();
+        inkworm::PositionKeeper::ResetForNewProcess();
         ReopenStore();
         OpenPlayScene();
     }
@@ -77,6 +85,49 @@ class ProgressKeepingTest : public flow_test::FlowTest {
                     colours.push_back(c ? c->typeNumber : -1);
                 }
         return colours;
+    }
+    inkworm::Grid& Board() { return *GameController::Instance->grid; }
+    void Tap(engine::Key key) {
+        h.platform.KeyPress(key);
+        h.Step();
+        h.platform.KeyRelease(key);
+        h.Step();
+    }
+    // Head steps with the arrow keys, each the first way open.
+    void StepHead(int steps) {
+        const std::pair<inkworm::Square, engine::Key> keys[] = {
+            {inkworm::rules::kUp, engine::Key::Up},
+            {inkworm::rules::kRight, engine::Key::Right},
+            {inkworm::rules::kDown, engine::Key::Down},
+            {inkworm::rules::kLeft, engine::Key::Left}};
+        for (int i = 0; i < steps; ++i)
+            for (const auto& [dir, key] : keys)
+                if (Board().Rules().TryHead(dir).moved()) {
+                    Tap(key);
+                    break;
+                }
+    }
+    // The snake's squares and the painted cells as the screen shows them.
+    std::vector<inkworm::Square> ShownSnake() {
+        std::vector<inkworm::Square> squares;
+        std::vector<engine::SceneObject*> segments{&Board().snakeHead->gameObject()};
+        for (inkworm::SnakeCells* segment : Board().snakeHead->snakeBodyPartList)
+            segments.push_back(&segment->gameObject());
+        for (engine::SceneObject* segment : segments) {
+            const glm::vec3 p = segment->position();
+            squares.push_back(
+                {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))});
+        }
+        return squares;
+    }
+    std::vector<inkworm::Square> ShownPaint() {
+        std::vector<inkworm::Square> painted;
+        for (int x = 0; x < Board().Width(); ++x)
+            for (int y = 0; y < Board().Height(); ++y)
+                if (const inkworm::GridCell* c = Board().CellAt(x, y);
+                    c && c->State() == inkworm::CellState::Full && Board().Rules().HasCell({x, y}))
+                    painted.push_back({x, y});
+        return painted;
     }
     void WinAndWaitForTheNextLevel() {
         const int before = loads;
@@ -116,6 +167,53 @@ TEST_F(ProgressKeepingTest, ARelaunchContinuesTheRunThePlayerWasIn) {
     EXPECT_EQ(ShownColoursOf(*run10), ColoursOf(*run10)) << "level 10 as the run from 9 has it";
     Relaunch();
     EXPECT_EQ(ShownColoursOf(*run10), ColoursOf(*run10)) << "however often the game starts";
+}
+
+// Every released move is kept: a relaunch shows the snake on the squares the player left it
+// on and the same cells painted. Within one run a level opened again starts afresh (a restart
+// reloads the scene), and then so does a relaunch.
+TEST_F(ProgressKeepingTest, ARelaunchPutsTheSnakeBackWhereThePlayerLeftIt) {
+    PlayerData::SetLevelNumber(12);
+    OpenPlayScene();
+    const auto start = Board().Rules().Entries();
+    StepHead(4);
+    Tap(engine::Key::Backspace);  // and the tail backs out one square
+    const auto entries = Board().Rules().Entries();
+    const auto painted = Board().Rules().PaintedCells();
+    ASSERT_NE(entries, start);
+    ASSERT_EQ(Board().Rules().StepsTaken(), 3u);
+
+    Relaunch();
+    h.Step();
+    EXPECT_EQ(Board().Rules().Entries(), entries);
+    EXPECT_EQ(Board().Rules().PaintedCells(), painted);
+    EXPECT_EQ(ShownSnake(), entries);
+    EXPECT_EQ(ShownPaint(), painted);
+
+    inkworm::SceneController::LoadScene(inkworm::kPlaySceneName);  // a restart of the level
+    h.Step();
+    h.Step();
+    EXPECT_EQ(Board().Rules().Entries(), start);
+    Relaunch();
+    EXPECT_EQ(Board().Rules().Entries(), start);
+}
+
+// A kept position that does not fit the level (a square off the board, a step into the
+// snake's own body, damaged text) is
+// dropped with a log line, and the level starts from the snake's start.
+TEST_F(ProgressKeepingTest, AKeptPositionThatDoesNotFitIsDroppedWithALogLine) {
+    PlayerData::SetLevelNumber(12);
+    OpenPlayScene();
+    const auto start = Board().Rules().Entries();
+    for (const char* text : {"1:99,99", "1:0,0", "not a position"}) {
+        SCOPED_TRACE(text);
+        PlayerData::SetSavedPosition(12, text);
+        engine::LogCapture log;
+        Relaunch();
+        EXPECT_TRUE(log.Contains("does not fit"));
+        EXPECT_EQ(Board().Rules().Entries(), start);
+        EXPECT_FALSE(PlayerData::SavedPosition(12).has_value());
+    }
 }
 
 // A full disk: the note tells the player at once that the progress was not saved, stays while
