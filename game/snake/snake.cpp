@@ -92,10 +92,7 @@ void Snake::onTap(bool isHead, glm::vec2 pointer) {
         for (SnakeCells* segment : snakeBodyPartList)
             if (segment) segment->changeImage(true);
         held_ = true;
-        heldByHead_ = isHead;
-        moveXStart = pointer.x;
-        moveYStart = pointer.y;
-        refusedThisGrab_.clear();
+        drag_ = rules::Drag(isHead, {pointer.x, pointer.y});
         ActionController::SnakeWasGrabbed.Raise(isHead);
     }
     engine::Log::Debug("snake grab, " + std::to_string(Rules().Length()) + " segments, " +
@@ -106,10 +103,9 @@ rules::MoveResult Snake::StepOnce(bool isHead, const Square& dir, double slideSe
     if (!Grid) return {};
     if (held_) CancelGrab();
     FinishSlides();
-    const Square headBefore = HeadSquare();
     const rules::MoveResult r = isHead ? Grid->StepHead(dir) : Grid->StepTail(dir);
     if (!r.moved()) {
-        RefuseMove(isHead, r, false);
+        RefuseMove(isHead, r);
         // A refused head move still ends as a release does: the head's square painted, the
         // position judged (a boxed-in head hears its verdict from any key).
         if (isHead) {
@@ -118,10 +114,6 @@ rules::MoveResult Snake::StepOnce(bool isHead, const Square& dir, double slideSe
             ActionController::MoveWasStopped.Raise();
         }
         return r;
-    }
-    if (!isHead) {
-        givenUp_ = headBefore;
-        givenUpVersion_ = Grid->Version();
     }
     shownVersion_ = Grid->Version();
     const rules::Position& p = Rules();

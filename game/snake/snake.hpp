@@ -14,6 +14,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/tween.hpp"
 #include "game/board/grid_cell.hpp"
+#include "game/rules/drag.hpp"
 #include "game/rules/position.hpp"
 
 namespace engine {
@@ -34,10 +35,6 @@ class Snake : public engine::Component {
     std::vector<SnakeCells*> snakeBodyPartList;
     engine::Polyline* lineRenderer = nullptr;
     inkworm::Grid* Grid = nullptr;
-    // The drag anchor: the pointer's world position at the grab, moved by one unit with every
-    // square the dragged end steps.
-    float moveXStart = 0;
-    float moveYStart = 0;
 
     void Awake() override;
     void OnDestroy() override;
@@ -52,7 +49,10 @@ class Snake : public engine::Component {
     }
     // A grab is held, and by which end.
     bool Held() const { return held_; }
-    bool HeldByHead() const { return held_ && heldByHead_; }
+    bool HeldByHead() const { return held_ && drag_.Head(); }
+    // The drag anchor: the pointer's world position at the grab, moved by one unit with every
+    // square the dragged end steps.
+    rules::Offset DragAnchor() const { return drag_.Anchor(); }
 
     // Grab, drag steps and release (the input controller drives them). `pointer` is the
     // pointer's world position in this frame, mapped once by the input controller.
@@ -87,24 +87,19 @@ class Snake : public engine::Component {
 
   private:
     void Drag(glm::vec2 pointer);
-    // The dragged end leans toward where the finger points, the body with it.
-    void Lean(glm::vec2 offset);
+    // The snake shows what is left of the finger's offset.
+    void Lean(const rules::Lean& lean);
     // Places entry k's object `length` of the way from its square toward `toward`.
     void Place(std::size_t k, const Square& toward, float length, float z);
-    // A refused move: MoveWasRefused once per square per grab (always for a key), and the end
-    // leans toward the square and back (not toward its own neck).
-    void RefuseMove(bool isHead, const rules::MoveResult& r, bool once);
+    // A refused move: MoveWasRefused, and the end leans toward the square and back (not
+    // toward its own neck).
+    void RefuseMove(bool isHead, const rules::MoveResult& r);
     void StopNudge();
     void FinishSlides();
 
-    std::set<Square> refusedThisGrab_;
     engine::Tween nudge_;
     bool held_ = false;
-    bool heldByHead_ = false;
-    // The square the head gave up at the tail's last step, while the position is still the one
-    // that step left: the body leans back toward it when the tail is pulled toward the body.
-    Square givenUp_{0, 0};
-    std::uint64_t givenUpVersion_ = 0;
+    rules::Drag drag_;
     // The board's position version this snake last showed.
     std::uint64_t shownVersion_ = 0;
 };

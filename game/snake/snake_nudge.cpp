@@ -10,8 +10,7 @@
 
 namespace inkworm {
 
-void Snake::RefuseMove(bool isHead, const rules::MoveResult& r, bool once) {
-    if (once && !refusedThisGrab_.insert(r.to).second) return;
+void Snake::RefuseMove(bool isHead, const rules::MoveResult& r) {
     ActionController::MoveWasRefused.Raise(isHead, r.to[0], r.to[1]);
     if (r.refusal == rules::Refusal::Neck || r.refusal == rules::Refusal::NotYet) return;
     const rules::Position& p = Rules();

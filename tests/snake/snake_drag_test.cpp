@@ -89,7 +89,7 @@ TEST(HeadDrag, BodyFollowsByTheHeadsAdvanceAndStaysPutOnTheStepFrame) {
     s.MoveTo({0.6f, 1});
     EXPECT_EQ(s.Entry(1), (Square{0, 1})) << s.State();
     EXPECT_EQ(s.Entry(3), (Square{1, 0})) << s.State();
-    EXPECT_NEAR(s.snake->moveXStart, 1.0f, 1e-3f);
+    EXPECT_NEAR(s.snake->DragAnchor().x, 1.0f, 1e-3f);
     testing::Near(s.SegmentPos(0), {0, 0.6f}, s.State());
     // The next frame's offset points back to the neck; the retreat rule keeps the body in step.
     s.MoveTo({0.8f, 1});
