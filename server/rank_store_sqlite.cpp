@@ -5,7 +5,9 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/core/log.hpp"
 #include "server/log_limiter.hpp"
@@ -14,9 +16,11 @@
 namespace inkworm::rank {
 namespace {
 
-// Past this many frames in the WAL (32 MB of 4 KB pages), the commit that went past it starts
-// the WAL afresh, so with one batch on top it stays under the 64 MB journal_size_limit.
-constexpr int kRestartFrames = 8192;
+// Past this many frames in the WAL (24 MB of 4 KB pages), the commit that went past it tries to
+// start the WAL afresh; past the second (32 MB) it waits until it can. One batch (at most 4096
+// writes, two pages each) on top, the WAL stays under the 64 MB journal_size_limit.
+constexpr int kRestartFrames = 6144;
+constexpr int kMustRestartFrames = 8192;
 
 // The database file as opened at start. Every connection checks that the path still names
 // it: a file deleted or replaced under the server would otherwise take acknowledged writes
@@ -130,9 +134,21 @@ class SqliteConnection : public SqlConnection {
     // move the WAL into the file, but under writes that never pause the WAL is never empty
     // when a commit begins, so it would grow without end: past the bound the writer, which
     // has just released its lock, waits for the readers and starts the WAL afresh.
+    // The restart is busy at once while the side connection is checkpointing: past the second
+    // bound the writer waits that out (a few seconds at most, then writes on and says so).
     static int OnWalCommit(void*, sqlite3* db, const char* name, int frames) {
-        if (frames >= kRestartFrames)
-            sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+        if (frames < kRestartFrames) return SQLITE_OK;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) ==
+                   SQLITE_BUSY &&
+               frames >= kMustRestartFrames) {
+            if (std::chrono::steady_clock::now() > giveUp) {
+                static LogLimiter log(engine::LogLevel::Warning);
+                log.Write("rank: the SQLite WAL could not be restarted for 5 s: it grows on");
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         return SQLITE_OK;
     }
 
