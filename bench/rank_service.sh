@@ -40,6 +40,7 @@ run() {
   for _ in $(seq 600); do grep -q listening "$work/serve.out" 2>/dev/null && break; sleep 0.1; done
   local url sampler=""
   url=$(sed -n 's/^inkworm-rank: listening on //p' "$work/serve.out")
+  [ -n "$url" ] || { echo "serve did not start:"; cat "$work/serve.err"; return 1; }
   if [ "${db#sqlite:}" != "$db" ]; then
     # The WAL's size every 100 ms while the runs last: its largest is printed at the end.
     (while kill -0 "$server" 2>/dev/null; do
