@@ -128,7 +128,9 @@ TEST(Sounds, SlicesOfAnySizeMakeTheSameClip) {
             // One sample of one partial at least per call: the clip's partial-samples bound
             // the calls from above, and the budget from below.
             EXPECT_LE(calls, whole.samples.size() * 8);
-            if (budget == 1) EXPECT_GE(calls, whole.samples.size());
+            if (budget == 1) {
+                EXPECT_GE(calls, whole.samples.size());
+            }
         }
     }
     SoundInSlices unknown("NoSuchSound");

@@ -143,7 +143,9 @@ TEST_F(PreferencesFile, DamagedStoresOpenOnTheStoredValues) {
         const bool keptAside = engine::FileExists(file + ".1.corrupt");
         EXPECT_EQ(Told(notices, engine::PreferenceNotice::Repaired), keptAside)
             << "the player hears of every file set aside, and only then";
-        if (keptAside) EXPECT_EQ(Slurp(file + ".1.corrupt"), c.bytes);
+        if (keptAside) {
+            EXPECT_EQ(Slurp(file + ".1.corrupt"), c.bytes);
+        }
         EXPECT_EQ(log.Count(engine::LogLevel::Error) > 0,
                   c.what.find("line ends") == std::string::npos && c.what != "byte-order mark");
         Preferences::Set("touched", "1");
@@ -258,8 +260,9 @@ TEST(PreferencesFormat, NoFlippedBitOrCutEverGivesAWrongValue) {
             const auto d = check(damaged, what);
             EXPECT_TRUE(d.damaged || d.version > 1) << what;
             for (const auto& [k, v] : values)
-                if (!d.values.count(k))
+                if (!d.values.count(k)) {
                     EXPECT_TRUE(d.badKeys.count(k) || d.unreadableLines > 0) << what << ": " << k;
+                }
         }
     }
     for (size_t n = 0; n < text.size(); ++n)
