@@ -153,10 +153,7 @@ void Announcer::OnLoadLevel(int levelNumber) {
     if (!grid_) return;
     lastPainted_ = PaintedCount(*grid_);
     engine::Accessibility::Announce(LevelText(levelNumber, *grid_));
-    const BoardReading board = ReadBoard(*grid_);
-    if (board.columns <= 0) return;
-    lastHead_ = board.head;
-    engine::Accessibility::Announce(WhereText(board, true));
+    SayWhere();
 }
 
 void Announcer::AnnouncePainted() {
