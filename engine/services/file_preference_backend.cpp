@@ -85,15 +85,10 @@ FilePreferenceBackend::Read FilePreferenceBackend::ReadStore() {
     if (!text && error != ENOENT) {
         read.state = State::Unreadable;
         if (auto s = spare(); s && s->version == 1) read.values = std::move(s->values);
-        const std::string complaint = "Preference store " + path_ + " cannot be read (" +
-                                      ReadErrorText(error) +
-                                      "); playing with what its spare copy holds, and the file "
-                                      "is left as it is, never saved over";
-        if (complaint != lastComplaint_) {
-            Log::Error(complaint);
-            Tell(PreferenceNotice::Unreadable);
-        }
-        lastComplaint_ = complaint;
+        Complain("Preference store " + path_ + " cannot be read (" + ReadErrorText(error) +
+                     "); playing with what its spare copy holds, and the file is left as it "
+                     "is, never saved over",
+                 PreferenceNotice::Unreadable, true);
         return read;
     }
     if (!text) {
@@ -108,51 +103,43 @@ FilePreferenceBackend::Read FilePreferenceBackend::ReadStore() {
     }
 
     DecodedPreferences d = PreferenceText::Decode(*text);
-    read.values = std::move(d.values);
     if (d.version > 1) {
         read.state = State::Newer;
-        const std::string complaint = "Preference store " + path_ +
-                                      " was written by a newer "
-                                      "version of the game (format " +
-                                      std::to_string(d.version) +
-                                      "); read where it can be, and never saved over";
-        if (complaint != lastComplaint_) {
-            Log::Warning(complaint);
-            Tell(PreferenceNotice::FromNewerVersion);
-        }
-        lastComplaint_ = complaint;
+        read.values = std::move(d.values);
+        Complain("Preference store " + path_ + " was written by a newer version of the game " +
+                     "(format " + std::to_string(d.version) +
+                     "); read where it can be, and never saved over",
+                 PreferenceNotice::FromNewerVersion, false);
         return read;
     }
     lastComplaint_.clear();
-    if (!d.damaged) return read;
-
-    size_t fromSpare = 0;
-    bool spareWhole = false;
-    if (!d.whole || d.DroppedSomething()) {
-        if (auto s = spare(); s && s->version == 1) {
-            spareWhole = s->whole;
-            for (auto& [k, v] : s->values)
-                if (read.values.emplace(k, v).second) ++fromSpare;
-        }
+    if (!d.damaged) {
+        read.values = std::move(d.values);
+        return read;
     }
-    // The spare is written before the file, so a whole spare holds every entry the file had;
-    // without one, a bad key not found elsewhere is lost (or was a damaged key's name).
-    size_t lost = 0;
-    if (!spareWhole)
-        for (const auto& k : d.badKeys)
-            if (!read.values.count(k)) ++lost;
-    // An unreadable line may have been anything, unless every entry is still paired with
-    // its check line.
-    const bool lostUnknown = d.unreadableLines > 0 && !spareWhole && !d.checked;
-    Log::Error("Preference store " + path_ + " is damaged (" + d.why +
-               "): " + std::to_string(read.values.size() - fromSpare) + " entries read, " +
-               std::to_string(fromSpare) + " taken from its spare copy, " + std::to_string(lost) +
-               " lost" + (lostUnknown ? ", and unreadable lines" : ""));
+    const std::string why = d.why;
+    const std::size_t readable = d.values.size();
+    const auto s = spare();
+    RecoveredPreferences r = PreferenceText::Recover(std::move(d), s ? &*s : nullptr);
+    read.values = std::move(r.values);
+    Log::Error("Preference store " + path_ + " is damaged (" + why +
+               "): " + std::to_string(readable) + " entries read, " + std::to_string(r.fromSpare) +
+               " taken from its spare copy, " + std::to_string(r.lost) + " lost" +
+               (r.lostUnknown ? ", and unreadable lines" : ""));
     // Damage that costs no line (a missing last line end) is mended by the next save alone.
-    if (d.whole && !d.DroppedSomething()) return read;
+    if (!r.dropsLines) return read;
     KeepAside(*text);
-    Tell(lost > 0 || lostUnknown ? PreferenceNotice::EntriesLost : PreferenceNotice::Repaired);
+    Tell(r.LostAnything() ? PreferenceNotice::EntriesLost : PreferenceNotice::Repaired);
     return read;
+}
+
+void FilePreferenceBackend::Complain(const std::string& complaint, PreferenceNotice notice,
+                                     bool error) {
+    if (complaint != lastComplaint_) {
+        error ? Log::Error(complaint) : Log::Warning(complaint);
+        Tell(notice);
+    }
+    lastComplaint_ = complaint;
 }
 
 PreferenceMap FilePreferenceBackend::Load() {

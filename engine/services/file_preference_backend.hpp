@@ -50,6 +50,8 @@ class FilePreferenceBackend : public PreferenceBackend {
     void KeepAside(const std::string& bytes);
     void RemoveStaleTemporaries(const std::string& folder);
     void Tell(PreferenceNotice notice);
+    // Logs and tells once while the same complaint stands.
+    void Complain(const std::string& complaint, PreferenceNotice notice, bool error);
 
     std::string path_;
     std::vector<PreferenceNotice> notices_;

@@ -267,4 +267,26 @@ DecodedPreferences PreferenceText::Decode(std::string_view text) {
     return out;
 }
 
+RecoveredPreferences PreferenceText::Recover(DecodedPreferences main,
+                                             const DecodedPreferences* spare) {
+    RecoveredPreferences out;
+    out.values = std::move(main.values);
+    out.dropsLines = !main.whole || main.DroppedSomething();
+    bool spareWhole = false;
+    if (out.dropsLines && spare && spare->version == 1) {
+        spareWhole = spare->whole;
+        for (const auto& [k, v] : spare->values)
+            if (out.values.emplace(k, v).second) ++out.fromSpare;
+    }
+    // A whole spare holds every entry the store had; without one, a bad key not found in it
+    // is lost (or was a damaged key's name).
+    if (!spareWhole)
+        for (const auto& k : main.badKeys)
+            if (!out.values.count(k)) ++out.lost;
+    // An unreadable line may have been anything, unless every entry is still paired with its
+    // check line.
+    out.lostUnknown = main.unreadableLines > 0 && !spareWhole && !main.checked;
+    return out;
+}
+
 }  // namespace engine

@@ -39,11 +39,29 @@ struct DecodedPreferences {
     }
 };
 
+// A damaged store read with its spare copy behind it.
+struct RecoveredPreferences {
+    PreferenceMap values;
+    size_t fromSpare = 0;  // entries taken from the spare copy
+    // Entries of the store that came back from neither; `lostUnknown`: lines that may have
+    // held entries, with no whole spare to cover them.
+    size_t lost = 0;
+    bool lostUnknown = false;
+    // Lines of the store are dropped (so it is to be kept aside before it is replaced), as
+    // against damage that costs no line (a missing last line end).
+    bool dropsLines = false;
+
+    bool LostAnything() const { return lost > 0 || lostUnknown; }
+};
+
 class PreferenceText {
   public:
     static std::string Format(const PreferenceMap& values);
     // Reads whatever can be read; never fails.
     static DecodedPreferences Decode(std::string_view text);
+    // The entries of a damaged store `main` that passed their checks, and the rest from
+    // `spare` (the same content, written just before the store; null when there is none).
+    static RecoveredPreferences Recover(DecodedPreferences main, const DecodedPreferences* spare);
 };
 
 }  // namespace engine

@@ -81,31 +81,26 @@ PreferenceMap LocalStoragePreferenceBackend::Load() {
     }
     if (text && !d.damaged) return std::move(d.values);
 
-    PreferenceMap values = std::move(d.values);
-    bool spareWhole = false;
-    if (spareText) {
-        DecodedPreferences s = PreferenceText::Decode(*spareText);
-        spareWhole = s.whole && s.version == 1;
-        if (s.version == 1)
-            for (auto& [k, v] : s.values) values.emplace(k, v);
-    }
-    if (!text) return values;
-    if (d.whole && !d.DroppedSomething()) return values;  // mended by the next save
-    bool lost = d.unreadableLines > 0 && !spareWhole;
-    for (const auto& k : d.badKeys) lost = lost || !values.count(k);
+    std::optional<DecodedPreferences> spare;
+    if (spareText) spare = PreferenceText::Decode(*spareText);
+    if (!text) return spare && spare->version == 1 ? std::move(spare->values) : PreferenceMap{};
+    const std::string why = d.why;
+    RecoveredPreferences r = PreferenceText::Recover(std::move(d), spare ? &*spare : nullptr);
+    if (!r.dropsLines) return std::move(r.values);  // mended by the next save
     const std::string aside = FilePreferenceBackend::AsideName(
         key_, [](const std::string& k) { return js_storage_has(k.c_str()) != 0; });
     if (!aside.empty() && js_storage_set(aside.c_str(), text->c_str())) {
-        Log::Error("preferences: the stored item \"" + key_ + "\" is damaged (" + d.why +
+        Log::Error("preferences: the stored item \"" + key_ + "\" is damaged (" + why +
                    "); what could be read is kept, the item itself as \"" + aside + "\"");
     } else {
         // Without a copy the item is the only one: it is not saved over.
         leaveAlone_ = true;
-        Log::Error("preferences: the stored item \"" + key_ + "\" is damaged (" + d.why +
+        Log::Error("preferences: the stored item \"" + key_ + "\" is damaged (" + why +
                    ") and could not be kept aside; it is not saved over");
     }
-    notices_.push_back(lost ? PreferenceNotice::EntriesLost : PreferenceNotice::Repaired);
-    return values;
+    notices_.push_back(r.LostAnything() ? PreferenceNotice::EntriesLost
+                                        : PreferenceNotice::Repaired);
+    return std::move(r.values);
 }
 
 bool LocalStoragePreferenceBackend::Save(const PreferenceMap& values) {
