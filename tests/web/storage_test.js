@@ -1,6 +1,6 @@
 // storage_test.js: a damaged preference item in localStorage is kept aside under
-// "<key>.<n>.corrupt" (an earlier copy is never overwritten), logged, and the game starts
-// from its defaults.
+// "<key>.<n>.corrupt" (an earlier copy is never overwritten) and logged; what it held that
+// the game can read, and its spare item, are read.
 // Usage: node storage_test.js <dist folder> <node_modules folder>
 'use strict';
 const path = require('path');
@@ -43,7 +43,7 @@ async function main() {
       check(await item(page, aside) === damaged[i], `damaged item ${i + 1} is kept as ${aside}`);
       check(logs.some((l) => l.includes('damaged') && l.includes(aside)),
             `a log line names ${aside}`);
-      check(await query(page, 'level') === 1, 'the game starts from the defaults');
+      check(await query(page, 'level') === 1, 'the game is still on the level it was on');
       if (i > 0) {
         check(await item(page, `${KEY}.1.corrupt`) === damaged[0],
               'an earlier copy is not overwritten');
