@@ -32,15 +32,22 @@ trap cleanup EXIT
 # Serves DB, waits for its address, runs both phases (their lines also into $work/NAME.txt),
 # stops it.
 run() {
-  local db=$1 name=$2
+  local db=$1 name=$2 started=$SECONDS
   $(pin "${RANK_SERVER_CPUS:-}") "$bin" serve --listen 127.0.0.1:0 --db "$db" --threads "$threads" \
     --address-limit off --player-limit off --max-connections-per-address 100000 \
     >"$work/serve.out" 2>"$work/serve.err" &
   server=$!
-  for _ in $(seq 600); do grep -q listening "$work/serve.out" 2>/dev/null && break; sleep 0.1; done
+  # Generous: on a loaded machine a server on a freshly seeded 1M-player PostgreSQL database
+  # once took over a minute to listen.
+  for _ in $(seq 3000); do grep -q listening "$work/serve.out" 2>/dev/null && break; sleep 0.1; done
   local url sampler=""
   url=$(sed -n 's/^inkworm-rank: listening on //p' "$work/serve.out")
-  [ -n "$url" ] || { echo "serve did not start:"; cat "$work/serve.err"; return 1; }
+  echo "($name: the server listened $((SECONDS - started)) s after it was started)"
+  if [ -z "$url" ]; then
+    echo "== the server on $name did not start:" >&2
+    cat "$work/serve.err" >&2
+    return 1
+  fi
   if [ "${db#sqlite:}" != "$db" ]; then
     # The WAL's size every 100 ms while the runs last: its largest is printed at the end.
     (while kill -0 "$server" 2>/dev/null; do
