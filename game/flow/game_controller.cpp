@@ -121,7 +121,8 @@ void GameController::onMoveWasStopped() {
     if (!grid || levelDecided_) return;
     const rules::Verdict verdict = grid->Rules().Judge();
     if (verdict.outcome == rules::Outcome::GoOn) {
-        ActionController::PauseGame.Raise(false);
+        // A release that a dialog's opening caused leaves play paused under the dialog.
+        if (Dialog::activeDialogs.empty()) ActionController::PauseGame.Raise(false);
         return;
     }
     if (verdict.outcome == rules::Outcome::Won) {

@@ -28,6 +28,7 @@
 #include "game/flow/initiate.hpp"
 #include "game/flow/loading_controller.hpp"
 #include "game/flow/scene_controller.hpp"
+#include "game/snake/input_controller.hpp"
 #include "game/snake/snake.hpp"
 #include "game/snake/snake_cells.hpp"
 #include "game/ui/dialog.hpp"
@@ -409,6 +410,34 @@ TEST_F(PlaySceneFlowTest, DialogsPauseInputUntilTheLastOneCloses) {
     EXPECT_EQ(pauses.str(), "TT");
     inkworm::Dialog::Action_AllWereClosed.Raise();
     EXPECT_EQ(pauses.str(), "TTF");
+}
+
+// A dialog that opens under a dragging finger ends the drag as a release: the move is judged,
+// and play stays paused until the dialog closes.
+TEST_F(PlaySceneFlowTest, ADialogOpeningDuringADragEndsItAndPlayWaitsForTheDialog) {
+    StartLevel(3);
+    auto screen = [](glm::vec2 w) {
+        return glm::vec2(engine::Camera::main()->WorldToScreenPoint({w, 0}));
+    };
+    const glm::vec2 head(grid().snakeHead->gameObject().position());
+    h.platform.Press(screen(head));
+    h.Step();
+    h.platform.MoveTo(screen(head + glm::vec2(0.2f, 0)));
+    h.Step();
+    ASSERT_TRUE(grid().snakeHead->Held());
+    inkworm::Dialog::OpenDialog("Menu");
+    h.Frames(3);
+    EXPECT_FALSE(grid().snakeHead->Held());
+    const auto* input = engine::FindObjectOfType<inkworm::InputController>();
+    ASSERT_NE(input, nullptr);
+    EXPECT_TRUE(input->isPause) << pauses.str();
+    h.platform.Release(screen(head));
+    h.Frames(3);
+    EXPECT_TRUE(input->isPause) << pauses.str();
+    while (!inkworm::Dialog::activeDialogs.empty())
+        inkworm::Dialog::CloseDialog(inkworm::Dialog::activeDialogs.back()->m_DialogName);
+    h.Frames(30);
+    EXPECT_FALSE(input->isPause) << pauses.str();
 }
 
 // The back key held for a few frames opens the menu and the pause note over it once; each

@@ -3,6 +3,7 @@
 // and springs back in about 0.12 s.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/render/polyline.hpp"
@@ -112,6 +113,28 @@ TEST(RefusedMove, TheDraggedEndLeansTowardTheSquareAndSpringsBack) {
     EXPECT_NEAR(furthest, Snake::kNudgeDistance, 0.02f);
     EXPECT_GT(settledAfter, Snake::kNudgeSeconds - 1e-6);
     EXPECT_LT(settledAfter, Snake::kNudgeSeconds + 2.0 / 60);
+}
+
+// Pulled back into the neck the head is told no, but it never leans onto the neck nor ahead of
+// the finger: it waits half a square back, between its square and the neck's.
+TEST(RefusedMove, TheHeadPulledIntoItsNeckNeverLeansOntoIt) {
+    BoardScene s;
+    s.Build(testing::Playground());
+    Refusals refusals;
+    HeadToRowEnd(s);
+    for (V p : {V{2.6f, 1}, V{2.2f, 1}, V{1.9f, 1}}) {
+        s.MoveTo(p);
+        for (int frame = 0; frame < 10; ++frame) {
+            s.h.Step();
+            EXPECT_GE(s.HeadPos().x, 2.5f - 1e-4f) << s.State();
+            EXPECT_GE(s.HeadPos().x, p.x - 1e-4f) << "ahead of the finger; " << s.State();
+            const V neck = s.SegmentPos(0);
+            EXPECT_GE(std::abs(s.HeadPos().x - neck.x) + std::abs(s.HeadPos().y - neck.y),
+                      1 - 1e-3f)
+                << s.State();
+        }
+    }
+    EXPECT_EQ(refusals.seen, (std::vector<Refusal>{{true, {2, 1}}}));
 }
 
 TEST(RefusedMove, AllowedMoveOrReleaseCutsTheLeanShort) {
