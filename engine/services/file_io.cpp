@@ -29,9 +29,10 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// Writes and flushes to disk; on failure closes and removes `path`, keeping errno.
-bool WriteAndClose(int fd, const std::string& path, std::string_view bytes) {
-    if (WriteAll(fd, bytes) && ::fsync(fd) == 0 && ::close(fd) == 0) return true;
+// Writes (and flushes to disk when `durable`); on failure closes and removes `path`, keeping
+// errno.
+bool WriteAndClose(int fd, const std::string& path, std::string_view bytes, bool durable = true) {
+    if (WriteAll(fd, bytes) && (!durable || ::fsync(fd) == 0) && ::close(fd) == 0) return true;
     const int why = errno;
     ::close(fd);
     ::unlink(path.c_str());
@@ -123,7 +124,8 @@ bool WriteNewFile(const std::string& path, std::string_view bytes) {
     return fd >= 0 && WriteAndClose(fd, path, bytes);
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
+                         bool durable) {
     const std::string folder = ParentOf(path);
     if (!MakeFolders(folder)) return Fail(error, "cannot create folder " + folder);
     // The temporary file lives in the same folder so the rename never crosses file systems;
@@ -132,12 +134,13 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     std::string temp = path + ".tmp-XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) return Fail(error, "cannot create a temporary file beside " + path);
-    if (!WriteAndClose(fd, temp, bytes)) return Fail(error, "cannot write " + temp);
+    if (!WriteAndClose(fd, temp, bytes, durable)) return Fail(error, "cannot write " + temp);
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         bool ok = Fail(error, "cannot replace " + path);
         ::unlink(temp.c_str());
         return ok;
     }
+    if (!durable) return true;
     // The rename itself is only durable once the folder's entry is on disk.
     int dir = ::open(folder.c_str(), O_RDONLY | O_CLOEXEC);
     if (dir >= 0) {

@@ -24,9 +24,11 @@ std::string ReadErrorText(int error);
 // Replaces the file at `path` with `bytes` so that a crash at any moment leaves either the
 // old content or the new one. Creates missing parent folders. The temporary file gets a fresh
 // name of its own, so nothing already lying in the folder can be written through. On failure
-// returns false, leaves the old file untouched and, when `error` is given, says why.
+// returns false, leaves the old file untouched and, when `error` is given, says why. With
+// `durable` false nothing is flushed to disk: after a crash the file may be empty or old, never
+// a mix (for a copy that only stands behind another, durable one).
 bool WriteFileAtomically(const std::string& path, std::string_view bytes,
-                         std::string* error = nullptr);
+                         std::string* error = nullptr, bool durable = true);
 
 // Writes `bytes` to `path` only when no file of that name exists yet; false otherwise.
 bool WriteNewFile(const std::string& path, std::string_view bytes);

@@ -181,8 +181,10 @@ SaveOutcome FilePreferenceBackend::Update(const PreferenceChange& change) {
     change(read.values);
     const std::string text = Format(read.values);
     std::string error;
-    // The spare first: while the store is replaced, one of the two is always whole and new.
-    if (!WriteFileAtomically(SparePath(), text, &error) ||
+    // The spare first, so while the store is replaced one of the two is whole and new. It is
+    // not flushed to disk: the store is, and a spare that a crash leaves empty or old only
+    // stands behind it (half the cost of a save after every move).
+    if (!WriteFileAtomically(SparePath(), text, &error, false) ||
         !WriteFileAtomically(path_, text, &error)) {
         Log::Error("Preference store not saved: " + error);
         return SaveOutcome::Failed;
