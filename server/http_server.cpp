@@ -301,7 +301,7 @@ class Session : public ConnectionTable::Member, public std::enable_shared_from_t
         DoDiscard(std::make_shared<std::array<char, 1024>>());
     }
 
-    void DoDiscard(std::shared_ptr<std::array<char, 1024>> discard) {
+    void DoDiscard(const std::shared_ptr<std::array<char, 1024>>& discard) {
         stream_.async_read_some(net::buffer(*discard), [self = shared_from_this(), discard](
                                                            beast::error_code ec, std::size_t) {
             if (ec) return self->DoClose();

@@ -80,7 +80,7 @@ StoredLevel NextStoredLevel(const std::optional<StoredLevel>& stored, std::int32
 }
 
 RankStore::RankStore(Factory factory, int readers, std::string beginSql, bool batchesReads,
-                     std::string writerSetup, Maintenance maintenance,
+                     const std::string& writerSetup, Maintenance maintenance,
                      std::chrono::milliseconds maintenancePeriod)
     : factory_(std::move(factory)), beginSql_(std::move(beginSql)), batchesReads_(batchesReads) {
     writer_ = factory_();

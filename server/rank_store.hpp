@@ -132,7 +132,7 @@ class RankStore {
     // `writerSetup` runs once on the writer connection; `maintenance`, when set, runs every
     // `maintenancePeriod` on a connection of its own (SQLite's WAL checkpoint).
     RankStore(Factory factory, int readers, std::string beginSql, bool batchesReads = false,
-              std::string writerSetup = {}, Maintenance maintenance = {},
+              const std::string& writerSetup = {}, Maintenance maintenance = {},
               std::chrono::milliseconds maintenancePeriod = std::chrono::milliseconds(200));
     ~RankStore();
     // With a batch writer, `inFlight` batches may be written at once, each on a connection of

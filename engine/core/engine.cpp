@@ -42,7 +42,7 @@ EngineState& State() {
     return g_current->state();
 }
 
-void LogFailure(const char* what, const Component* c, std::exception_ptr error) {
+void LogFailure(const char* what, const Component* c, const std::exception_ptr& error) {
     std::string message;
     try {
         std::rethrow_exception(error);

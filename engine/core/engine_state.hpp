@@ -120,7 +120,7 @@ EngineState* StateIfRunning();  // nullptr when no engine runs
 // Runs `f`, logging anything it throws as an error naming `what` and the component's object.
 template <class F>
 void Guarded(const char* what, const Component* c, F&& f);
-void LogFailure(const char* what, const Component* c, std::exception_ptr error);
+void LogFailure(const char* what, const Component* c, const std::exception_ptr& error);
 
 template <class F>
 void Guarded(const char* what, const Component* c, F&& f) {

@@ -15,10 +15,9 @@ void PadReader::Feed(const PadState& s, std::vector<InputEvent>& events) {
             candidate = d;
     // One direction at a time: a push past the threshold on the stronger axis takes over;
     // otherwise the held one stays until it falls under the release threshold.
-    if (candidate >= 0 && candidate != stick_)
-        stick_ = candidate;
-    else if (stick_ >= 0 && push[static_cast<std::size_t>(stick_)] < kStickRelease)
-        stick_ = candidate;
+    const bool takesOver = candidate >= 0 && candidate != stick_;
+    const bool released = stick_ >= 0 && push[static_cast<std::size_t>(stick_)] < kStickRelease;
+    if (takesOver || released) stick_ = candidate;
     const std::array<bool, 7> now{s.a,
                                   s.b,
                                   s.shoulder,

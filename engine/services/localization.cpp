@@ -78,7 +78,7 @@ std::string Localization::Language() {
     return state.language;
 }
 
-void Localization::SetLanguage(std::string code) {
+void Localization::SetLanguage(const std::string& code) {
     TheState().language = Normalize(code);
 }
 

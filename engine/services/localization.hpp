@@ -18,7 +18,7 @@ class Localization {
     static bool Has(std::string_view term);
 
     // A two-letter code ("en", "de"); a code without a table falls back to English.
-    static void SetLanguage(std::string code);
+    static void SetLanguage(const std::string& code);
     static std::string Language();
     static std::vector<std::string> Languages();
 

@@ -16,7 +16,7 @@ namespace {
 // half in double is exact, so truncating rounds halves away from zero as lround does.
 std::uint8_t ToByte(float v) {
     const float scaled = std::clamp(v, 0.0f, 1.0f) * 255;
-    return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(scaled) + 0.5));
+    return static_cast<std::uint8_t>(std::lround(scaled));
 }
 
 }  // namespace

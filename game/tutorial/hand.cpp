@@ -17,9 +17,8 @@ bool Hand::HasSprites() const {
 }
 
 engine::Tween Hand::FadeTo(const engine::Ref<engine::Sprite>& sprite, float alpha, double seconds) {
-    engine::Ref<engine::Sprite> s = sprite;
-    auto get = [s] { return s ? s->alpha() : 0.0f; };
-    auto set = [s](float a) { SpriteExtensions::SetAlpha(s.get(), a); };
+    auto get = [s = sprite] { return s ? s->alpha() : 0.0f; };
+    auto set = [s = sprite](float a) { SpriteExtensions::SetAlpha(s.get(), a); };
     return engine::Tweens::To(std::function<float()>(get), std::function<void(float)>(set), alpha,
                               seconds)
         .SetTarget(*sprite);
@@ -30,7 +29,7 @@ engine::Tween Hand::ScaleTo(const engine::Ref<engine::Sprite>& sprite, glm::vec3
     return engine::Tweens::Scale(sprite->gameObject(), scale, seconds);
 }
 
-void Hand::StartTap(std::function<void()> tapAction, glm::vec3 pressingPoint) {
+void Hand::StartTap(const std::function<void()>& tapAction, glm::vec3 pressingPoint) {
     (void)tapAction;
     if (!HasSprites()) return;
     endPositon = pressingPoint + glm::vec3(1, 0, 0);

@@ -31,7 +31,7 @@ class Hand : public engine::Component {
     // Presses at `pressingPoint` (world units) and slides one unit right, 2.801 s a loop.
     // `tapAction` is accepted for callers that want one; the loop never ends, so it is never
     // called.
-    void StartTap(std::function<void()> tapAction, glm::vec3 pressingPoint);
+    void StartTap(const std::function<void()>& tapAction, glm::vec3 pressingPoint);
     // Presses and holds at `pressingPoint` while the ring pulses, 3.9 s a loop; the two
     // actions run when the hold begins and ends, in every loop.
     void StartTapAndHold(std::function<void()> startHoldingAction,

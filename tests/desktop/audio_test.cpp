@@ -111,8 +111,8 @@ std::vector<float> ReadWave(const char* path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
     std::vector<float> out;
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) ||
-        std::memcmp(&bytes[8], "WAVE", 4))
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(&bytes[8], "WAVE", 4) != 0)
         return out;
     int bits = 0, format = 0;
     for (size_t at = 12; at + 8 <= bytes.size();) {

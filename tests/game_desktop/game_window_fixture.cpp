@@ -237,8 +237,8 @@ Recording ReadWave(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
     Recording out;
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) ||
-        std::memcmp(&bytes[8], "WAVE", 4))
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(&bytes[8], "WAVE", 4) != 0)
         return out;
     int bits = 0, format = 0, channels = 1;
     for (size_t at = 12; at + 8 <= bytes.size();) {

@@ -46,9 +46,8 @@ int main(int argc, char** argv) {
             config.verbose = true;
         } else if (arg == "--trace") {
             config.verbose = config.trace = true;
-        } else if (numbers == 0 && Parse(arg, config.frames) && config.frames > 0) {
-            ++numbers;
-        } else if (numbers == 1 && Parse(arg, config.seed)) {
+        } else if ((numbers == 0 && Parse(arg, config.frames) && config.frames > 0) ||
+                   (numbers == 1 && Parse(arg, config.seed))) {
             ++numbers;
         } else {
             return Usage();

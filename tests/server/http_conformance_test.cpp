@@ -48,7 +48,7 @@ std::vector<Answer> ParseAnswers(const std::string& bytes, const std::vector<boo
         at += used;
         Answer a;
         const auto& res = parser.get();
-        a.status = res.result_int();
+        a.status = static_cast<int>(res.result_int());
         for (const auto& field : res)
             a.headers[Lower(std::string(field.name_string()))] = std::string(field.value());
         a.body = res.body();

@@ -95,8 +95,8 @@ GLuint NewTexture(int width, int height, GLenum format, std::vector<std::uint8_t
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, format, GL_UNSIGNED_BYTE,
-                 pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format,
+                 GL_UNSIGNED_BYTE, pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
@@ -106,8 +106,8 @@ GLuint NewTexture(int width, int height, GLenum format, std::vector<std::uint8_t
         pixels = HalfSize(pixels, width, height, channels);
         width = std::max(width / 2, 1);
         height = std::max(height / 2, 1);
-        glTexImage2D(GL_TEXTURE_2D, level, format, width, height, 0, format, GL_UNSIGNED_BYTE,
-                     pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(format), width, height, 0, format,
+                     GL_UNSIGNED_BYTE, pixels.data());
     }
     return id;
 }
@@ -220,8 +220,10 @@ void GlRenderer::Render(const DrawList& list, glm::ivec2 framebuffer) {
     auto attrib = [](int location, int size, size_t offset) {
         if (location < 0) return;
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offset));
+        glVertexAttribPointer(
+            location, size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+            // GL takes a buffer offset as a pointer.
+            reinterpret_cast<const void*>(offset));  // NOLINT(performance-no-int-to-ptr)
     };
     attrib(attrPosition_, 2, offsetof(Vertex, position));
     attrib(attrUv_, 2, offsetof(Vertex, uv));
@@ -239,8 +241,8 @@ Image GlRenderer::ReadPixels(glm::ivec2 framebuffer) const {
     Image image;
     image.width = framebuffer.x;
     image.height = framebuffer.y;
-    size_t row = static_cast<size_t>(framebuffer.x) * 4;
-    std::vector<std::uint8_t> raw(row * framebuffer.y);
+    const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(framebuffer.x) * 4;
+    std::vector<std::uint8_t> raw(static_cast<size_t>(row * framebuffer.y));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, framebuffer.x, framebuffer.y, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     // GL reads bottom row first.

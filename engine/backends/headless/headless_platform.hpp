@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.hpp"
@@ -39,7 +40,7 @@ class HeadlessPlatform : public Platform {
 
     void SetScreenSize(glm::ivec2 size) { screen_ = size; }
     void SetSafeInsets(ScreenInsets insets) { insets_ = insets; }
-    void SetFacts(PlatformFacts facts) { facts_ = facts; }
+    void SetFacts(PlatformFacts facts) { facts_ = std::move(facts); }
 
     // The engine's own list of the last frame (valid while the engine lives).
     const DrawList& lastDrawList() const { return last_ ? *last_ : empty_; }
