@@ -245,7 +245,7 @@ TEST(PreferencesFormat, NoFlippedBitOrCutEverGivesAWrongValue) {
         {"LevelNumber", "12"}, {"IsMusicOn", "true"}, {"Steps", "3,-1,20"}, {"", "empty key"}};
     const std::string text = engine::FilePreferenceBackend::Format(values);
     auto check = [&](const std::string& damaged, const std::string& what) {
-        const auto d = engine::PreferenceText::Decode(damaged);
+        auto d = engine::PreferenceText::Decode(damaged);
         for (const auto& [k, v] : d.values) {
             auto it = values.find(k);
             EXPECT_TRUE(it != values.end() && it->second == v) << what << ": " << k;
