@@ -87,8 +87,9 @@ LayerRules ReadLayerRules(const std::string& readme) {
         }
     }
 
-    // 1. `board/` → `snake/` (`grid.cpp`, ...): an item runs to the next item, heading or blank.
-    static const std::regex item(R"(^([0-9]+)\. `([a-z_]+)/` → `([a-z_]+)/`)");
+    // "1. `board/` → `snake/` (`grid.cpp`, ...)" or "- `ui/` → ...": a list item runs to the
+    // next item, heading or blank line.
+    static const std::regex item(R"(^([0-9]+\.|-) `([a-z_]+)/` → `([a-z_]+)/`)");
     static const std::regex fileName(R"(`([A-Za-z0-9_]+\.(cpp|hpp))`)");
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::smatch m;
@@ -98,7 +99,7 @@ LayerRules ReadLayerRules(const std::string& readme) {
         for (std::size_t j = i + 1; j < lines.size(); ++j) {
             const std::string& next = lines[j];
             if (Trim(next).empty() || next.rfind('#', 0) == 0 ||
-                std::regex_search(next, std::regex(R"(^[0-9]+\. )")))
+                std::regex_search(next, std::regex(R"(^([0-9]+\.|-) )")))
                 break;
             text += " " + next;
         }

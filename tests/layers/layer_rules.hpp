@@ -17,7 +17,8 @@ struct Layer {
     bool engineAllowed = true;         // false where the row says "no engine"
 };
 
-// One written upward arrow: these .cpp files of `from` may include `to`.
+// One written upward arrow, a list item "`from/` → `to/`": the .cpp files it names in
+// backquotes may include `to`.
 struct Exception {
     std::string from, to;
     std::set<std::string> files;  // file names as the README writes them (`grid.cpp`)
