@@ -141,7 +141,7 @@ class ProgressKeepingTest : public flow_test::FlowTest {
         inkworm::Dialog::OpenDialog("Exit");
         h.Step();
         auto* exit = engine::FindObjectOfType<inkworm::ExitDialog>(true);
-        const std::string text = exit && exit->m_Info ? exit->m_Info->text : std::string();
+        std::string text = exit && exit->m_Info ? exit->m_Info->text : std::string();
         inkworm::Dialog::CloseAllDialogs();
         h.Seconds(0.5);
         return text;
