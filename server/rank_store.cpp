@@ -166,7 +166,19 @@ std::map<std::string, std::int32_t> RankStore::LevelsOf(const std::vector<std::s
     }
     array += '}';
     auto reader = TakeReader();
-    SqlConnection::Rows rows = reader->Run(Statement::PlayersLevels, {array});
+    SqlConnection::Rows rows;
+    try {
+        rows = reader->Run(Statement::PlayersLevels, {array});
+    } catch (...) {
+        // A database server that failed one connection (restarted, failed over) failed the
+        // pooled ones too: they go with it, so the reads after it do not fail one by one.
+        std::vector<std::unique_ptr<SqlConnection>> pooled;
+        {
+            std::lock_guard lock(readersMutex_);
+            pooled.swap(readers_);
+        }
+        throw;
+    }
     ReturnReader(std::move(reader));
     std::map<std::string, std::int32_t> levels;
     for (const auto& row : rows) levels[row[0]] = static_cast<std::int32_t>(DatabaseNumber(row[1]));

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -224,6 +225,10 @@ std::uint16_t ListeningPort(const std::string& line) {
 
 RankServer::RankServer(const std::string& db, const std::vector<std::string>& extra) {
     std::vector<std::string> argv{RankBinary(), "serve", "--listen", "127.0.0.1:0", "--db", db};
+    // The store's deadline is a production default (5 s); a loaded machine must not fail a
+    // healthy run on it, so the tests that are not about deadlines wait a minute.
+    if (std::find(extra.begin(), extra.end(), "--db-timeout-ms") == extra.end())
+        argv.insert(argv.end(), {"--db-timeout-ms", "60000"});
     argv.insert(argv.end(), extra.begin(), extra.end());
     child_ = Child::Start(argv, true);
     // Generous: a loaded machine may take a while to start a process; nothing waits on speed.
