@@ -28,6 +28,9 @@ struct PlatformFacts {
     // The page's origin ("https://host:port") on the web, where a path like "/v1" names the
     // page's own server; empty elsewhere.
     std::string pageOrigin = {};
+    // The page's own address (origin and path, no query or fragment) to hand to others; empty
+    // where the game is no page.
+    std::string pageAddress = {};
 };
 
 class Platform {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/core/log.hpp"
+#include "engine/services/address_opener.hpp"
 #include "engine/services/data_folder.hpp"
 #include "engine/services/number_culture.hpp"
 #include "engine/services/resources.hpp"
@@ -61,6 +62,16 @@ std::string Balance::RankUrl() {
     auto it = jsonData.find("RankUrl");
     if (it == jsonData.end() || !it->is_string()) return {};
     return it->get<std::string>();
+}
+
+std::string Balance::RateUrl() {
+    if (!jsonData.is_object()) return {};
+    auto it = jsonData.find("RateUrl");
+    if (it == jsonData.end() || !it->is_string() || it->get<std::string>().empty()) return {};
+    std::string url = it->get<std::string>();
+    if (engine::AddressOpener::IsWebAddress(url)) return url;
+    engine::Log::Warning("Balance: \"RateUrl\" is not an http or https address; no rate button");
+    return {};
 }
 
 std::string Balance::GetJsonString(bool fromResources) {

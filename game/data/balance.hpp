@@ -20,6 +20,9 @@ class Balance {
     // The rank service's address for builds that have no environment to read it from (the
     // web): the optional text "RankUrl"; empty when missing or not a text.
     static std::string RankUrl();
+    // Where the rate button sends the player: the optional text "RateUrl", an http or https
+    // address; empty (no rate button) when missing, empty or anything else (logged).
+    static std::string RateUrl();
     // The data folder followed by "/balance.json".
     static std::string PathToBalance();
 

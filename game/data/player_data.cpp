@@ -3,6 +3,7 @@
 // never keep a level from starting.
 #include "game/data/player_data.hpp"
 
+#include <charconv>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -168,6 +169,18 @@ std::int32_t PlayerData::PlayersAhead() {
 }
 void PlayerData::SetPlayersAhead(std::int32_t value) {
     WriteInt("PlayersAhead", value);
+}
+
+std::int64_t PlayerData::RanksTime() {
+    const auto text = ReadText("RanksTime");
+    std::int64_t value = 0;
+    if (!text ||
+        std::from_chars(text->data(), text->data() + text->size(), value).ec != std::errc{})
+        return 0;
+    return value > 0 ? value : 0;
+}
+void PlayerData::SetRanksTime(std::int64_t value) {
+    DataStore::Instance().SetString("RanksTime", std::to_string(value));
 }
 
 std::string PlayerData::RankPlayerId() {

@@ -49,6 +49,10 @@ class PlayerData {
     static void SetAllPlayers(std::int32_t value);
     static std::int32_t PlayersAhead();
     static void SetPlayersAhead(std::int32_t value);
+    // When the rank service last sent AllPlayers and PlayersAhead, in seconds since 1970
+    // ("RanksTime", decimal text); 0 when never stored or unreadable.
+    static std::int64_t RanksTime();
+    static void SetRanksTime(std::int64_t value);
     // The anonymous id the rank service knows this player by: 32 hex digits, made once from
     // the system's random source; no personal data goes into it.
     static std::string RankPlayerId();

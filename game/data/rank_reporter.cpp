@@ -8,6 +8,7 @@
 
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
+#include "engine/services/wall_clock.hpp"
 #include "game/data/balance.hpp"
 #include "game/data/player_data.hpp"
 #include "game/data/remote_data_getter.hpp"
@@ -56,8 +57,10 @@ void RankReporter::ReportLevel(std::int32_t level) {
         [](bool success, const std::string& text, std::int32_t) {
             --inFlight_;
             // Offline or refused: the last figures stay, the next win tries again.
-            if (!success || !ApplyAnswer(text))
-                engine::Log::Info("rank: no figures from the service this time");
+            if (success && ApplyAnswer(text)) return;
+            engine::Log::Info("rank: no figures from the service this time");
+            lastFailed_ = true;
+            RanksChanged.Raise();
         });
 }
 
@@ -75,6 +78,8 @@ bool RankReporter::ApplyAnswer(const std::string& text) {
     constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
     PlayerData::SetAllPlayers(static_cast<std::int32_t>(std::min(a, kMax)));
     PlayerData::SetPlayersAhead(static_cast<std::int32_t>(std::min(h, kMax)));
+    PlayerData::SetRanksTime(engine::WallClock::UnixSeconds());
+    lastFailed_ = false;
     RanksChanged.Raise();
     return true;
 }

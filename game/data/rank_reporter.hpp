@@ -21,8 +21,9 @@ class RankReporter {
     // Posts `level` for this player (a later answer writes the figures). Main thread.
     static void ReportLevel(std::int32_t level);
 
-    // Reads an answer {"allPlayers":A,"playersAhead":H}; stores both and raises RanksChanged
-    // when they are whole numbers with 1 <= H <= A. False (and nothing stored) otherwise.
+    // Reads an answer {"allPlayers":A,"playersAhead":H}; stores both with the time they came
+    // and raises RanksChanged when they are whole numbers with 1 <= H <= A. False (and
+    // nothing stored) otherwise.
     static bool ApplyAnswer(const std::string& text);
 
     // The JSON body of a progress report, signed with the game's salted hash.
@@ -30,12 +31,15 @@ class RankReporter {
 
     // Reports sent and not yet answered (or failed).
     static int InFlight() { return inFlight_; }
+    // The last report got no usable answer (offline, refused, garbled); false once one comes.
+    static bool LastFailed() { return lastFailed_; }
 
-    // Raised on the main thread after new figures were stored.
+    // Raised on the main thread after new figures were stored, and after a report failed.
     static inline engine::Signal<> RanksChanged;
 
   private:
     static inline int inFlight_ = 0;
+    static inline bool lastFailed_ = false;
 };
 
 }  // namespace inkworm

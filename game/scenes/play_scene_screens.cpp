@@ -16,6 +16,7 @@
 #include "engine/ui/rect_box.hpp"
 #include "engine/ui/widgets.hpp"
 #include "game/art/ui_art.hpp"
+#include "game/data/balance.hpp"
 #include "game/scenes/play_scene_parts.hpp"
 #include "game/tutorial/tutorial_controller.hpp"
 #include "game/ui/announcer.hpp"
@@ -329,7 +330,9 @@ void BuildScreens() {
     // where the game can close itself (a browser page cannot).
     // The panel ends a side margin below the list, so it is as tall as what it holds.
     const bool canQuit = engine::Application::CanQuit();
-    const float rows = canQuit ? 5 : 4;
+    // Rating is offered only where the game knows a page to rate it on.
+    const bool canRate = !Balance::RateUrl().empty();
+    const float rows = 3.0f + (canQuit ? 1.0f : 0.0f) + (canRate ? 1.0f : 0.0f);
     // The switches and the list stand clear of the title, a row's gap below its box.
     constexpr float kMenuWidth = 900, kListWidth = 720, kSwitchTop = 260, kListTop = 590;
     const float kListHeight = rows * kRow + (rows - 1) * 28;
@@ -349,19 +352,16 @@ void BuildScreens() {
     auto& column = list.AddComponent<engine::LayoutGroup>();
     column.spacing = 28;
 
-    auto rate = NewDialog<RateUsDialog>(canvasObject, "RateUs", T("ui_rate_us"), {860, 820});
-    for (int i = 0; i < 5; ++i)
-        Picture(Box("Star" + std::to_string(i), *rate.panel, kTop, {100, 100},
-                    {-240.0f + 120.0f * i, -200}),
-                kIconStar, kUiStar, false);
-    rate.dialog->m_Info = &Message(*rate.panel, "", {740, 260}, 270);
+    auto rate = NewDialog<RateUsDialog>(canvasObject, "RateUs", T("ui_rate_us"), {860, 640});
+    rate.dialog->m_Info = &Message(*rate.panel, "", {740, 220}, 190);
     {
         RateUsDialog* d = rate.dialog;
         SceneObject& row = ButtonRow(*rate.panel, 740);
         WideButton(
             row, "RateUs_Later", T("ui_later"), kUiPanelLight, [d] { d->Later(); }, *d);
         WideButton(
-            row, "RateUs_Rate", T("ui_rate"), kUiConfirm, [d] { d->Rate(); }, *d);
+            row, "RateUs_Rate", T("ui_rate"), kUiConfirm, [d] { d->Rate(); }, *d)
+            .SetActive(canRate);
     }
 
     auto progress = NewDialog<ProgressInfoDialog>(canvasObject, "ProgressInfo",
@@ -426,9 +426,10 @@ void BuildScreens() {
         }
     }
     // The menu's list opens the dialogs above; they stack over the menu and return to it.
-    WideButton(
-        list, "Menu_RateUs", T("ui_rate_us"), kUiAccent, [d = rate.dialog] { d->OpenDialog(); }, *m,
-        kIconStar);
+    if (canRate)
+        WideButton(
+            list, "Menu_RateUs", T("ui_rate_us"), kUiAccent, [d = rate.dialog] { d->OpenDialog(); },
+            *m, kIconStar);
     WideButton(
         list, "Menu_Tutorial", T("ui_how_to_play"), kUiPanelLight,
         [d = tutorial.dialog] { d->OpenDialog(); }, *m, kIconHelp);

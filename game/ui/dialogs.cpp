@@ -2,6 +2,7 @@
 // messages and the game controller.
 #include "game/ui/dialogs.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -10,11 +11,14 @@
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/services/accessibility.hpp"
+#include "engine/services/address_opener.hpp"
 #include "engine/services/localization.hpp"
 #include "engine/services/preferences.hpp"
 #include "engine/services/share.hpp"
+#include "engine/services/wall_clock.hpp"
 #include "engine/ui/focus.hpp"
 #include "engine/ui/widgets.hpp"
+#include "game/data/balance.hpp"
 #include "game/data/player_data.hpp"
 #include "game/data/rank_reporter.hpp"
 #include "game/events/action_controller.hpp"
@@ -41,6 +45,15 @@ void Show(engine::UiImage* icon, bool shown, bool say = false) {
         if (say) engine::Accessibility::Announce(button->accessibleName);
         return;
     }
+}
+
+// A word to the player after a dialog closed, as the floating message over the board.
+void ShowNote(const std::string& text) {
+    PopUpText* popUp = PopUpText::instance.get();
+    if (!popUp) return;
+    glm::vec2 at{0, 0};
+    if (engine::Camera* cam = engine::Camera::main()) at = glm::vec2(cam->gameObject().position());
+    popUp->Show(text, at);
 }
 
 std::vector<std::string> Split(const std::string& text, char separator) {
@@ -100,9 +113,16 @@ void RateUsDialog::WriteMessage() {
 }
 
 void RateUsDialog::Rate() {
+    CloseDialog();
+    std::string error;
+    if (!engine::AddressOpener::Open(Balance::RateUrl(), error)) {
+        engine::Log::Warning("rate: " + error);
+        ShowNote(engine::Localization::Get("rateFailed"));
+        return;
+    }
     PlayerData::SetNeedRateUs(false);
     ActionController::RateUsDialogRateClick.Raise();
-    CloseDialog();
+    ShowNote(engine::Localization::Get("rateThanks"));
 }
 
 void RateUsDialog::Later() {
@@ -111,10 +131,12 @@ void RateUsDialog::Later() {
 }
 
 void ProgressInfoDialog::OpenDialog() {
-    if (!IsOpened) WriteMessage();
+    const bool wasOpen = IsOpened;
+    // Asked first, so the message can say the answer is on its way.
+    RankReporter::ReportLevel(PlayerData::LevelNumber());
+    if (!wasOpen) WriteMessage();
     if (m_ShareButton) m_ShareButton->SetActive(engine::Share::IsAvailable());
     PopUpDialog::OpenDialog();
-    RankReporter::ReportLevel(PlayerData::LevelNumber());
 }
 
 void ProgressInfoDialog::Created() {
@@ -133,8 +155,8 @@ void ProgressInfoDialog::OnDestroy() {
 }
 
 void ProgressInfoDialog::ShareRank() {
-    const std::string text = ShareMessage(PlayerData::LevelNumber(), PlayerData::AllPlayers(),
-                                          PlayerData::PlayersAhead());
+    const std::string text = rank_words::ShareText(PlayerData::LevelNumber(), StoredFigures(),
+                                                   engine::Application::Facts().pageAddress);
     CloseDialog();
     try {
         ShareAndroid::Share(engine::Localization::Get("progressShareTitle"), text);
@@ -143,51 +165,32 @@ void ProgressInfoDialog::ShareRank() {
         return;
     }
     if (engine::Share::CopiesToClipboard())
-        if (PopUpText* popUp = PopUpText::instance.get()) {
-            glm::vec2 at{0, 0};
-            if (engine::Camera* cam = engine::Camera::main())
-                at = glm::vec2(cam->gameObject().position());
-            popUp->Show(engine::Localization::Get("progressShareCopied"), at);
-        }
+        ShowNote(engine::Localization::Get("progressShareCopied"));
 }
 
-std::string ProgressInfoDialog::ShareMessage(int level, int allPlayers, int playersAhead) {
-    std::string text;
-    if (playersAhead < 1 || allPlayers < playersAhead) {
-        text = engine::Localization::Get("progressShareLevel");
-    } else {
-        // Players behind (at or below this level, the player not counted) out of all.
-        const long long behind = static_cast<long long>(allPlayers) - playersAhead;
-        const long long percent = std::llround(100.0 * static_cast<double>(behind) / allPlayers);
-        text = engine::Localization::Get("progressShare");
-        if (auto at = text.find("{1}"); at != std::string::npos)
-            text.replace(at, 3, std::to_string(percent));
-    }
-    if (auto at = text.find("{0}"); at != std::string::npos)
-        text.replace(at, 3, std::to_string(level));
-    return text;
+RankFigures ProgressInfoDialog::StoredFigures() {
+    RankFigures figures;
+    figures.allPlayers = PlayerData::AllPlayers();
+    figures.playersAhead = PlayerData::PlayersAhead();
+    // Figures kept before their time was (a save of an older version) have no known age.
+    if (const std::int64_t at = PlayerData::RanksTime(); at > 0)
+        figures.ageSeconds = std::max<std::int64_t>(0, engine::WallClock::UnixSeconds() - at);
+    return figures;
+}
+
+RankExchange ProgressInfoDialog::Exchange() {
+    if (RankReporter::ServiceUrl().empty()) return RankExchange::NoService;
+    if (!PlayerData::ShareProgress()) return RankExchange::SharingOff;
+    if (RankReporter::InFlight() > 0) return RankExchange::Asking;
+    return RankReporter::LastFailed() ? RankExchange::Unreachable : RankExchange::Answered;
 }
 
 void ProgressInfoDialog::WriteMessage() {
-    if (m_Info)
-        m_Info->text = ProgressMessage(PlayerData::AllPlayers(), PlayerData::PlayersAhead());
-}
-
-std::string ProgressInfoDialog::ProgressMessage(int allPlayers, int playersAhead) {
-    // Without a positive player count there is no share to show (it would read "inf%").
-    if (playersAhead < 2 || allPlayers <= 0) return engine::Localization::Get("progressInfo2");
-    float a = static_cast<float>(allPlayers);
-    float p = (1.0f - static_cast<float>(allPlayers - playersAhead + 1) / a) * 100.0f;
-    double r = std::nearbyint(static_cast<double>(p));  // the default rounding: halves to even
-    char buffer[64];
-    if (static_cast<double>(p) - r <= 0.01)
-        std::snprintf(buffer, sizeof buffer, "%.0f", r);
-    else
-        std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(p));
-    std::string percent = std::string(buffer) + "%";
-    std::string text = engine::Localization::Get("progressInfo");
-    if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, percent);
-    return text + std::to_string(playersAhead - 1);
+    if (!m_Info) return;
+    std::string text = rank_words::Message(StoredFigures(), Exchange());
+    if (text == m_Info->text) return;
+    m_Info->text = std::move(text);
+    if (IsOpened) engine::Accessibility::Announce(m_Info->text);
 }
 
 void ExitDialog::OpenDialog() {

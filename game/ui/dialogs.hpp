@@ -7,6 +7,7 @@
 
 #include "engine/ui/widgets.hpp"
 #include "game/ui/dialog.hpp"
+#include "game/ui/rank_words.hpp"
 
 namespace inkworm {
 
@@ -35,6 +36,7 @@ class RateUsDialog : public PopUpDialog {
     void OpenDialog() override;
     // A message picked at random from the "rateUsInfo" texts.
     void WriteMessage();
+    // Opens the balance's "RateUrl" in the browser and thanks the player (or says it could not).
     void Rate();
     void Later();
 };
@@ -45,18 +47,18 @@ class ProgressInfoDialog : public PopUpDialog {
     // Shown only where the platform can share.
     engine::SceneObject* m_ShareButton = nullptr;
 
-    // Writes the message for the stored counts, also when reopened while its close still fades,
-    // and asks the rank service for fresh ones (the message follows when they come).
+    // Asks the rank service for fresh figures and writes the message for what is known now,
+    // also when reopened while its close still fades; the message follows the answer.
     void OpenDialog() override;
+    // Writes the message; while the dialog is open a changed message is also said to a
+    // screen reader, so it hears what the screen shows.
     void WriteMessage();
     // Sends the share message through the platform's share service and closes the dialog;
     // where the text went to the clipboard, a floating text says so.
     void ShareRank();
-    // The message for `allPlayers` players of whom `playersAhead` are ahead.
-    static std::string ProgressMessage(int allPlayers, int playersAhead);
-    // "I'm on level N of Inkworm — ahead of X% of players" in the current language; without
-    // figures from the service, only the level.
-    static std::string ShareMessage(int level, int allPlayers, int playersAhead);
+    // The stored figures with their age, and where they stand with the service.
+    static RankFigures StoredFigures();
+    static RankExchange Exchange();
 
     void OnDestroy() override;
 

@@ -6,9 +6,13 @@
 
 #include "engine/core/find.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/services/accessibility.hpp"
+#include "engine/services/address_opener.hpp"
 #include "engine/services/share.hpp"
+#include "engine/services/wall_clock.hpp"
 #include "engine/ui/widgets.hpp"
 #include "game/board/grid.hpp"
+#include "game/data/balance.hpp"
 #include "game/data/player_data.hpp"
 #include "game/data/rank_reporter.hpp"
 #include "game/flow/game_controller.hpp"
@@ -17,6 +21,7 @@
 #include "game/ui/dialogs.hpp"
 #include "game/ui/play_screen.hpp"
 #include "game/ui/pop_up_text.hpp"
+#include "game/ui/rank_words.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
 namespace ui_test {
@@ -159,27 +164,94 @@ TEST_F(Screens, HintCaptionIsFullSizeAndClearOfTheDebugButton) {
     }
 }
 
-TEST_F(Screens, ProgressMessageWorkedCases) {
-    const std::string info = engine::Localization::Get("progressInfo");
-    auto with = [&info](const std::string& percent) {
-        return info.substr(0, info.find("{0}")) + percent + info.substr(info.find("{0}") + 3);
-    };
+// Every rank state the dialog can meet, in each language: what the service said (with the age
+// of old figures), or that the rank is not known yet and why. Whole percentages in the
+// language's form; a tie is not ahead.
+TEST_F(Screens, TheProgressMessageSaysWhatIsKnownAndNoMore) {
+    using inkworm::RankExchange;
+    using inkworm::RankFigures;
     struct Case {
-        int all, ahead;
+        const char* language;
+        RankFigures figures;
+        RankExchange exchange;
         std::string expected;
     };
-    const std::string never = engine::Localization::Get("progressInfo2");
+    const RankFigures none{1, 0, -1};
     const Case cases[] = {
-        {1, 0, never},
-        {500, 1, never},
-        {200, 51, with("25%") + "50"},
-        {300, 2, with("0.33%") + "1"},
-        {300, 3, with("1%") + "2"},
-        {0, 5, never},  // no player count: no share to show
+        {"en", none, RankExchange::NoService,
+         "Your rank is not known yet. This copy of the game has no rank service."},
+        {"en", none, RankExchange::SharingOff,
+         "Your rank is not known yet. Turn on \"Share progress for ranking\" in the menu to learn "
+         "it."},
+        {"en", none, RankExchange::Asking,
+         "Your rank is not known yet. Asking the rank service..."},
+        {"en", none, RankExchange::Unreachable,
+         "Your rank is not known yet. The rank service cannot be reached right now."},
+        {"en",
+         {3, 9, 0},
+         RankExchange::Answered,  // figures that cannot be: none known
+         "Your rank is not known yet. Asking the rank service..."},
+        // A lone player, and one level with the only other player: nobody is ahead.
+        {"en",
+         {1, 1, 0},
+         RankExchange::Answered,
+         "No player we know of is ahead of you. Keep it up!"},
+        {"en",
+         {2, 1, 30},
+         RankExchange::Asking,
+         "No player we know of is ahead of you. Keep it up!"},
+        {"en",
+         {200, 51, 0},
+         RankExchange::Answered,
+         "25% of all players are ahead of you. Players ahead of you: 50"},
+        // One of 300 is a third of a percent: rounded up, a player ahead never reads 0%.
+        {"en",
+         {300, 2, 59},
+         RankExchange::Answered,
+         "1% of all players are ahead of you. Players ahead of you: 1"},
+        {"en",
+         {300, 3, 61},
+         RankExchange::Unreachable,
+         "1% of all players are ahead of you. Players ahead of you: 2 These figures are from 1 "
+         "minute ago."},
+        {"en",
+         {10, 4, -1},
+         RankExchange::Unreachable,
+         "30% of all players are ahead of you. Players ahead of you: 3 These are the last figures "
+         "we have."},
+        {"de",
+         {300, 3, 3 * 3600 + 5},
+         RankExchange::Unreachable,
+         "1\u00a0% aller Spieler liegen vor dir. Spieler vor dir: 2 Stand vor 3 Stunden."},
+        {"de",
+         {3, 2, 86400},
+         RankExchange::Unreachable,
+         "34\u00a0% aller Spieler liegen vor dir. Spieler vor dir: 1 Stand vor 1 Tag."},
+        {"ru",
+         {200, 51, 2 * 86400},
+         RankExchange::Unreachable,
+         "25\u00a0% всех игроков опережают вас. Игроков впереди вас: 50 Данные получены 2 дня "
+         "назад."},
+        {"ru",
+         {4, 1, 21 * 60},
+         RankExchange::Answered,
+         "Насколько нам известно, никто вас не опережает. Так держать! Данные получены 21 минуту "
+         "назад."},
+        {"ru",
+         {4, 1, 11 * 60},
+         RankExchange::Answered,
+         "Насколько нам известно, никто вас не опережает. Так держать! Данные получены 11 минут "
+         "назад."},
+        {"ru", none, RankExchange::SharingOff,
+         "Ваш рейтинг пока неизвестен. Включите «Участвовать в рейтинге» в меню, чтобы его "
+         "узнать."},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(inkworm::ProgressInfoDialog::ProgressMessage(c.all, c.ahead), c.expected)
-            << c.all << "/" << c.ahead;
+    for (const Case& c : cases) {
+        engine::Localization::SetLanguage(c.language);
+        EXPECT_EQ(inkworm::rank_words::Message(c.figures, c.exchange), c.expected)
+            << c.language << " " << c.figures.allPlayers << "/" << c.figures.playersAhead;
+    }
+    engine::Localization::SetLanguage("en");
 }
 
 // Opened again after its fade, or during it (the panel is still up and never becomes active
@@ -188,7 +260,8 @@ TEST_F(Screens, MessageDialogsWriteTheirMessageEachTimeTheyOpen) {
     Load();
     auto* progress = Find<inkworm::ProgressInfoDialog>();
     Click("ProgressInfo");
-    EXPECT_EQ(progress->m_Info->text, engine::Localization::Get("progressInfo2"));
+    EXPECT_EQ(progress->m_Info->text,
+              "Your rank is not known yet. This copy of the game has no rank service.");
     for (double fade : {0.6, 0.2}) {
         progress->CloseDialog();
         h.Seconds(fade);
@@ -196,7 +269,9 @@ TEST_F(Screens, MessageDialogsWriteTheirMessageEachTimeTheyOpen) {
         PlayerData::SetPlayersAhead(fade > 0.5 ? 51 : 101);
         Click("ProgressInfo");
         EXPECT_EQ(progress->m_Info->text,
-                  inkworm::ProgressInfoDialog::ProgressMessage(200, fade > 0.5 ? 51 : 101))
+                  std::string(fade > 0.5 ? "25" : "50") +
+                      "% of all players are ahead of you. Players ahead of you: " +
+                      (fade > 0.5 ? "50" : "100") + " These are the last figures we have.")
             << "reopened " << fade << " s after closing";
         h.Seconds(0.6);
     }
@@ -214,11 +289,10 @@ TEST_F(Screens, MessageDialogsWriteTheirMessageEachTimeTheyOpen) {
     EXPECT_NE(all.find(rate->m_Info->text), std::string::npos) << rate->m_Info->text;
 }
 
-TEST_F(Screens, RateStoresTheChoiceAndLaterDoesNot) {
+TEST_F(Screens, LaterClosesTheRateDialogAndStoresNothing) {
     Load();
     auto* rate = Find<inkworm::RateUsDialog>();
-    int rated = 0, later = 0;
-    ActionController::RateUsDialogRateClick.Add(this, "r", [&rated] { ++rated; });
+    int later = 0;
     ActionController::RateUsDialogLaterClick.Add(this, "l", [&later] { ++later; });
     const bool before = PlayerData::NeedRateUs();
 
@@ -232,14 +306,6 @@ TEST_F(Screens, RateStoresTheChoiceAndLaterDoesNot) {
     EXPECT_EQ(later, 1);
     EXPECT_FALSE(rate->IsOpened);
     EXPECT_EQ(PlayerData::NeedRateUs(), before);
-
-    h.Seconds(0.6);
-    rate->OpenDialog();
-    h.Seconds(0.6);
-    Click("RateUs_Rate");
-    EXPECT_EQ(rated, 1);
-    EXPECT_FALSE(rate->IsOpened);
-    EXPECT_FALSE(PlayerData::NeedRateUs());
 }
 
 // The dialogs open, bottom to top.
@@ -571,19 +637,34 @@ TEST_F(UiTest, TheRankingSwitchIsOnUntilPressedAndTogglesItsSlash) {
     EXPECT_EQ(PlayerData::RankPlayerId(), id);
 }
 
-TEST_F(UiTest, AnOpenProgressDialogTakesNewFiguresAsTheyCome) {
+// An answer while the dialog is up rewrites the message, and a screen reader hears the new one;
+// the figures' age follows the calendar.
+TEST_F(UiTest, AnOpenProgressDialogTakesNewFiguresAsTheyComeAndSaysThem) {
+    std::int64_t now = 1'700'000'000;
+    engine::WallClock::SetSource([&now] { return now; });
     h.engine.LoadSceneNow("ScreensOnly");
     auto* progress = engine::FindObjectOfType<inkworm::ProgressInfoDialog>(true);
     ASSERT_NE(progress, nullptr);
     progress->OpenDialog();
     h.Frames(2);
-    EXPECT_EQ(progress->m_Info->text, engine::Localization::Get("progressInfo2"));
+    EXPECT_EQ(progress->m_Info->text,
+              "Your rank is not known yet. This copy of the game has no rank service.");
+    engine::Accessibility::ClearHistory();
     ASSERT_TRUE(RankReporter::ApplyAnswer(R"({"allPlayers":200,"playersAhead":51})"));
-    EXPECT_EQ(progress->m_Info->text, inkworm::ProgressInfoDialog::ProgressMessage(200, 51));
+    const std::string fresh = "25% of all players are ahead of you. Players ahead of you: 50";
+    EXPECT_EQ(progress->m_Info->text, fresh);
+    EXPECT_EQ(engine::Accessibility::History(), std::vector<std::string>{fresh});
     // A bad answer changes neither the figures nor the message.
     EXPECT_FALSE(RankReporter::ApplyAnswer(R"({"allPlayers":3,"playersAhead":9})"));
     EXPECT_EQ(PlayerData::AllPlayers(), 200);
-    EXPECT_EQ(progress->m_Info->text, inkworm::ProgressInfoDialog::ProgressMessage(200, 51));
+    EXPECT_EQ(progress->m_Info->text, fresh);
+    // Reopened two hours later, before any answer: the same figures, with their age.
+    progress->CloseDialog();
+    h.Seconds(0.6);
+    now += 2 * 3600;
+    progress->OpenDialog();
+    EXPECT_EQ(progress->m_Info->text, fresh + " These figures are from 2 hours ago.");
+    engine::WallClock::SetSource(nullptr);
 }
 
 TEST_F(UiTest, ShareSendsTheLocalizedRankAndSaysWhenItWentToTheClipboard) {
@@ -611,21 +692,82 @@ TEST_F(UiTest, ShareSendsTheLocalizedRankAndSaysWhenItWentToTheClipboard) {
               engine::Localization::Get("progressShareCopied"));
     engine::Share::SetHandler(nullptr);
 
+    // Ahead of the players not higher than the player, of all; rounded down.
     struct Case {
         const char* language;
         int level, all, ahead;
-        std::string expected;
+        std::string address, expected;
     } cases[] = {
-        {"de", 7, 4, 1, "Ich bin auf Level 7 von Inkworm — vor 75% der Spieler"},
-        {"ru", 3, 2, 2, "Я на уровне 3 в Inkworm — впереди 0% игроков"},
-        {"en", 5, 1, 0, "I'm on level 5 of Inkworm"},  // no figures from a service yet
+        {"en", 4, 1, 1, "", "I'm on level 4 of Inkworm — ahead of 0% of players"},
+        {"en", 4, 2, 1, "", "I'm on level 4 of Inkworm — ahead of 50% of players"},
+        {"en", 4, 3, 1, "https://example.org/inkworm/",
+         "I'm on level 4 of Inkworm — ahead of 66% of players https://example.org/inkworm/"},
+        {"de", 7, 4, 1, "", "Ich bin auf Level 7 von Inkworm — vor 75\u00a0% der Spieler"},
+        {"ru", 3, 2, 2, "", "Я на уровне 3 в Inkworm — впереди 0\u00a0% игроков"},
+        {"en", 5, 1, 0, "https://example.org/",
+         "I'm on level 5 of Inkworm https://example.org/"},  // no figures from a service yet
     };
     for (const auto& c : cases) {
         engine::Localization::SetLanguage(c.language);
-        EXPECT_EQ(inkworm::ProgressInfoDialog::ShareMessage(c.level, c.all, c.ahead), c.expected)
-            << c.language;
+        EXPECT_EQ(inkworm::rank_words::ShareText(c.level, {c.all, c.ahead, 0}, c.address),
+                  c.expected)
+            << c.language << " " << c.all << "/" << c.ahead;
     }
     engine::Localization::SetLanguage("en");
+}
+
+// "Rate" opens the balance's "RateUrl" and thanks the player, or says the page could not be
+// opened; without an address (or with one that is not http or https) the menu offers no rating.
+TEST_F(UiTest, RateOpensTheBalancesAddressAndThanksThePlayer) {
+    const std::string builtIn = inkworm::Balance::GetJsonString(true);
+    const auto balanceWith = [](const std::string& rateUrl) {
+        return inkworm::Balance::initData(
+            R"({"InterstitialADSLevel":1,"InterstitialADSStep":1,"InterstitialADSLevel2":1,)"
+            R"("RateUsLevel":1,"RateUsStep":1,"RateUrl":")" +
+            rateUrl + "\"}");
+    };
+    std::vector<std::string> opened;
+    bool opens = true;
+    engine::AddressOpener::SetHandler([&](const std::string& address, std::string& error) {
+        opened.push_back(address);
+        if (!opens) error = "blocked";
+        return opens;
+    });
+    inkworm::RegisterGame();
+    int rated = 0;
+    for (const char* refused : {"", "ftp://example.org/", "javascript:alert(1)"}) {
+        ASSERT_TRUE(balanceWith(refused));
+        h.engine.LoadSceneNow("PlayScene");
+        h.Frames(2);
+        Dialog::OpenDialog("Menu");
+        h.Seconds(0.6);
+        EXPECT_NE(engine::FindObject("Menu_Tutorial"), nullptr);
+        EXPECT_EQ(engine::FindObject("Menu_RateUs"), nullptr) << refused;
+        Dialog::CloseAllDialogs();
+    }
+    ASSERT_TRUE(balanceWith("https://example.org/rate?game=inkworm"));
+    for (const bool succeeds : {false, true}) {
+        opens = succeeds;
+        h.engine.LoadSceneNow("PlayScene");
+        ActionController::RateUsDialogRateClick.Remove(this, "r");
+        ActionController::RateUsDialogRateClick.Add(this, "r", [&rated] { ++rated; });
+        h.Frames(2);
+        Dialog::OpenDialog("Menu");
+        h.Seconds(0.6);
+        Click("Menu_RateUs");
+        h.Seconds(0.6);
+        Click("RateUs_Rate");
+        EXPECT_TRUE(Dialog::activeDialogs.empty() ||
+                    Dialog::activeDialogs.back()->m_DialogName == "Menu");
+        ASSERT_NE(inkworm::PopUpText::instance.get(), nullptr);
+        EXPECT_EQ(inkworm::PopUpText::instance->m_text->text,
+                  engine::Localization::Get(succeeds ? "rateThanks" : "rateFailed"));
+        EXPECT_EQ(PlayerData::NeedRateUs(), !succeeds);
+        EXPECT_EQ(rated, succeeds ? 1 : 0);
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>(2, "https://example.org/rate?game=inkworm")));
+    engine::AddressOpener::SetHandler(nullptr);
+    inkworm::Balance::initData(builtIn);
 }
 
 TEST_F(UiTest, WithoutAShareServiceTheShareButtonIsHidden) {

@@ -157,7 +157,7 @@ async function main() {
       if (b) b.click();
       return !!b;
     }, label);
-    const open = async (labels, name) => {
+    const open = async (labels, name, whileOpen = async () => {}) => {
       // Each press waits for the dialog before it: the play screen's "Restart level" and the
       // menu's share a name, and only the menu's is mirrored once the menu is up.
       for (const [i, label] of labels.entries()) {
@@ -167,13 +167,18 @@ async function main() {
       const shown = await until(async () => (await query(page, 'dialogs')).includes(name),
                                 `the dialog ${name} opens`);
       if (shown) await axeCheck(page, modules, `with the dialog ${name} open`);
+      if (shown) await whileOpen();
       while ((await query(page, 'dialogs')).length > 0) {
         await until(() => press('Close'), `${name}: Close is pressed`);
         await page.waitForTimeout(100);
       }
     };
-    await open(['Menu'], 'Menu');
-    await open(['Menu', 'Rate us'], 'RateUs');
+    // "Rate us" is in the menu only where the balance names a page to rate the game on.
+    let canRate = false;
+    await open(['Menu'], 'Menu', async () => {
+      canRate = await query(page, 'object Menu_RateUs') !== null;
+    });
+    if (canRate) await open(['Menu', 'Rate us'], 'RateUs');
     await open(['Menu', 'How to play'], 'Tutorial');
     await open(['Menu', 'Restart level'], 'RestartLevel');
     await open(['Your rank'], 'ProgressInfo');

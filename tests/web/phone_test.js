@@ -171,8 +171,11 @@ async function landscape(browser, url) {
                 'the menu opens');
   await frames(page, 40);  // slid in
   for (const name of ['Menu_Sound', 'Menu_Vibration', 'Menu_ShareProgress', 'Menu_RateUs',
-                      'Menu_Tutorial', 'Menu_Restart', 'Menu_Close'])
+                      'Menu_Tutorial', 'Menu_Restart', 'Menu_Close']) {
+    // "Rate us" is there only where the balance names a page to rate the game on.
+    if (name === 'Menu_RateUs' && await query(page, `object ${name}`) === null) continue;
     await fits(name);
+  }
   if (process.env.INKWORM_SCREENSHOT) {
     await page.screenshot({ path: `${process.env.INKWORM_SCREENSHOT}-landscape-menu.png` });
   }

@@ -8,11 +8,13 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include "engine/backends/desktop/system_opener.hpp"
 #include "engine/backends/gl/gl_renderer.hpp"
 #include "engine/backends/openal/openal_output.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/game_pad.hpp"
 #include "engine/input/pasted_text.hpp"
+#include "engine/services/address_opener.hpp"
 #include "engine/services/share.hpp"
 
 namespace engine {
@@ -223,6 +225,7 @@ bool DesktopPlatform::Open(const DesktopOptions& options) {
             return true;
         },
         true);
+    InstallSystemOpener();
     state_ = std::move(state);
     glfwSetTime(0);
     return true;
@@ -234,6 +237,7 @@ void DesktopPlatform::Close() {
     state_->renderer.Shutdown();
     if (state_->ownsAudio) Audio::SetOutput(nullptr);
     Share::SetHandler(nullptr);
+    AddressOpener::SetHandler(nullptr);
     glfwDestroyWindow(state_->window);
     state_.reset();
     if (--glfwUsers == 0) glfwTerminate();

@@ -425,6 +425,7 @@ PlatformFacts WebPlatform::Facts() const {
         f.isMobile = f.isAndroid || UserAgentSaysMobile();
         f.canQuit = false;
         f.pageOrigin = PageOrigin();
+        f.pageAddress = PageAddress();
         return f;
     }();
     return facts;

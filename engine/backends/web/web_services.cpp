@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "engine/core/log.hpp"
+#include "engine/services/address_opener.hpp"
 #include "engine/services/share.hpp"
 #include "engine/services/vibration.hpp"
 
@@ -43,6 +44,16 @@ EM_JS(int, js_user_agent_has, (const char* word), {
     return typeof navigator !== 'undefined' && navigator.userAgent.indexOf(UTF8ToString(word)) >= 0
                ? 1
                : 0;
+});
+// clang-format on
+
+// A new tab for the address, cut off from this page; 0 when the browser blocked it.
+// clang-format off
+EM_JS(int, js_open_address, (const char* address), {
+    var w = window.open(UTF8ToString(address), '_blank');
+    if (!w) return 0;
+    w.opener = null;
+    return 1;
 });
 // clang-format on
 
@@ -112,6 +123,11 @@ void InstallWebServices(const std::string& storageKey, std::function<bool()> act
     Vibration::SetHook([activated = std::move(activated)](int ms) {
         if (activated && activated()) emscripten_vibrate(ms);
     });
+    AddressOpener::SetHandler([](const std::string& address, std::string& error) {
+        if (js_open_address(address.c_str())) return true;
+        error = "the browser blocked the new tab";
+        return false;
+    });
     // Without navigator.share no handler goes in, so Share::IsAvailable tells the truth.
     if (js_has_share()) {
         Share::SetHandler([](const std::string&, const std::string& subject,
@@ -159,6 +175,25 @@ std::string PageOrigin() {
     std::free(origin);
     // An opaque origin (a file:// page) reads "null": no server of its own.
     return out == "null" ? std::string() : out;
+}
+
+// clang-format off
+EM_JS(char*, js_page_path, (), {
+    var v = (typeof location !== 'undefined' && location.pathname) ? location.pathname : "";
+    var n = lengthBytesUTF8(v) + 1;
+    var p = _malloc(n);
+    stringToUTF8(v, p, n);
+    return p;
+});
+// clang-format on
+
+std::string PageAddress() {
+    const std::string origin = PageOrigin();
+    if (origin.empty()) return {};
+    char* path = js_page_path();
+    std::string out = origin + (path ? path : "");
+    std::free(path);
+    return out;
 }
 
 void ResumeWebAudio() {

@@ -58,6 +58,9 @@ bool UserAgentSaysAndroid();
 bool UserAgentSaysMobile();
 // location.origin of the page.
 std::string PageOrigin();
+// location.origin and location.pathname: the page's address without its query or fragment
+// (which may carry a test's or a visitor's own words); empty for a page with no server.
+std::string PageAddress();
 
 // Resumes the audio contexts the browser held back until a user gesture.
 void ResumeWebAudio();
