@@ -422,11 +422,13 @@ void Engine::Step(double dt) {
 
 void EngineState::ComputeIdle() {
     const InputFrame& in = input;
-    bool live = lastFrameDrawn || inputThisFrame || in.pointerHeld || in.held.any() ||
-                !in.touches.empty() || !in.carried.empty() || loadRequested || quitRequested ||
-                destroyPending || Tweens::AnyActive();
+    // Everything but the picture and the tweens that keeps the engine awake.
+    bool busy = inputThisFrame || in.pointerHeld || in.held.any() || !in.touches.empty() ||
+                !in.carried.empty() || loadRequested || quitRequested || destroyPending;
     for (const Component* c : toStart)
-        if (!live && c->awoken_ && !c->destroying_ && c->isActiveAndEnabled()) live = true;
+        if (!busy && c->awoken_ && !c->destroying_ && c->isActiveAndEnabled()) busy = true;
+    const bool tweening = Tweens::AnyActive();
+    bool live = busy || lastFrameDrawn || tweening;
     double wake = std::numeric_limits<double>::infinity();
     for (const auto& r : routines) {
         if (r->finished) continue;
@@ -434,11 +436,12 @@ void EngineState::ComputeIdle() {
         if (wait.kind == detail::RoutineWait::Kind::Seconds)
             wake = std::min(wake, wait.until);
         else
-            live = true;
+            live = busy = true;
     }
     if (requestedWake >= 0 && requestedWake <= time + kWakeMargin) requestedWake = -1;
     if (requestedWake >= 0) wake = std::min(wake, requestedWake);
     idle = !live;
+    onlyLooping = live && !busy && tweening && Tweens::OnlyEndlessActive();
     wakeAt = wake;
 }
 
@@ -464,6 +467,9 @@ bool Engine::lastFrameDrawn() const {
 }
 bool Engine::Idle() const {
     return state_->idle;
+}
+bool Engine::OnlyLooping() const {
+    return state_->onlyLooping;
 }
 double Engine::SecondsUntilWake() const {
     return std::max(0.0, state_->wakeAt - state_->time);

@@ -45,6 +45,10 @@ class Engine {
     // a condition, no pointer, touch or key is held, no input is queued, nothing waits to
     // start, load or be destroyed, and the frame drew nothing new. Idle loops wait for events.
     bool Idle() const;
+    // Not idle only because tweens that loop without end play (a demonstration, the hand's):
+    // nothing the player does or that finishes is under way, so a loop may draw such a frame
+    // at a lower rate without anyone missing a step.
+    bool OnlyLooping() const;
     // Game seconds from the last Step to the earliest routine or delayed call waiting for
     // time (or a Time::WakeAt); infinity when none waits.
     double SecondsUntilWake() const;

@@ -86,6 +86,7 @@ struct EngineState {
     bool lastFrameDrawn = false;
     bool inputThisFrame = false;
     bool idle = false;
+    bool onlyLooping = false;   // awake only for tweens that loop without end
     double wakeAt = 0;          // earliest timed wait after the last step (game time)
     double requestedWake = -1;  // Time::WakeAt, below 0 when none
     // After a step: whether anything is live, and when the next timed wait ends.

@@ -523,6 +523,18 @@ bool Tweens::AnyActive() {
     return false;
 }
 
+bool Tweens::OnlyEndlessActive() {
+    EngineState* s = StateIfRunning();
+    if (!s) return false;
+    bool any = false;
+    for (auto& node : s->tweens) {
+        if (node->nested || node->killed || node->completed) continue;
+        if (node->LoopCount() >= 0) return false;
+        any = true;
+    }
+    return any;
+}
+
 int Tweens::ActiveCount() {
     EngineState* s = StateIfRunning();
     if (!s) return 0;

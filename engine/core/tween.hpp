@@ -141,6 +141,9 @@ class Tweens {
     // Top-level tweens and sequences still playing.
     static int ActiveCount();
     static bool AnyActive();  // ActiveCount() > 0, stopping at the first
+    // Some tween plays and every one playing loops without end: a looping demonstration
+    // (the hand's), nothing that finishes.
+    static bool OnlyEndlessActive();
 };
 
 }  // namespace engine

@@ -36,8 +36,7 @@ bool AddressOpener::IsWebAddress(std::string_view address) {
     if (rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#')
         return false;
     // No space or control character (an opener may split on them), nothing beyond ASCII.
-    return std::all_of(address.begin(), address.end(),
-                       [](char c) { return c > ' ' && c < 0x7f; });
+    return std::all_of(address.begin(), address.end(), [](char c) { return c > ' ' && c < 0x7f; });
 }
 
 bool AddressOpener::Open(const std::string& address, std::string& error) {

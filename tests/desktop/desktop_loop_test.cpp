@@ -112,5 +112,56 @@ TEST(DesktopLoop, ARestingSceneSleepsBetweenFramesAndWakesForADelayedCall) {
     EXPECT_LT(counter->frames, 30);
 }
 
+// Only the hand's kind of endless demonstration moving: the loop draws it at its lower rate,
+// a frame at least loopingFrameSeconds of the window clock, so half a second of game time takes
+// few frames however fast the machine (a slow one takes fewer).
+TEST(DesktopLoop, AnEndlessDemonstrationAloneIsDrawnAtTheLowerRate) {
+    DesktopPlatform platform;
+    if (!OpenWindow(platform, 120, 160, false))
+        GTEST_SKIP() << "no display with OpenGL: run under xvfb-run";
+    Scenes::Register("DesktopLoopingTest", [] {
+        auto& cam = SceneObject::Create("Main Camera", nullptr);
+        cam.SetTag("MainCamera");
+        cam.AddComponent<Camera>();
+        auto& block = SceneObject::Create("Block", nullptr);
+        block.AddComponent<Sprite>().texture = "test/loop_green";
+        Tweens::Move(block, {1, 0, 0}, 0.25).SetLoops(-1);
+        SceneObject::Create("Counter", nullptr).AddComponent<FrameCounter>();
+    });
+    Engine engine(platform);
+    engine.LoadSceneNow("DesktopLoopingTest");
+    DesktopLoopOptions loop;
+    loop.quitAfter = 0.5;
+    loop.loopingFrameSeconds = 0.1;
+    EXPECT_EQ(RunDesktopLoop(engine, platform, loop), 0);
+    auto* counter = FindObjectOfType<FrameCounter>();
+    ASSERT_NE(counter, nullptr);
+    // 0.5 s at 0.1 s a frame, the first frame and the quit's besides.
+    EXPECT_LE(counter->frames, 8);
+    EXPECT_GE(engine.time(), 0.5);
+}
+
+// A window minimised or hidden after it was shown is unseen; one opened hidden on purpose (tests,
+// measurements) is not.
+TEST(DesktopLoop, AWindowHiddenAfterItShowedIsUnseen) {
+    DesktopPlatform shown;
+    if (!OpenWindow(shown, 120, 160)) GTEST_SKIP() << "no display with OpenGL: run under xvfb-run";
+    EXPECT_FALSE(shown.Unseen());
+    shown.SetShown(false);
+    EXPECT_TRUE(shown.Unseen());
+    shown.SetShown(true);
+    EXPECT_FALSE(shown.Unseen());
+    shown.Close();
+
+    DesktopPlatform hidden;
+    DesktopOptions o;
+    o.width = 120;
+    o.height = 160;
+    o.visible = false;
+    o.audio = false;
+    ASSERT_TRUE(hidden.Open(o));
+    EXPECT_FALSE(hidden.Unseen());
+}
+
 }  // namespace
 }  // namespace engine

@@ -17,6 +17,13 @@ int RunDesktopLoop(Engine& engine, DesktopPlatform& platform, const DesktopLoopO
     clock.Start(platform.Time());
     double slept = 0;  // the last idle wait: time that passed on purpose, not a stall
     while (!platform.ShouldClose() && !engine.QuitRequested()) {
+        // Nobody sees the window: no step, no picture, until it shows again (its restore or
+        // expose event ends the wait). The time away counts as one stall: the game pauses.
+        if (!options.fixedStep && platform.Unseen()) {
+            platform.WaitForInput(options.idleWaitCap);
+            slept = 0;
+            continue;
+        }
         const double now = platform.Time();
         const double dt = options.fixedStep ? 1.0 / 60.0 : clock.Step(now, slept);
         slept = 0;
@@ -30,7 +37,9 @@ int RunDesktopLoop(Engine& engine, DesktopPlatform& platform, const DesktopLoopO
 
         // A frame lasts at least a 60 Hz frame: a swap that waits for the display has used it
         // up already; one that does not (no vsync, nothing new drawn) waits out the rest.
-        double wait = std::max(0.0, now + options.minFrameSeconds - platform.Time());
+        const double frame =
+            engine.OnlyLooping() ? options.loopingFrameSeconds : options.minFrameSeconds;
+        double wait = std::max(0.0, now + frame - platform.Time());
         if (engine.Idle()) {
             wait = std::min(engine.SecondsUntilWake(), options.idleWaitCap);
             if (!shot)

@@ -1,7 +1,8 @@
 // desktop_loop.hpp: the desktop frame loop: steps an Engine by the window clock until the
 // window closes or the game quits, optionally writing a screenshot and stopping after a while
 // (screenshot tests and demos). When nothing moves it sleeps in the window system's event wait,
-// so an idle game costs next to no processor time.
+// so an idle game costs next to no processor time; a window nobody can see (minimised, hidden)
+// is neither stepped nor drawn until it shows again.
 // Serves: the desktop game, screenshot runs and window tests
 // Limits: one engine per window; a stall longer than maxStep counts as maxStep (an idle wait
 // counts in full)
@@ -27,6 +28,9 @@ struct DesktopLoopOptions {
     // A live frame lasts at least this long: without vsync (or when nothing new was drawn, so
     // no swap waited for the display) the loop waits out the rest instead of spinning.
     double minFrameSeconds = 1.0 / 60.0;
+    // While only a looping demonstration moves (the hand's), a frame lasts at least this long:
+    // the motion at a lower rate costs a fraction of the processor. Input ends it at once.
+    double loopingFrameSeconds = 1.0 / 15.0;
 };
 
 // Returns 0, or 1 when the screenshot was asked for and could not be written.

@@ -26,6 +26,7 @@ struct DesktopPlatform::State {
     bool gles = true;
     bool ownsAudio = false;
     bool audioWanted = false;  // opened once the first frame is on screen
+    bool openedVisible = true;
     // The window system lost or resized the picture: the next frame is drawn whatever it holds.
     bool redraw = false;
     // Filled by callbacks, so a click shorter than a frame still arrives as down and up.
@@ -217,6 +218,7 @@ bool DesktopPlatform::Open(const DesktopOptions& options) {
     // The sound device opens after the first frame is shown (see Present): opening it takes
     // longer than the game's whole first frame, and nothing sounds before the player acts.
     state->audioWanted = options.audio;
+    state->openedVisible = options.visible;
     // A desktop has no share sheet: shared text goes to the clipboard, and the game says so.
     GLFWwindow* window = state->window;
     Share::SetHandler(
@@ -318,6 +320,20 @@ PlatformFacts DesktopPlatform::Facts() const {
     PlatformFacts facts;
     facts.name = "desktop";
     return facts;
+}
+
+bool DesktopPlatform::Unseen() const {
+    if (!state_) return false;
+    if (glfwGetWindowAttrib(state_->window, GLFW_ICONIFIED)) return true;
+    return state_->openedVisible && !glfwGetWindowAttrib(state_->window, GLFW_VISIBLE);
+}
+
+void DesktopPlatform::SetShown(bool shown) {
+    if (!state_) return;
+    if (shown)
+        glfwShowWindow(state_->window);
+    else
+        glfwHideWindow(state_->window);
 }
 
 bool DesktopPlatform::ShouldClose() const {

@@ -56,6 +56,11 @@ class DesktopPlatform : public Platform {
     // positions are screen pixels (the DrawList's screenSize units), origin bottom-left.
     void CollectInput(std::vector<InputEvent>& events) override;
     bool ShouldClose() const;
+    // Nobody can see the window: minimised, or hidden after it was shown (a window opened
+    // hidden on purpose, for tests and measurements, still counts as seen).
+    bool Unseen() const;
+    // Shows or hides the window, as a window manager does when it is restored or minimised.
+    void SetShown(bool shown);
     void Quit() override;
     PlatformFacts Facts() const override;
 

@@ -34,6 +34,14 @@ Loop* theLoop = nullptr;
 
 void Frame() {
     Loop& loop = *theLoop;
+    // A hidden tab is neither stepped nor drawn, wherever the browser still calls us; the time
+    // away counts as one stall when it shows again, so the game pauses meanwhile.
+    EmscriptenVisibilityChangeEvent visibility;
+    if (!loop.first && emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS &&
+        visibility.hidden) {
+        loop.resting = false;
+        return;
+    }
     const double now = WebClockSeconds();
     loop.platform->FitCanvas();
     // At rest the engine is not stepped until something could change: input, a resize, the

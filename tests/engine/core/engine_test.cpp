@@ -361,6 +361,52 @@ TEST(IdleFrames, TweensRoutinesAndHeldInputKeepItLive) {
     }
 }
 
+// Awake only for a tween that loops without end (the hand's demonstration), a loop may draw it
+// at a lower rate; anything that finishes, or the player's hand, brings the full rate back.
+TEST(IdleFrames, OnlyAnEndlessLoopLetsTheLoopSlowDown) {
+    struct Case {
+        const char* name;
+        std::function<void(IdleScene&)> start;
+        bool onlyLooping;
+    };
+    const auto endless = [](IdleScene& t) { Tweens::Move(*t.block, {1, 0, 0}, 0.5).SetLoops(-1); };
+    const Case cases[] = {
+        {"nothing moves: idle, not looping", [](IdleScene&) {}, false},
+        {"an endless loop alone", endless, true},
+        {"an endless loop and a tween that ends",
+         [&endless](IdleScene& t) {
+             endless(t);
+             Tweens::Scale(*t.block, {2, 2, 1}, 1.0);
+         },
+         false},
+        {"a tween looping three times",
+         [](IdleScene& t) {
+             Tweens::Move(*t.block, {1, 0, 0}, 0.5).SetLoops(3);
+         },
+         false},
+        {"an endless loop under a held pointer",
+         [&endless](IdleScene& t) {
+             endless(t);
+             t.h.platform.Press({10, 10});
+         },
+         false},
+        {"an endless loop and a routine waiting for frames",
+         [&endless](IdleScene& t) {
+             endless(t);
+             t.sprite->StartRoutine(WaitFrames(30));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        IdleScene t;
+        c.start(t);
+        t.Frame();
+        t.Frame();
+        EXPECT_EQ(t.h.engine.OnlyLooping(), c.onlyLooping) << c.name;
+        if (c.onlyLooping) EXPECT_FALSE(t.h.engine.Idle()) << c.name;
+    }
+}
+
 TEST_F(IdleTest, ADelayedCallSetsTheWakeAndFiresOnTimeAfterOneLongStep) {
     double firedAt = -1;
     sprite->CallLater(2.5, [&] { firedAt = h.engine.time(); });
