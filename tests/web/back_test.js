@@ -124,16 +124,18 @@ async function lostFocus(browser, url) {
                                                            get: () => 'hidden' });
       document.dispatchEvent(new Event('visibilitychange'));
     }, how);
+    if (how === 'hidden') {
+      // A hidden page is not stepped: the game sees the letting go once it shows again.
+      await page.evaluate(() => {
+        delete document.hidden;
+        delete document.visibilityState;
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+    }
     await waitFor(page, () => {
       const h = Module.inkwormQuery('held');
       return h.keys === 0 && !h.pointer && h.touches === 0;
     }, null, `${how}: the game lets go of both`);
-    if (how === 'hidden') {
-      await page.evaluate(() => {
-        delete document.hidden;
-        delete document.visibilityState;
-      });
-    }
     // The real key-up and touch-end that come later change nothing more.
     await page.keyboard.up('ShiftLeft');
     await fingers.lift(1);

@@ -64,13 +64,13 @@ async function main() {
 
       // The phone's back gesture opens the menu; its sound switch turns sound off and on.
       await waitFor(page, () => Module.inkwormQuery('head') !== null, null, 'level 2 shows again');
-      // As the phone's back key does, it also opens the back-to-menu dialog over the menu;
-      // "Continue" closes that one.
+      // As the phone's back key does, it also opens the pause note over the menu; its "Back"
+      // shows the menu ("Continue" would return to the level).
       await page.evaluate(() => history.back());
-      await waitFor(page, () => Module.inkwormQuery('object BackToMenu_Continue') !== null, null,
+      await waitFor(page, () => Module.inkwormQuery('object BackToMenu_Back') !== null, null,
                     'the back gesture opens the back-to-menu dialog');
       await frames(page, 40);  // slid in
-      await fingers.tap(await query(page, 'object BackToMenu_Continue'));
+      await fingers.tap(await query(page, 'object BackToMenu_Back'));
       if (await waitFor(page, () => JSON.stringify(Module.inkwormQuery('dialogs')) === '["Menu"]' &&
                                     Module.inkwormQuery('object Menu_Sound') !== null, null,
                         'the back gesture opens the menu')) {
