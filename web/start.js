@@ -2,6 +2,11 @@
 // first part, so the page has no inline script and its policy allows only its own files):
 // the canvas, the loading note, the start failure notes and the offline cache.
 Module['canvas'] = document.getElementById('canvas');
+// The loading note shows only when the game has not come within a second.
+setTimeout(function () {
+  var note = document.getElementById('note');
+  if (note && window['inkwormFirstFrame'] === undefined) note.hidden = false;
+}, 1000);
 Module['onFirstFrame'] = function () {
   var note = document.getElementById('note');
   if (note) note.remove();
@@ -19,6 +24,7 @@ Module['onAbort'] = function () {
   var note = document.getElementById('note');
   if (note) {
     note.textContent = 'Inkworm cannot start in this browser. A current Chrome, Safari or Firefox runs it.';
+    note.hidden = false;
   } else {
     note = document.createElement('div');
     note.id = 'note';
