@@ -85,8 +85,14 @@ std::optional<std::string> ReadAll(const std::filesystem::path& file) {
 
 std::string ValidatorFor(const std::string& body, std::filesystem::file_time_type stamp,
                          std::string_view marker) {
-    return "\"" + std::string(marker) + std::to_string(body.size()) + "-" +
-           std::to_string(stamp.time_since_epoch().count()) + "\"";
+    // Appended piece by piece: GCC 12's -Wrestrict misreads `"x" + std::string` at -O3.
+    std::string tag = "\"";
+    tag += marker;
+    tag += std::to_string(body.size());
+    tag += '-';
+    tag += std::to_string(stamp.time_since_epoch().count());
+    tag += '"';
+    return tag;
 }
 
 }  // namespace
