@@ -403,7 +403,9 @@ TEST(IdleFrames, OnlyAnEndlessLoopLetsTheLoopSlowDown) {
         t.Frame();
         t.Frame();
         EXPECT_EQ(t.h.engine.OnlyLooping(), c.onlyLooping) << c.name;
-        if (c.onlyLooping) EXPECT_FALSE(t.h.engine.Idle()) << c.name;
+        if (c.onlyLooping) {
+            EXPECT_FALSE(t.h.engine.Idle()) << c.name;
+        }
     }
 }
 
