@@ -159,9 +159,11 @@ bool UserAgentSaysMobile() {
     return js_user_agent_has("Mobile") != 0 || js_user_agent_has("iPhone") != 0;
 }
 
+// One part of the page's address ("origin", "pathname"), as text; empty where there is none.
 // clang-format off
-EM_JS(char*, js_page_origin, (), {
-    var v = (typeof location !== 'undefined' && location.origin) ? location.origin : "";
+EM_JS(char*, js_location, (const char* part), {
+    var k = UTF8ToString(part);
+    var v = (typeof location !== 'undefined' && location[k]) ? String(location[k]) : "";
     var n = lengthBytesUTF8(v) + 1;
     var p = _malloc(n);
     stringToUTF8(v, p, n);
@@ -169,31 +171,22 @@ EM_JS(char*, js_page_origin, (), {
 });
 // clang-format on
 
+static std::string Location(const char* part) {
+    char* text = js_location(part);
+    std::string out = text ? text : "";
+    std::free(text);
+    return out;
+}
+
 std::string PageOrigin() {
-    char* origin = js_page_origin();
-    std::string out = origin ? origin : "";
-    std::free(origin);
+    const std::string out = Location("origin");
     // An opaque origin (a file:// page) reads "null": no server of its own.
     return out == "null" ? std::string() : out;
 }
 
-// clang-format off
-EM_JS(char*, js_page_path, (), {
-    var v = (typeof location !== 'undefined' && location.pathname) ? location.pathname : "";
-    var n = lengthBytesUTF8(v) + 1;
-    var p = _malloc(n);
-    stringToUTF8(v, p, n);
-    return p;
-});
-// clang-format on
-
 std::string PageAddress() {
     const std::string origin = PageOrigin();
-    if (origin.empty()) return {};
-    char* path = js_page_path();
-    std::string out = origin + (path ? path : "");
-    std::free(path);
-    return out;
+    return origin.empty() ? std::string() : origin + Location("pathname");
 }
 
 void ResumeWebAudio() {
