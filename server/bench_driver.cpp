@@ -8,7 +8,9 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -50,6 +52,14 @@ struct Phase {
     // zero: closed loop, the next request as soon as the answer is in.
     Clock::duration interval{};
     std::atomic<std::int64_t> ok{0}, failed{0};
+    std::mutex mutex;
+    std::string firstFailure;  // what went wrong first, said when nothing was answered
+
+    void Failed(const std::string& what) {
+        ++failed;
+        std::lock_guard lock(mutex);
+        if (firstFailure.empty()) firstFailure = what;
+    }
 };
 
 class Client : public std::enable_shared_from_this<Client> {
@@ -67,7 +77,7 @@ class Client : public std::enable_shared_from_this<Client> {
         stream_.async_connect(
             endpoints_, [self = shared_from_this()](beast::error_code ec, const tcp::endpoint&) {
                 if (ec) {
-                    ++self->phase_.failed;
+                    self->phase_.Failed("cannot connect: " + ec.message());
                     return;
                 }
                 self->Next();
@@ -124,7 +134,7 @@ class Client : public std::enable_shared_from_this<Client> {
         http::async_write(
             stream_, request_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
                 if (ec) {
-                    ++self->phase_.failed;
+                    self->phase_.Failed("cannot send a request: " + ec.message());
                     return;
                 }
                 self->response_ = {};
@@ -136,7 +146,7 @@ class Client : public std::enable_shared_from_this<Client> {
 
     void OnAnswer(beast::error_code ec) {
         if (ec) {
-            ++phase_.failed;
+            phase_.Failed("no answer: " + ec.message());
             return;
         }
         latenciesMs.push_back(
@@ -144,7 +154,7 @@ class Client : public std::enable_shared_from_this<Client> {
         if (response_.result() == http::status::ok)
             ++phase_.ok;
         else
-            ++phase_.failed;
+            phase_.Failed("answered " + std::to_string(response_.result_int()));
         due_ += phase_.interval;
         Next();
     }
@@ -233,6 +243,11 @@ double RunPhase(const BenchOptions& options, const Target& target, bool posts, b
         static_cast<long long>(phase.ok.load()), static_cast<long long>(phase.failed.load()),
         elapsed, p50, p99, max);
     std::fflush(stdout);
+    if (phase.ok.load() == 0)
+        std::fprintf(
+            stderr, "bench: http://%s:%s answered no request with 200 (first: %s)\n",
+            target.host.c_str(), target.port.c_str(),
+            phase.firstFailure.empty() ? "no request was sent" : phase.firstFailure.c_str());
     return phase.ok.load() > 0 ? okPerSecond : 0;
 }
 

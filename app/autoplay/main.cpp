@@ -3,7 +3,7 @@
 // whole game (with --hint, each level after the first starts with a press of the hint button).
 // Both go through pointer input only, or key presses only with --keys, print one line per
 // level, and exit 0 only when all were won.
-#include <charconv>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -11,35 +11,11 @@
 
 #include "app/autoplay/autoplay_bot.hpp"
 #include "app/autoplay/flow_bot.hpp"
+#include "engine/core/command_line.hpp"
 #include "engine/core/log.hpp"
 #include "engine/services/data_folder.hpp"
 
 namespace {
-
-bool ParseLevel(std::string_view text, int& out) {
-    const char* end = text.data() + text.size();
-    auto [at, error] = std::from_chars(text.data(), end, out);
-    return error == std::errc() && at == end && out >= 1;
-}
-
-int Usage() {
-    std::fputs(
-        "usage: inkworm-autoplay FROM TO [--undo] [--keys]\n"
-        "       inkworm-autoplay --flow [--hint] [--keys] --from A --to B [--data-dir DIR]\n"
-        "  plays levels FROM..TO (1 or more, FROM <= TO) through scripted pointer input\n"
-        "  --undo      first backs the snake out by its tail and checks the board is empty again\n"
-        "  --keys      plays by key presses alone: arrows and WASD move the head one square,\n"
-        "              Shift+arrow, Backspace and Z back the tail out\n"
-        "  --flow      boots the whole game with level A stored and lets each win carry it to\n"
-        "              the next level, through the fade and the reload, until B is won\n"
-        "  --hint      with --flow: presses the hint button before any move on every level\n"
-        "              after the first and plays on from where the hint left the head\n"
-        "  --data-dir  the save folder for --flow (else $INKWORM_DATA_DIR or the default)\n"
-        "  with INKWORM_RANK_URL set, --flow reports each win to that rank service and ends by\n"
-        "  printing the progress dialog's figures and message (\"rank: ...\" lines)\n",
-        stderr);
-    return 2;
-}
 
 int RunBoardLevels(int from, int to, const inkworm::autoplay::Options& options) {
     engine::HeadlessEngine headless;
@@ -66,52 +42,69 @@ int RunBoardLevels(int from, int to, const inkworm::autoplay::Options& options) 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int from = 0, to = 0;
+    int from = 0, to = 0;  // --from and --to, or the words FROM and TO
+    int words = 0;
     inkworm::autoplay::Options options;
-    bool flow = false, hint = false, haveFrom = false, haveTo = false;
+    bool flow = false, hint = false;
     std::string dataDir;
-    bool haveDataDir = false;
-    int numbers = 0;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--undo") {
-            options.undo = true;
-        } else if (arg == "--keys") {
-            options.keys = true;
-        } else if (arg == "--flow") {
-            flow = true;
-        } else if (arg == "--hint") {
-            hint = true;
-        } else if (arg == "--from" && hasValue && ParseLevel(argv[i + 1], from)) {
-            haveFrom = true;
-            ++i;
-        } else if (arg == "--to" && hasValue && ParseLevel(argv[i + 1], to)) {
-            haveTo = true;
-            ++i;
-        } else if (arg == "--data-dir" && hasValue) {
-            dataDir = argv[++i];
-            haveDataDir = true;
-            // An empty or unusable folder must never fall back to the player's own saves.
-            if (const std::string why = engine::DataFolder::Unusable(dataDir); !why.empty()) {
-                std::fprintf(stderr, "inkworm-autoplay: --data-dir \"%s\": %s\n", dataDir.c_str(),
-                             why.c_str());
-                return Usage();
-            }
-        } else if (numbers < 2 && ParseLevel(arg, numbers == 0 ? from : to)) {
-            ++numbers;
-        } else {
-            return Usage();
-        }
-    }
-    engine::Log::SetQuiet(true);
+    engine::CommandLine line(
+        "inkworm-autoplay",
+        {"FROM TO [--undo] [--keys]", "--flow [--hint] [--keys] --from A --to B [--data-dir DIR]"});
+    line.Switch("--undo", options.undo,
+                "first back the snake out by its tail and check the board is empty again")
+        .Switch("--keys", options.keys,
+                "play by key presses alone: arrows and WASD move the head one square, "
+                "Shift+arrow, Backspace and Z back the tail out")
+        .Switch("--flow", flow,
+                "boot the whole game with level A stored and let each win carry it to the next "
+                "level, through the fade and the reload, until B is won")
+        .Switch("--hint", hint,
+                "with --flow: press the hint button before any move on every level after the "
+                "first and play on from where the hint left the head")
+        .Number("--from", "A", 1, INT_MAX, from, "with --flow: the first level")
+        .Number("--to", "B", 1, INT_MAX, to, "with --flow: the last level")
+        .Option({"--data-dir", "DIR",
+                 "the save folder for --flow (else $INKWORM_DATA_DIR or the default)",
+                 [&dataDir](std::string_view v) {
+                     dataDir = std::string(v);
+                     // An empty or unusable folder must never fall back to the player's saves.
+                     const std::string why = engine::DataFolder::Unusable(dataDir);
+                     return why.empty() ? why : "\"" + dataDir + "\": " + why;
+                 }})
+        .Words([&from, &to, &words](std::string_view word, int index) -> std::string {
+            if (index > 1) return "\"" + std::string(word) + "\": only FROM and TO";
+            long long n = 0;
+            const std::string why = engine::CommandLine::ReadWholeNumber(word, 1, INT_MAX, n);
+            if (!why.empty()) return (index == 0 ? "FROM: " : "TO: ") + why;
+            (index == 0 ? from : to) = static_cast<int>(n);
+            words = index + 1;
+            return "";
+        })
+        .Note(
+            "Levels are played through scripted pointer input (key presses with --keys); one "
+            "line is printed a level, and the exit status is 0 only when all were won.")
+        .Note(
+            "With INKWORM_RANK_URL set, --flow reports each win to that rank service and ends "
+            "by printing the progress dialog's figures and message (\"rank: ...\" lines).");
+    const auto outcome = line.Read(std::span<char* const>(argv + 1, argv + argc));
+    if (outcome != engine::CommandLine::Outcome::Run)
+        return engine::CommandLine::ExitStatus(outcome);
     if (!flow) {
-        if (numbers != 2 || haveFrom || haveTo || haveDataDir || hint || from > to) return Usage();
+        for (const char* flowOnly : {"--from", "--to", "--data-dir", "--hint"})
+            if (line.Given(flowOnly)) return line.Refuse(flowOnly, "goes with --flow only");
+        if (words < 2) return line.Refuse(words == 0 ? "FROM" : "TO", "is needed");
+        if (from > to) return line.Refuse("TO", std::to_string(to) + " is before FROM");
+        engine::Log::SetQuiet(true);
         return RunBoardLevels(from, to, options);
     }
-    if (numbers != 0 || !haveFrom || !haveTo || options.undo || from > to) return Usage();
+    if (options.undo) return line.Refuse("--undo", "does not go with --flow");
+    if (words > 0) return line.Refuse("FROM", "with --flow the levels are --from A --to B");
+    if (!line.Given("--from") || !line.Given("--to"))
+        return line.Refuse("--flow", "needs --from A and --to B");
+    if (from > to) return line.Refuse("--to", std::to_string(to) + " is before --from");
+    engine::Log::SetQuiet(true);
     // Before anything touches the store: it opens its file on first use.
-    if (haveDataDir) {
+    if (line.Given("--data-dir")) {
         engine::DataFolder::Set(dataDir);
     } else if (const std::string why = engine::DataFolder::EnvironmentUnusable(); !why.empty()) {
         std::fprintf(stderr, "inkworm-autoplay: %s\n", why.c_str());

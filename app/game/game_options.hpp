@@ -26,7 +26,8 @@ struct GameOptions {
     int height = 960;
 };
 
-// Parses argv; on a bad command line prints the usage to stderr and returns nothing.
-std::optional<GameOptions> ParseGameOptions(int argc, char** argv);
+// Parses argv; returns nothing when the program is to exit at once with `exitStatus`: 0 after
+// --help (printed), 2 after a refusal (its reason and the usage printed).
+std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitStatus);
 
 }  // namespace inkworm

@@ -76,8 +76,9 @@ void ReportResidentMemory(int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    auto options = inkworm::ParseGameOptions(argc, argv);
-    if (!options) return 2;
+    int exitStatus = 0;
+    auto options = inkworm::ParseGameOptions(argc, argv, exitStatus);
+    if (!options) return exitStatus;
     if (!options->dataDir.empty()) {
         engine::SetDataFolder(options->dataDir);
     } else if (const std::string why = engine::DataFolder::EnvironmentUnusable(); !why.empty()) {

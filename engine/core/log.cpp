@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 namespace {
@@ -10,8 +11,8 @@ std::vector<LogCapture*>& Captures() {
     static std::vector<LogCapture*> captures;
     return captures;
 }
-LogLevel g_printLevel = LogLevel::Info;
 bool g_quiet = false;
+Log::Printer g_printer = nullptr;
 
 const char* Prefix(LogLevel level) {
     switch (level) {
@@ -26,22 +27,52 @@ const char* Prefix(LogLevel level) {
     }
     return "log";
 }
+
+LogLevel DefaultPrintLevel() {
+    if (const char* name = std::getenv("INKWORM_LOG"); name && *name) {
+        if (const auto level = Log::ParseLevel(name)) return *level;
+        std::fprintf(stderr, "[warning] INKWORM_LOG=%s is none of debug, info, warning, error\n",
+                     name);
+    }
+#ifdef NDEBUG
+    return LogLevel::Warning;
+#else
+    return LogLevel::Info;
+#endif
+}
+
+LogLevel& PrintLevel() {
+    static LogLevel level = DefaultPrintLevel();
+    return level;
+}
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
     for (LogCapture* c : Captures()) c->lines_.push_back({level, std::string(text)});
-    if (!g_quiet && level >= g_printLevel) {
-        std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), static_cast<int>(text.size()),
-                     text.data());
+    if (g_quiet || level < PrintLevel()) return;
+    if (g_printer) {
+        g_printer(level, text);
+        return;
     }
+    std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
 }
 
 bool Log::Wants(LogLevel level) {
-    return !Captures().empty() || (!g_quiet && level >= g_printLevel);
+    return !Captures().empty() || (!g_quiet && level >= PrintLevel());
 }
 
 void Log::SetPrintLevel(LogLevel level) {
-    g_printLevel = level;
+    PrintLevel() = level;
+}
+
+std::optional<LogLevel> Log::ParseLevel(std::string_view name) {
+    for (LogLevel level : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error})
+        if (name == Prefix(level)) return level;
+    return std::nullopt;
+}
+
+void Log::SetPrinter(Printer printer) {
+    g_printer = printer;
 }
 void Log::SetQuiet(bool quiet) {
     g_quiet = quiet;

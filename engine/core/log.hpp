@@ -1,8 +1,11 @@
-// log.hpp: the engine's log. Info, warning and error lines go to stderr and to any
-// capture a test installs, so tests can assert on what was logged.
+// log.hpp: the engine's log. Lines go to stderr (or the platform's console) and to any capture
+// a test installs, so tests can assert on what was logged. A developer build prints info lines
+// and up, a release build warnings and errors only; INKWORM_LOG=debug|info|warning|error in the
+// environment chooses otherwise.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,10 +30,16 @@ class Log {
     // is worth building only then.
     static bool Wants(LogLevel level);
 
-    // Lines below this level are not printed (they still reach captures). Default: Info.
+    // Lines below this level are not printed (they still reach captures). Default: Info in a
+    // developer build, Warning in a release build (NDEBUG), or what INKWORM_LOG names.
     static void SetPrintLevel(LogLevel level);
     // Silences printing to stderr entirely (bots and benchmarks); captures still see lines.
     static void SetQuiet(bool quiet);
+    // "debug", "info", "warning" or "error"; nothing for any other text.
+    static std::optional<LogLevel> ParseLevel(std::string_view name);
+    // Where printed lines go instead of stderr (the browser's console, by level).
+    using Printer = void (*)(LogLevel level, std::string_view text);
+    static void SetPrinter(Printer printer);
 };
 
 // Collects every line logged while it lives; nests (each capture sees every line).

@@ -1,27 +1,10 @@
-// level_text.cpp: drawing and JSON form of levels, and the level tool's argument rules.
+// level_text.cpp: drawing and JSON form of levels, and the level tool's run over a range.
 #include "game/levels/level_text.hpp"
-
-#include <charconv>
 
 #include "game/levels/int_text.hpp"
 #include "game/levels/level_builder.hpp"
 
 namespace inkworm {
-namespace {
-
-std::optional<std::int32_t> parseLevelNumber(std::string_view text) {
-    std::int32_t value = 0;
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    if (first != last && *first == '+') ++first;  // from_chars takes only '-'
-    if (first == last) return std::nullopt;
-    const auto res = std::from_chars(first, last, value);
-    if (res.ec != std::errc() || res.ptr != last) return std::nullopt;
-    return value;
-}
-
-}  // namespace
-
 std::string levelText(const CoilLevel& level) {
     std::string out = "level ";
     appendInt(out, level.number);
@@ -105,27 +88,6 @@ std::string levelJson(const CoilLevel& level) {
     }
     out += "]}";
     return out;
-}
-
-std::optional<LevelToolOptions> parseLevelToolArgs(std::span<const std::string_view> args) {
-    LevelToolOptions options;
-    int numbers = 0;
-    for (std::string_view arg : args) {
-        if (arg == "--json") {
-            options.json = true;
-        } else if (arg == "--fresh") {
-            options.fresh = true;
-        } else {
-            const auto value = parseLevelNumber(arg);
-            if (!value || numbers == 2) return std::nullopt;
-            (numbers == 0 ? options.from : options.to) = *value;
-            ++numbers;
-        }
-    }
-    if (numbers == 0) return std::nullopt;
-    if (numbers == 1) options.to = options.from;
-    if (options.to < options.from) return std::nullopt;
-    return options;
 }
 
 bool writeLevels(const LevelToolOptions& options,

@@ -4,8 +4,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,13 +28,6 @@ struct LevelToolOptions {
     bool json = false;
     bool fresh = false;
 };
-
-inline constexpr std::string_view kLevelToolUsage =
-    "usage: inkworm-levels FROM [TO] [--json] [--fresh]\n";
-
-// Null when the arguments are not one or two 32-bit level numbers (FROM <= TO) and the
-// two switches.
-std::optional<LevelToolOptions> parseLevelToolArgs(std::span<const std::string_view> args);
 
 // Makes levels FROM..TO in order, each handed to sink as its text (or JSON line) with a
 // trailing newline. Levels 1 and 2 are the fixed tables. Without fresh they share one

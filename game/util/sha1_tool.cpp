@@ -105,9 +105,7 @@ const std::string& SHA1Tool::SALT() {
 }
 
 std::string SHA1Tool::SHA1(std::string_view input) {
-    std::string lowered(input);
-    for (auto& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    engine::Log::Info(lowered);
+    // Nothing is logged: the input carries the player's id.
     hash = Digest(input);
     return ToHex(hash);
 }

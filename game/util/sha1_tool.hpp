@@ -18,11 +18,12 @@ class SHA1Tool {
     // else kDefaultSalt. Both sides of a comparison must use the same one.
     static const std::string& SALT();
 
-    // Logs the input (lower-cased) and returns the digest of its bytes unchanged.
+    // The digest of the input's bytes unchanged, as hex. It logs nothing: what is signed
+    // carries the player's id.
     static std::string SHA1(std::string_view input);
     // SHA-1 of (SHA1(joined values) + SHA-1 of SALT); the empty text for an empty list.
     static std::string GetHash(std::span<const std::string> values);
-    // The last two steps of GetHash with a given salt, logging nothing: SHA-1 of
+    // The last two steps of GetHash with a given salt: SHA-1 of
     // (digest + SHA-1 of salt). The rank service checks signatures with it.
     static std::string SaltedDigest(std::string_view digest, std::string_view salt);
 

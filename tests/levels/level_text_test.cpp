@@ -60,47 +60,6 @@ TEST(LevelText, JsonRowsAndSnakeHeadFirst) {
               R"({"number":-4,"width":0,"height":0,"field":[],"snake":[]})");
 }
 
-TEST(LevelText, Arguments) {
-    using Args = std::vector<std::string_view>;
-    struct Case {
-        Args args;
-        bool ok;
-        std::int32_t from = 0;
-        std::int32_t to = 0;
-        bool json = false;
-        bool fresh = false;
-    };
-    const Case cases[] = {
-        {{"5"}, true, 5, 5, false, false},
-        {{"1", "2", "--json"}, true, 1, 2, true, false},
-        {{"--fresh", "-3", "+4", "--json"}, true, -3, 4, true, true},
-        {{"2147483647"}, true, INT32_MAX, INT32_MAX, false, false},
-        {{"-2147483648", "-2147483648"}, true, INT32_MIN, INT32_MIN, false, false},
-        {{}, false},
-        {{"--json"}, false},
-        {{"5", "3"}, false},
-        {{"1", "2", "3"}, false},
-        {{"2147483648"}, false},
-        {{"1x"}, false},
-        {{""}, false},
-        {{"+"}, false},
-        {{"--JSON", "1"}, false},
-        {{" 1"}, false},
-    };
-    for (const Case& c : cases) {
-        std::string joined;
-        for (auto a : c.args) joined += std::string(a) + " ";
-        SCOPED_TRACE(joined);
-        const auto parsed = parseLevelToolArgs(c.args);
-        ASSERT_EQ(parsed.has_value(), c.ok);
-        if (!c.ok) continue;
-        EXPECT_EQ(parsed->from, c.from);
-        EXPECT_EQ(parsed->to, c.to);
-        EXPECT_EQ(parsed->json, c.json);
-        EXPECT_EQ(parsed->fresh, c.fresh);
-    }
-}
-
 TEST(LevelText, RangeSharesStateUnlessFresh) {
     // Level 5 after level 4 draws from 4 colours; made fresh it draws from 6 as after start-up.
     LevelBuilder::MAX_COLORS = 6;

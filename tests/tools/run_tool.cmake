@@ -2,7 +2,8 @@
 # expression, when given) and (when EXPECT names a file) unless its output is exactly that
 # file's bytes; a usage error must also print a usage line on stderr. ARGS are separated by |
 # so they pass through -D unharmed; one written <empty> is passed as an empty argument. With
-# OUT the output goes to that file (such as /dev/full) instead.
+# OUT the output goes to that file (such as /dev/full) instead; OUT_MATCHES is a regular
+# expression the output must match.
 string(REPLACE "|" ";" ARGS "${ARGS}")
 set(before "${ARGS}")
 set(after "")
@@ -33,6 +34,9 @@ if(RC STREQUAL "2" AND NOT err MATCHES "(^|\n)usage: ")
 endif()
 if(ERR AND NOT err MATCHES "${ERR}")
   message(FATAL_ERROR "stderr does not match \"${ERR}\":\n${err}")
+endif()
+if(OUT_MATCHES AND NOT out MATCHES "${OUT_MATCHES}")
+  message(FATAL_ERROR "stdout does not match \"${OUT_MATCHES}\":\n${out}")
 endif()
 if(EXPECT)
   file(READ ${EXPECT} expected)

@@ -46,14 +46,16 @@ TEST(SHA1Tool, AgreesWithOpenSslAcrossBlockBoundaries) {
     }
 }
 
-TEST(SHA1Tool, DigestsTheInputUnchangedAndLogsItLowerCased) {
+// What is signed is the player's id and level: none of it may reach the log.
+TEST(SHA1Tool, DigestsTheInputUnchangedAndLogsNothingOfIt) {
     engine::LogCapture log;
+    const std::string id = "0123456789abcdef0123456789ABCDEF";
     const std::string digest = SHA1Tool::SHA1("Hello WORLD");
     EXPECT_EQ(digest, OpenSslHex("Hello WORLD"));
     EXPECT_NE(digest, OpenSslHex("hello world"));
-    EXPECT_TRUE(log.Contains("hello world"));
-    EXPECT_FALSE(log.Contains("Hello WORLD"));
     EXPECT_EQ(SHA1Tool::ToHex(SHA1Tool::hash), digest);
+    SHA1Tool::GetHash(std::vector<std::string>{id, "17"});
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
     const std::string utf8 = "Grüße";
     EXPECT_EQ(SHA1Tool::SHA1(utf8), OpenSslHex(utf8));
 }
@@ -77,11 +79,6 @@ TEST(SHA1Tool, GetHashSaltsTheJoinedValues) {
     EXPECT_EQ(SHA1Tool::GetHash(std::vector<std::string>{"ab", "c"}), expected("abc"));
     EXPECT_NE(SHA1Tool::GetHash(std::vector<std::string>{"abc"}), OpenSslHex("abc"))
         << "the salt takes part";
-
-    engine::LogCapture log;
-    SHA1Tool::GetHash(std::vector<std::string>{"Level", "7"});
-    EXPECT_EQ(log.Lines().size(), 1u) << "only the first digest is logged";
-    EXPECT_FALSE(log.Contains(SHA1Tool::SALT()));
 }
 
 }  // namespace

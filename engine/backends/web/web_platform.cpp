@@ -19,6 +19,7 @@
 #include "engine/backends/gl/gl_renderer.hpp"
 #include "engine/backends/openal/openal_output.hpp"
 #include "engine/backends/web/web_access.hpp"
+#include "engine/backends/web/web_log.hpp"
 #include "engine/backends/web/web_services.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
@@ -278,6 +279,7 @@ WebPlatform::~WebPlatform() {
 }
 
 bool WebPlatform::Open(const WebOptions& options) {
+    UseConsoleLog();
     auto state = std::make_unique<State>();
     state->options = options;
     const char* canvas = state->options.canvas.c_str();
