@@ -12,8 +12,10 @@
 #include "game/flow/scene_controller.hpp"
 #include "game/rules/level_position.hpp"
 #include "game/snake/hint_playback.hpp"
+#include "game/snake/input_controller.hpp"
 #include "game/snake/snake.hpp"
 #include "game/snake/snake_cells.hpp"
+#include "game/ui/dialog.hpp"
 #include "game/ui/play_screen.hpp"
 #include "tests/flow/flow_fixture.hpp"
 
@@ -139,6 +141,22 @@ TEST_F(HintButtonTest, AfterAMoveTheButtonHintsFromThereAndEveryStartHintsUntilT
     ASSERT_TRUE(StepUntil([&] { return loads == loadsBefore + 2; }));
     h.Seconds(3);
     EXPECT_EQ(started, 2);
+}
+
+TEST_F(HintButtonTest, ADialogOpenedDuringTheHintKeepsPlayPausedWhenTheHintEnds) {
+    StartLevel(5);
+    ClickHint();
+    h.Seconds(0.3);
+    inkworm::Dialog::OpenDialog("Menu");
+    ASSERT_TRUE(StepUntil([this] { return ended == 1; }));
+    h.Seconds(0.5);
+    const auto* input = engine::FindObjectOfType<inkworm::InputController>();
+    ASSERT_NE(input, nullptr);
+    EXPECT_TRUE(input->isPause);
+    while (!inkworm::Dialog::activeDialogs.empty())
+        inkworm::Dialog::CloseDialog(inkworm::Dialog::activeDialogs.back()->m_DialogName);
+    h.Seconds(0.5);
+    EXPECT_FALSE(input->isPause);
 }
 
 TEST_F(HintButtonTest, LevelOneHasNoHintButton) {
