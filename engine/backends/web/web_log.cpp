@@ -23,9 +23,9 @@ EM_JS(void, inkworm_console_line, (int level, const char* text, int length), {
 
 // The index of ?log=NAME among debug, info, warning, error; -1 without one.
 EM_JS(int, inkworm_log_query, (), {
-    if (typeof location === 'undefined') return -1;
-    var m = /[?&]log=(debug|info|warning|error)(&|$)/.exec(location.search || '');
-    return m ? ['debug', 'info', 'warning', 'error'].indexOf(m[1]) : -1;
+    if (typeof location === "undefined") return -1;
+    var asked = new URLSearchParams(location.search || "").get("log");
+    return ["debug", "info", "warning", "error"].indexOf(asked || "");
 });
 // clang-format on
 
