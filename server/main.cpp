@@ -34,7 +34,7 @@ int Fail(const std::string& message) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return engine::CommandLine::Quoted(text);
 }
 
 // A fraction in 0..1 ("0.8").

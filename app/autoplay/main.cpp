@@ -69,10 +69,10 @@ int main(int argc, char** argv) {
                      dataDir = std::string(v);
                      // An empty or unusable folder must never fall back to the player's saves.
                      const std::string why = engine::DataFolder::Unusable(dataDir);
-                     return why.empty() ? why : "\"" + dataDir + "\": " + why;
+                     return why.empty() ? why : engine::CommandLine::Quoted(dataDir) + ": " + why;
                  }})
         .Words([&from, &to, &words](std::string_view word, int index) -> std::string {
-            if (index > 1) return "\"" + std::string(word) + "\": only FROM and TO";
+            if (index > 1) return engine::CommandLine::Quoted(word) + ": only FROM and TO";
             long long n = 0;
             const std::string why = engine::CommandLine::ReadWholeNumber(word, 1, INT_MAX, n);
             if (!why.empty()) return (index == 0 ? "FROM: " : "TO: ") + why;

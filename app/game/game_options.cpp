@@ -30,10 +30,10 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitStat
                  if (x == std::string_view::npos ||
                      !engine::CommandLine::ReadWholeNumber(v.substr(0, x), 1, INT_MAX, w).empty() ||
                      !engine::CommandLine::ReadWholeNumber(v.substr(x + 1), 1, INT_MAX, h).empty())
-                     return "\"" + std::string(v) + "\" is not WIDTHxHEIGHT";
+                     return engine::CommandLine::Quoted(v) + " is not WIDTHxHEIGHT";
                  if (w < kMinWindowSide || h < kMinWindowSide || w > kMaxWindowSide ||
                      h > kMaxWindowSide)
-                     return "\"" + std::string(v) + "\": each side must be " + side;
+                     return engine::CommandLine::Quoted(v) + ": each side must be " + side;
                  o.width = static_cast<int>(w);
                  o.height = static_cast<int>(h);
                  return "";
@@ -44,7 +44,7 @@ std::optional<GameOptions> ParseGameOptions(int argc, char** argv, int& exitStat
                      o.dataDir = std::string(v);
                      // An empty or unusable folder must never fall back to the player's saves.
                      const std::string why = engine::DataFolder::Unusable(o.dataDir);
-                     return why.empty() ? why : "\"" + o.dataDir + "\": " + why;
+                     return why.empty() ? why : engine::CommandLine::Quoted(o.dataDir) + ": " + why;
                  }})
         .Switch("--reduced-motion", o.reducedMotion,
                 "fades instead of slides, pops and drifts (or INKWORM_REDUCED_MOTION=1)")

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
         .Switch("--fresh", options.fresh,
                 "each level from the generator state of a new process, not after the one before")
         .Words([&options](std::string_view word, int index) -> std::string {
-            if (index > 1) return "\"" + std::string(word) + "\": at most FROM and TO";
+            if (index > 1) return engine::CommandLine::Quoted(word) + ": at most FROM and TO";
             long long n = 0;
             // The game plays levels 1 and up: no other number is a level.
             const std::string why = engine::CommandLine::ReadWholeNumber(word, 1, INT_MAX, n);

@@ -67,7 +67,7 @@ CommandLine::Outcome CommandLine::ReadWords(const std::vector<std::string_view>&
         // "--" options only: "-5" is a word (a number), for the reader of words to judge.
         if (arg.size() < 3 || arg.substr(0, 2) != "--") {
             if (!words_) {
-                Refuse("", "\"" + std::string(arg) + "\" is not an option of " + program_);
+                Refuse("", Quoted(arg) + " is not an option of " + program_);
                 return Outcome::Refused;
             }
             if (const std::string why = words_(arg, words++); !why.empty()) {
@@ -138,11 +138,21 @@ void CommandLine::PrintHelp() const {
     std::fputs(text.c_str(), stdout);
 }
 
+std::string CommandLine::Quoted(std::string_view text) {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "\"" + std::string.
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.push_back('"');
+    quoted.append(text);
+    quoted.push_back('"');
+    return quoted;
+}
+
 std::string CommandLine::ReadWholeNumber(std::string_view text, long long min, long long max,
                                          long long& out) {
     long long n = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-    const std::string shown = "\"" + std::string(text) + "\"";
+    const std::string shown = Quoted(text);
     if (text.empty() || end != text.data() + text.size() ||
         (error != std::errc() && error != std::errc::result_out_of_range))
         return shown + " is not a whole number";

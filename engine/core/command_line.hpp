@@ -64,6 +64,8 @@ class CommandLine {
     // The exit status for an outcome other than Run: 0 after --help, 2 after a refusal.
     static int ExitStatus(Outcome outcome) { return outcome == Outcome::Help ? 0 : 2; }
 
+    // `text` in double quotes, for a refusal's reason.
+    static std::string Quoted(std::string_view text);
     // "" when `text` is a whole number within [min, max] (written to `out`), else the reason.
     static std::string ReadWholeNumber(std::string_view text, long long min, long long max,
                                        long long& out);
