@@ -17,18 +17,6 @@ namespace engine {
 
 namespace {
 
-bool IsSelfOrBelow(const SceneObject* hit, const SceneObject& self) {
-    for (const SceneObject* o = hit; o; o = o->parent())
-        if (o == &self) return true;
-    return false;
-}
-
-bool TypingInField() {
-    for (const TextInput* field : FindObjectsOfType<TextInput>())
-        if (field->focused) return true;
-    return false;
-}
-
 void CollectTexts(const SceneObject& o, std::string& out) {
     if (!o.activeSelf()) return;
     if (const auto* text = o.GetComponent<UiText>(); text && !text->text.empty()) {

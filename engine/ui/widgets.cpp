@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/application.hpp"
+#include "engine/core/find.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
@@ -191,13 +192,17 @@ void UiText::DrawUi(const UiFrame& f, int sortingOrder, DrawSink& list) const {
 
 // ---- button ------------------------------------------------------------------------------------
 
-namespace {
 bool IsSelfOrBelow(const SceneObject* hit, const SceneObject& self) {
     for (const SceneObject* o = hit; o; o = o->parent())
         if (o == &self) return true;
     return false;
 }
-}  // namespace
+
+bool TypingInField() {
+    for (const TextInput* field : FindObjectsOfType<TextInput>())
+        if (field->focused && field->gameObject().activeInHierarchy()) return true;
+    return false;
+}
 
 int Button::AccessId() const {
     static int next = 0;

@@ -120,6 +120,12 @@ class TextInput : public UiGraphic {
     void DrawUi(const UiFrame& frame, int sortingOrder, DrawSink& list) const override;
 };
 
+// Whether a shown text field has the focus: it takes the letters, Backspace, Enter and Tab for
+// itself, so no key shortcut may act on them.
+bool TypingInField();
+// Whether `hit` is `self` or lies below it in the hierarchy (a press on a child is a press on it).
+bool IsSelfOrBelow(const SceneObject* hit, const SceneObject& self);
+
 // Appends `c` to `out` as UTF-8; removes the last UTF-8 character of `s`.
 void AppendUtf8(std::string& out, char32_t c);
 void PopUtf8(std::string& s);

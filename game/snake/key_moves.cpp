@@ -32,13 +32,6 @@ constexpr std::array<DirectionKeys, 4> kDirections{{
     {{0, -1}, {Key::Down, Key::S, Key::PadDown}},
 }};
 
-// A focused text field takes the letters, Backspace and Enter for itself.
-bool TypingInField() {
-    for (const engine::TextInput* field : engine::FindObjectsOfType<engine::TextInput>())
-        if (field->focused && field->gameObject().activeInHierarchy()) return true;
-    return false;
-}
-
 // A key move vibrates as a press on the snake does.
 void Vibrate() {
     if (PlayerData::IsVibrationOn()) engine::Vibration::Vibrate(100);
@@ -88,7 +81,7 @@ void KeyMoves::Update() {
     for (const Request& r : ReadKeys()) queued_.push_back(r);
     if (queued_.empty()) return;
     if (!m_Input || m_Input->isPause || m_Input->isHintPlaying || m_Input->draggedFigure ||
-        engine::Input::PointerHeld() || TypingInField()) {
+        engine::Input::PointerHeld() || engine::TypingInField()) {
         // Keys that find the game busy are dropped, not saved for later.
         queued_.clear();
         return;
