@@ -3,12 +3,6 @@ add_library(inkworm_warnings INTERFACE)
 target_compile_options(inkworm_warnings INTERFACE -Wall -Wextra -Wpedantic)
 if(INKWORM_WERROR)
   target_compile_options(inkworm_warnings INTERFACE -Werror)
-  # GCC 12 at -O2 and above misreads `"literal" + std::string` inside libstdc++ as overlapping
-  # copies (GCC bug 105329): a false -Wrestrict in any file that joins strings so. It stays a
-  # warning there instead of stopping the optimised builds.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(inkworm_warnings INTERFACE -Wno-error=restrict)
-  endif()
 endif()
 # GCC 12 reports -Wrestrict falsely inside std::string's operator+ once inlined at -O2 and up
 # (GCC bug 105329): "\"" + std::string(s) would fail an optimised build under -Werror.
