@@ -18,7 +18,8 @@ namespace {
 
 TEST(SystemOpener, HandsTheAddressOverAsOneArgumentWithoutAShell) {
     services_test::TempFolder folder;
-    const std::string dir = folder.Path(), log = dir + "/args", opener = dir + "/opener";
+    const std::string& dir = folder.Path();
+    const std::string log = dir + "/args", opener = dir + "/opener";
     {
         std::ofstream script(opener);
         script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " << log
