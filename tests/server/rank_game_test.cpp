@@ -1,7 +1,11 @@
 // rank_game_test.cpp: the game and the rank service together: the flow bot (the whole game,
 // headless, real HTTP) plays with INKWORM_RANK_URL set, and with the service down.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -79,17 +83,23 @@ TEST_F(RankGameTest, TheFlowBotsWinsReachTheServiceAndItsFiguresTheDialog) {
 }
 
 TEST_F(RankGameTest, WithTheServiceDownTheGamePlaysOnAndKeepsItsFigures) {
-    // A port that was just free: nothing listens there.
-    std::uint16_t port;
-    {
-        RankServer gone("sqlite:" + dir_ + "/gone.db");
-        port = gone.port();
-    }
+    // A port held by a socket that never listens: a connection there is refused, and without
+    // SO_REUSEADDR on it no other test's server running meanwhile can take the port.
+    const int held = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(held, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(held, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(getsockname(held, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::uint16_t port = ntohs(address.sin_port);
     const BotRun run = RunFlowBot("http://127.0.0.1:" + std::to_string(port), dir_ + "/save", 3);
     EXPECT_EQ(run.exitStatus, 0) << run.Line("won ");
     EXPECT_EQ(run.Line("won "), "3/3 levels");
     const std::string rankLine = run.Line("rank: player ");
     EXPECT_NE(rankLine.find("allPlayers 1 playersAhead 0"), std::string::npos) << rankLine;
+    close(held);
 }
 
 }  // namespace
