@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/core/log.hpp"
+#include "engine/services/json_text.hpp"
 #include "engine/services/resources.hpp"
 
 namespace engine {
@@ -40,7 +41,7 @@ const Table& TableFor(const std::string& language) {
     if (it != state.tables.end()) return it->second;
     Table table;
     if (auto text = Resources::LoadText("localization/" + language)) {
-        auto doc = nlohmann::json::parse(*text, nullptr, false);
+        auto doc = ParseJson(*text, false);
         if (!doc.is_object()) {
             Log::Error("Localization table \"" + language + "\" is not a JSON object; ignored");
         } else {

@@ -9,6 +9,7 @@
 #include "engine/core/log.hpp"
 #include "engine/services/address_opener.hpp"
 #include "engine/services/data_folder.hpp"
+#include "engine/services/json_text.hpp"
 #include "engine/services/number_culture.hpp"
 #include "engine/services/resources.hpp"
 #include "game/data/text_forms.hpp"
@@ -86,7 +87,7 @@ std::string Balance::GetJsonString(bool fromResources) {
 }
 
 bool Balance::initData(const std::string& jsonString) {
-    auto doc = nlohmann::json::parse(jsonString, nullptr, false);
+    auto doc = engine::ParseJson(jsonString, false);
     if (doc.is_discarded() || !doc.is_object()) {
         engine::Log::Error("Balance: the configuration is not a JSON object");
         return false;

@@ -8,6 +8,7 @@
 
 #include "engine/core/application.hpp"
 #include "engine/core/log.hpp"
+#include "engine/services/json_text.hpp"
 #include "engine/services/wall_clock.hpp"
 #include "game/data/balance.hpp"
 #include "game/data/player_data.hpp"
@@ -65,7 +66,7 @@ void RankReporter::ReportLevel(std::int32_t level) {
 }
 
 bool RankReporter::ApplyAnswer(const std::string& text) {
-    auto json = nlohmann::json::parse(text, nullptr, false);
+    auto json = engine::ParseJson(text, false);
     if (!json.is_object()) return false;
     auto all = json.find("allPlayers");
     auto ahead = json.find("playersAhead");

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/json_text.hpp"
+
 namespace inkworm {
 
 template <class T>
@@ -38,7 +40,7 @@ class JsonSerializer {
     }
     template <class T>
     static T JSONDeserializeFromString(const std::string& str) {
-        return nlohmann::json::parse(str).get<T>();
+        return engine::ParseJson(str, true).get<T>();
     }
 
     template <class T>
@@ -47,7 +49,7 @@ class JsonSerializer {
     }
     template <class T>
     static std::vector<T> FromJson(const std::string& json) {
-        return nlohmann::json::parse(json).get<Wrapper<T>>().Items;
+        return engine::ParseJson(json, true).get<Wrapper<T>>().Items;
     }
     template <class T>
     static void JSONArraySerialize(const std::vector<T>& array, const std::string& path,
