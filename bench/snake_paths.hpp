@@ -15,8 +15,8 @@ namespace inkworm::bench {
 inline std::vector<glm::vec2> Walk(const CoilLevel& level) {
     std::vector<glm::vec2> walk;
     for (auto it = level.snake->rbegin(); it != level.snake->rend(); ++it)
-        walk.emplace_back(static_cast<float>((*it)->Destination.x),
-                          static_cast<float>((*it)->Destination.y));
+        walk.emplace_back(static_cast<float>((*it)->destination.x),
+                          static_cast<float>((*it)->destination.y));
     return walk;
 }
 

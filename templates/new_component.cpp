@@ -22,7 +22,7 @@ void NewComponent::OnLevelLoaded(int) {
 }
 
 engine::Routine NewComponent::WaitThenFinish() {
-    co_await engine::WaitSeconds{m_Delay};
+    co_await engine::WaitSeconds{delay};
     routineFinished = true;
 }
 

@@ -9,7 +9,7 @@ namespace inkworm {
 class NewComponent : public engine::Component {
   public:
     // Fields with the m_ prefix are set by the scene builder before Awake runs.
-    float m_Delay = 0.5f;
+    float delay = 0.5f;
 
     // How many times the hub told it a level was loaded (the skeleton's one job).
     int levelsSeen = 0;

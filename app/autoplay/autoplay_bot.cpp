@@ -44,7 +44,7 @@ std::vector<Vec2i> SolutionWalk(const CoilLevel& level) {
     std::vector<Vec2i> walk;
     if (!level.snake) return walk;
     for (auto it = level.snake->rbegin(); it != level.snake->rend(); ++it)
-        if (*it) walk.push_back((*it)->Destination);
+        if (*it) walk.push_back((*it)->destination);
     return walk;
 }
 
@@ -168,8 +168,8 @@ std::string Bot::Describe(const std::string& what) const {
     out << "; entries";
     for (const Square& e : grid->Rules().Entries()) out << ' ' << SquareText(e);
     out << "; unpainted";
-    for (std::int32_t x = 0; x < grid->Columns; ++x)
-        for (std::int32_t y = 0; y < grid->Rows; ++y)
+    for (std::int32_t x = 0; x < grid->columns; ++x)
+        for (std::int32_t y = 0; y < grid->rows; ++y)
             if (const GridCell* c = grid->CellAt(x, y); c && c->State() != CellState::Full)
                 out << ' ' << SquareText({x, y});
     return out.str();
@@ -231,7 +231,7 @@ LevelResult Bot::Play(const CoilLevel& level, const Options& options) {
 
         // The tail's squares over time: the snake's start from tail to head, then the walk.
         std::vector<Vec2i> trail;
-        for (auto it = start.rbegin(); it != start.rend(); ++it) trail.push_back((*it)->Vector);
+        for (auto it = start.rbegin(); it != start.rend(); ++it) trail.push_back((*it)->vector);
         trail.insert(trail.end(), walk.begin(), walk.end());
         if (options.keys) {
             std::vector<Vec2i> back;
@@ -249,12 +249,12 @@ LevelResult Bot::Play(const CoilLevel& level, const Options& options) {
         Settle();
         if (gone()) return fail("the scene was reloaded during the play");
         for (std::size_t k = 0; k < start.size(); ++k)
-            if (!entryIs(k, start[k]->Vector))
+            if (!entryIs(k, start[k]->vector))
                 return fail("after the undo entry " + std::to_string(k) +
                             " is not on its start square");
-        const Vec2i h0 = start[0]->Vector;
-        for (std::int32_t x = 0; x < grid->Columns; ++x)
-            for (std::int32_t y = 0; y < grid->Rows; ++y) {
+        const Vec2i h0 = start[0]->vector;
+        for (std::int32_t x = 0; x < grid->columns; ++x)
+            for (std::int32_t y = 0; y < grid->rows; ++y) {
                 const GridCell* c = grid->CellAt(x, y);
                 if (!c) continue;
                 const bool shouldBeFull = x == h0.x && y == h0.y;

@@ -54,7 +54,7 @@ int FlowBot::RunHint(double seconds, std::string& why) {
     const GameController* gc = GameController::Instance.get();
     const CustomButton* button = nullptr;
     for (const CustomButton* b : engine::FindObjectsOfType<CustomButton>())
-        if (b->m_ButtonName == "Hint") button = b;
+        if (b->mButtonName == "Hint") button = b;
     const engine::RectBox* rect = button ? button->GetComponent<engine::RectBox>() : nullptr;
     if (!rect) {
         why = "no active hint button with a rect";
@@ -162,7 +162,7 @@ LevelResult FlowBot::PlayCurrent(const FlowOptions& options) {
             return fail("the hint the level started with did not end");
         hintCells = WalkSquaresHinted(*gc->grid);
         // A tail drag may have backed the snake out to its start since.
-        const Vec2i start = gc->grid->allSnakePos->front()->Vector;
+        const Vec2i start = gc->grid->allSnakePos->front()->vector;
         if (hintCells < 1 && gc->grid->Rules().Head() == Square{start.x, start.y}) hintCells = 0;
         if (hintCells < 0) return fail("after the level's own hint the head is off the walk");
     } else if (options.hint && number != 1) {
@@ -210,7 +210,7 @@ void FlowBot::ReportRanks() {
                 PlayerData::RankPlayerId().c_str(), PlayerData::AllPlayers(),
                 PlayerData::PlayersAhead());
     std::printf("rank: progress dialog: %s\n",
-                dialog && dialog->m_Info ? dialog->m_Info->text.c_str() : "(none)");
+                dialog && dialog->info ? dialog->info->text.c_str() : "(none)");
     Dialog::CloseAllDialogs();
 }
 

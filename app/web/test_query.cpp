@@ -118,7 +118,7 @@ std::string Answer(const std::string& what) {
     if (what == "dialogs") {
         std::string list = "[";
         for (const Dialog* d : Dialog::activeDialogs)
-            list += (list.size() > 1 ? ",\"" : "\"") + d->m_DialogName + "\"";
+            list += (list.size() > 1 ? ",\"" : "\"") + d->mDialogName + "\"";
         return list + "]";
     }
     if (what.rfind("box ", 0) == 0) return Box(engine::FindObject(what.substr(4)));
@@ -126,7 +126,7 @@ std::string Answer(const std::string& what) {
     if (what == "menu button") {
         // The HUD's button and the menu dialog share the name "Menu": ask the play screen.
         auto* screen = engine::FindObjectOfType<PlayScreen>();
-        return Where(screen ? screen->m_Menu : nullptr);
+        return Where(screen ? screen->mMenu : nullptr);
     }
     if (what == "scene") return "\"" + engine::Scenes::ActiveName() + "\"";
     // Counters a test waits on instead of a time: frames run, and scenes loaded so far.

@@ -11,15 +11,15 @@
 namespace inkworm {
 
 void AudioController::Start() {
-    m_soundsSources.emplace("Click1", m_Click1);
-    m_soundsSources.emplace("Click2", m_Click2);
-    m_soundsSources.emplace("Magic", m_Magic);
-    m_soundsSources.emplace("Good1", m_Good1);
-    m_soundsSources.emplace("Fail", m_Fail);
-    m_soundsSources.emplace("Grab", m_Grab);
-    m_soundsSources.emplace("Step", m_Step);
-    m_soundsSources.emplace("TailStep", m_TailStep);
-    m_soundsSources.emplace("Refused", m_Refused);
+    soundsSources.emplace("Click1", click1);
+    soundsSources.emplace("Click2", click2);
+    soundsSources.emplace("Magic", magic);
+    soundsSources.emplace("Good1", good1);
+    soundsSources.emplace("Fail", fail);
+    soundsSources.emplace("Grab", mGrab);
+    soundsSources.emplace("Step", mStep);
+    soundsSources.emplace("TailStep", tailStep);
+    soundsSources.emplace("Refused", mRefused);
 
     ActionController::Action_ButtonClick.Add(this, &AudioController::OnButtonClick);
     ActionController::LevelEnded.Add(this, &AudioController::OnLevelEnded);
@@ -43,27 +43,27 @@ void AudioController::OnDestroy() {
 }
 
 void AudioController::PlaySound(const std::string& key) {
-    auto it = m_soundsSources.find(key);
-    if (it != m_soundsSources.end() && it->second) it->second->Play();
+    auto it = soundsSources.find(key);
+    if (it != soundsSources.end() && it->second) it->second->Play();
 }
 
 void AudioController::StopSound(const std::string& key) {
-    auto it = m_soundsSources.find(key);
-    if (it != m_soundsSources.end() && it->second) it->second->Stop();
+    auto it = soundsSources.find(key);
+    if (it != soundsSources.end() && it->second) it->second->Stop();
 }
 
 void AudioController::PlayMusic(const std::string& key) {
-    auto it = m_musicSources.find(key);
-    if (it != m_musicSources.end() && it->second) it->second->Play();
+    auto it = musicSources.find(key);
+    if (it != musicSources.end() && it->second) it->second->Play();
 }
 
 void AudioController::StopMusic(const std::string& key) {
-    auto it = m_musicSources.find(key);
-    if (it != m_musicSources.end() && it->second) it->second->Stop();
+    auto it = musicSources.find(key);
+    if (it != musicSources.end() && it->second) it->second->Stop();
 }
 
 void AudioController::SetSoundsState(bool isOn) {
-    if (m_MainMixer) m_MainMixer->SetFloat(kVolumeParameter, isOn ? kOnDecibels : kOffDecibels);
+    if (mainMixer) mainMixer->SetFloat(kVolumeParameter, isOn ? kOnDecibels : kOffDecibels);
 }
 
 void AudioController::OnSoundsStateChanged(bool isOn) {
@@ -89,7 +89,7 @@ void AudioController::OnSnakeWasGrabbed(bool) {
 }
 
 void AudioController::OnHeadStepped() {
-    if (m_Step) m_Step->SetClip(StepSoundName(stepsThisGrab_));
+    if (mStep) mStep->SetClip(StepSoundName(stepsThisGrab_));
     ++stepsThisGrab_;
     PlaySound("Step");
 }
@@ -120,16 +120,16 @@ engine::AudioSource& AudioRig::AddSource(const std::string& clip) {
 }
 
 void AudioRig::Wire(AudioController& controller) {
-    controller.m_MainMixer = mixer_.get();
-    controller.m_Click1 = &AddSource("Click1");
-    controller.m_Click2 = &AddSource("Click2");
-    controller.m_Magic = &AddSource("Magic");
-    controller.m_Good1 = &AddSource("Good1");
-    controller.m_Fail = &AddSource("Fail");
-    controller.m_Grab = &AddSource("Grab");
-    controller.m_Step = &AddSource(AudioController::StepSoundName(0));
-    controller.m_TailStep = &AddSource("TailStep");
-    controller.m_Refused = &AddSource("Refused");
+    controller.mainMixer = mixer_.get();
+    controller.click1 = &AddSource("Click1");
+    controller.click2 = &AddSource("Click2");
+    controller.magic = &AddSource("Magic");
+    controller.good1 = &AddSource("Good1");
+    controller.fail = &AddSource("Fail");
+    controller.mGrab = &AddSource("Grab");
+    controller.mStep = &AddSource(AudioController::StepSoundName(0));
+    controller.tailStep = &AddSource("TailStep");
+    controller.mRefused = &AddSource("Refused");
 }
 
 }  // namespace inkworm

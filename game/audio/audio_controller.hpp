@@ -23,21 +23,21 @@ class AudioController : public engine::Component {
     // The tick felt when a move is refused: far lighter than the grab's 100 ms.
     static constexpr int kRefusedVibrationMs = 12;
 
-    engine::AudioMixer* m_MainMixer = nullptr;
-    engine::AudioSource* m_Click1 = nullptr;
-    engine::AudioSource* m_Click2 = nullptr;
-    engine::AudioSource* m_Magic = nullptr;
-    engine::AudioSource* m_Good1 = nullptr;
-    engine::AudioSource* m_Fail = nullptr;
+    engine::AudioMixer* mainMixer = nullptr;
+    engine::AudioSource* click1 = nullptr;
+    engine::AudioSource* click2 = nullptr;
+    engine::AudioSource* magic = nullptr;
+    engine::AudioSource* good1 = nullptr;
+    engine::AudioSource* fail = nullptr;
     // The touch sounds: a grab, a head step (its clip picked from the ladder), a tail step and
     // a refused move.
-    engine::AudioSource* m_Grab = nullptr;
-    engine::AudioSource* m_Step = nullptr;
-    engine::AudioSource* m_TailStep = nullptr;
-    engine::AudioSource* m_Refused = nullptr;
+    engine::AudioSource* mGrab = nullptr;
+    engine::AudioSource* mStep = nullptr;
+    engine::AudioSource* tailStep = nullptr;
+    engine::AudioSource* mRefused = nullptr;
 
-    std::map<std::string, engine::AudioSource*> m_soundsSources;
-    std::map<std::string, engine::AudioSource*> m_musicSources;
+    std::map<std::string, engine::AudioSource*> soundsSources;
+    std::map<std::string, engine::AudioSource*> musicSources;
 
     void PlaySound(const std::string& key);
     void StopSound(const std::string& key);

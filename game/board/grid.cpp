@@ -11,15 +11,15 @@ namespace inkworm {
 
 void Grid::ResetCells(std::int32_t width, std::int32_t height) {
     if (width <= 0 || height <= 0) width = height = 0;
-    Cells.assign(static_cast<std::size_t>(width),
+    cells.assign(static_cast<std::size_t>(width),
                  std::vector<GridCell*>(static_cast<std::size_t>(height), nullptr));
-    Columns = width;
-    Rows = height;
+    columns = width;
+    rows = height;
 }
 
 GridCell* Grid::CellAt(std::int32_t x, std::int32_t y) const {
     if (x < 0 || y < 0 || x >= Width() || y >= Height()) return nullptr;
-    return Cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+    return cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
 }
 
 void Grid::SetStartPosition(const rules::Position& start) {
@@ -92,12 +92,12 @@ bool Grid::RestorePosition(const rules::SavedPosition& saved, std::string* error
 }
 
 void Grid::createTile(glm::ivec3 location) {
-    if (m_Field) m_Field->SetTile({location.x, location.y}, m_Tile);
+    if (mField) mField->SetTile({location.x, location.y}, mTile);
 }
 
 bool Grid::InsideBorder(glm::vec2 pos) const {
     const auto x = static_cast<std::int32_t>(pos.x), y = static_cast<std::int32_t>(pos.y);
-    return x >= 0 && x < Columns && y >= 0 && y < Rows;
+    return x >= 0 && x < columns && y >= 0 && y < rows;
 }
 
 bool Grid::FreeCellAt(glm::vec2 point) const {
@@ -113,8 +113,8 @@ bool Grid::CanPutFigure(const std::vector<glm::vec2>& figurePoints) const {
 }
 
 bool Grid::IsHereFreeSpace(const std::vector<glm::vec2>& figurePoints) const {
-    for (std::int32_t x = 0; x < Columns; ++x)
-        for (std::int32_t y = 0; y < Rows; ++y) {
+    for (std::int32_t x = 0; x < columns; ++x)
+        for (std::int32_t y = 0; y < rows; ++y) {
             if (!CellAt(x, y)) continue;
             const glm::vec2 anchor{static_cast<float>(x), static_cast<float>(y)};
             if (std::all_of(figurePoints.begin(), figurePoints.end(),
@@ -125,9 +125,9 @@ bool Grid::IsHereFreeSpace(const std::vector<glm::vec2>& figurePoints) const {
 }
 
 XY Grid::GetNotNullAreaSize() const {
-    std::int32_t minX = Columns - 1, minY = Rows - 1, maxX = 0, maxY = 0;
-    for (std::int32_t x = 0; x < Columns; ++x)
-        for (std::int32_t y = 0; y < Rows; ++y)
+    std::int32_t minX = columns - 1, minY = rows - 1, maxX = 0, maxY = 0;
+    for (std::int32_t x = 0; x < columns; ++x)
+        for (std::int32_t y = 0; y < rows; ++y)
             if (CellAt(x, y)) {
                 minX = std::min(minX, x), maxX = std::max(maxX, x);
                 minY = std::min(minY, y), maxY = std::max(maxY, y);
@@ -137,7 +137,7 @@ XY Grid::GetNotNullAreaSize() const {
 
 glm::vec2 Grid::GetNotNullAreaStartPosition() const {
     glm::vec2 low{100, 100};
-    for (const auto& column : Cells)
+    for (const auto& column : cells)
         for (const GridCell* cell : column)
             if (cell) {
                 const glm::vec3 p = cell->gameObject().position();

@@ -25,26 +25,26 @@ class Snake;
 
 class Grid : public engine::Component {
   public:
-    engine::TileMap* m_Field = nullptr;
-    std::string m_Tile;  // the tile texture createTile places
+    engine::TileMap* mField = nullptr;
+    std::string mTile;  // the tile texture createTile places
     engine::Polyline* lineRenderer = nullptr;
     // Indexed Cells[x][y]; nullptr where the board has no cell. The head's starting square
     // holds the head segment.
-    std::vector<std::vector<GridCell*>> Cells;
+    std::vector<std::vector<GridCell*>> cells;
     // The snake on screen (its component lives on the head segment's object).
     Snake* snakeHead = nullptr;
     std::shared_ptr<LocationList> allSnakePos;
-    std::int32_t Columns = 0;
-    std::int32_t Rows = 0;
-    glm::vec2 Offset{0, 0};
+    std::int32_t columns = 0;
+    std::int32_t rows = 0;
+    glm::vec2 offset{0, 0};
     glm::vec2 gridOffset{0, 0};
     glm::vec2 gridSize{0, 0};
 
     // A fresh width x height array of empty slots; Columns and Rows follow it.
     void ResetCells(std::int32_t width, std::int32_t height);
-    std::int32_t Width() const { return static_cast<std::int32_t>(Cells.size()); }
+    std::int32_t Width() const { return static_cast<std::int32_t>(cells.size()); }
     std::int32_t Height() const {
-        return Cells.empty() ? 0 : static_cast<std::int32_t>(Cells[0].size());
+        return cells.empty() ? 0 : static_cast<std::int32_t>(cells[0].size());
     }
     // The slot's cell, or nullptr outside the array and for empty slots.
     GridCell* CellAt(std::int32_t x, std::int32_t y) const;

@@ -27,70 +27,70 @@ std::string CellName(std::int32_t x, std::int32_t y) {
 
 Grid* GridBuilder::GetGrid(const Field& field, const std::shared_ptr<LocationList>& snake) {
     CreateEmptyGrid();
-    if (!m_gridResult) {
+    if (!gridResult) {
         engine::Log::Error("GridBuilder: the scene has no Grid");
         return nullptr;
     }
-    m_cells = GridMath::CombineFiguresIntoGrid(field);
+    mCells = GridMath::CombineFiguresIntoGrid(field);
     SetGridSize(field);
     static const LocationList kNoSnake;
     const LocationList& squares = snake ? *snake : kNoSnake;
     std::string error;
     if (auto start = rules::StartPosition(field, squares, &error)) {
-        m_gridResult->SetStartPosition(*start);
+        gridResult->SetStartPosition(*start);
     } else {
         // Nothing to play on: the board shows its cells and the controller finds no move.
         engine::Log::Error("GridBuilder: the level makes no position: " + error);
-        m_gridResult->SetStartPosition(rules::Position{});
+        gridResult->SetStartPosition(rules::Position{});
     }
     CreateGridCells(field, squares);
-    m_gridResult->allSnakePos = snake;
-    if (m_gridResult->m_Field) {
-        engine::SceneObject& map = m_gridResult->m_Field->gameObject();
+    gridResult->allSnakePos = snake;
+    if (gridResult->mField) {
+        engine::SceneObject& map = gridResult->mField->gameObject();
         const glm::vec3 p = map.position();
         map.SetPosition({-0.5f, -0.5f, p.z});
     }
     RemoveCellsToCenter();
-    return m_gridResult;
+    return gridResult;
 }
 
 void GridBuilder::CreateEmptyGrid() {
-    m_gridResult = engine::FindObjectOfType<inkworm::Grid>();
-    GridCells = engine::FindObject("GridCells");
-    SnakeCells = engine::FindObject("SnakeCells");
-    Walls = engine::FindObject("Walls");
+    gridResult = engine::FindObjectOfType<inkworm::Grid>();
+    gridCells = engine::FindObject("GridCells");
+    snakeCells = engine::FindObject("SnakeCells");
+    walls = engine::FindObject("Walls");
 }
 
 void GridBuilder::SetGridSize(const Field& field) {
     (void)field;
     float maxX = std::numeric_limits<float>::lowest(), maxY = -1;
-    for (glm::vec2 c : m_cells) {
+    for (glm::vec2 c : mCells) {
         maxX = std::max(maxX, c.x);
         maxY = std::max(maxY, c.y);
     }
-    m_cellsWidth = m_cells.empty() ? 0 : static_cast<std::int32_t>(maxX) + 1;
-    m_cellsHeight = m_cells.empty() ? 0 : static_cast<std::int32_t>(maxY) + 1;
-    m_gridResult->ResetCells(m_cellsWidth, m_cellsHeight);
+    cellsWidth = mCells.empty() ? 0 : static_cast<std::int32_t>(maxX) + 1;
+    cellsHeight = mCells.empty() ? 0 : static_cast<std::int32_t>(maxY) + 1;
+    gridResult->ResetCells(cellsWidth, cellsHeight);
 }
 
 void GridBuilder::MakeWall(const std::string& name, glm::vec3 position, bool turned) {
-    engine::SceneObject* wall = engine::Templates::Instantiate(GetWallTemplate(), position, Walls);
+    engine::SceneObject* wall = engine::Templates::Instantiate(GetWallTemplate(), position, walls);
     if (!wall) return;
     wall->SetName(name);
     if (turned) wall->SetRotation(90);
 }
 
 void GridBuilder::CreateGridCells(const Field& field, const LocationList& snake) {
-    const std::int32_t width = m_cellsWidth, height = m_cellsHeight;
+    const std::int32_t width = cellsWidth, height = cellsHeight;
     const glm::ivec2 head = snake.empty() || !snake.front()
                                 ? glm::ivec2(-1, -1)
-                                : glm::ivec2(snake.front()->Vector.x, snake.front()->Vector.y);
+                                : glm::ivec2(snake.front()->vector.x, snake.front()->vector.y);
     // Every edge between a board cell and anything else is walled, except the head's way in.
     auto open = [&](std::int32_t x, std::int32_t y) {
         return !(x == head.x && y == head.y) && field.contains(x, y) && !isBoardCode(field[x][y]);
     };
     std::vector<bool> listed(static_cast<std::size_t>(width * height), false);
-    for (glm::vec2 c : m_cells) {
+    for (glm::vec2 c : mCells) {
         const auto x = static_cast<std::int32_t>(c.x), y = static_cast<std::int32_t>(c.y);
         if (x >= 0 && y >= 0 && x < width && y < height)
             listed[static_cast<std::size_t>(x * height + y)] = true;
@@ -102,17 +102,16 @@ void GridBuilder::CreateGridCells(const Field& field, const LocationList& snake)
             if (!listed[static_cast<std::size_t>(x * height + y)] || !isBoardCode(v)) continue;
             const float fx = static_cast<float>(x), fy = static_cast<float>(y);
             engine::SceneObject* object =
-                engine::Templates::Instantiate(GetCellTemplate(v), {fx, fy, 0}, GridCells);
+                engine::Templates::Instantiate(GetCellTemplate(v), {fx, fy, 0}, gridCells);
             if (!object) continue;
             object->SetName("Cell_" + CellName(x, y) + "_" + std::to_string(v));
             if (auto* cell = object->GetComponent<GridCell>()) {
-                m_gridResult->Cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] =
-                    cell;
+                gridResult->cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = cell;
                 cell->typeNumber = v;
                 cell->SetState(CellState::Empty);
                 cell->SetGridCoordinates(x, y);
             }
-            m_gridResult->createTile({x, y, 0});
+            gridResult->createTile({x, y, 0});
 
             const std::string across = "Wall_" + CellName(x, y), along = across + "_R";
             if (y == 0 || y == height - 1)
@@ -153,9 +152,9 @@ void GridBuilder::WidenEntranceWalls(glm::ivec2 head, const Field& field) {
 }
 
 void GridBuilder::RemoveCellsToCenter() {
-    Grid& grid = *m_gridResult;
-    grid.Offset = {static_cast<float>((grid.Columns - m_cellsWidth) / 2),
-                   static_cast<float>((grid.Rows - m_cellsHeight) / 2)};
+    Grid& grid = *gridResult;
+    grid.offset = {static_cast<float>((grid.columns - cellsWidth) / 2),
+                   static_cast<float>((grid.rows - cellsHeight) / 2)};
 }
 
 glm::ivec2 GridBuilder::FindSnakeEntrance(glm::ivec2 snakeEntrance, const Field& field) const {
@@ -171,18 +170,18 @@ glm::ivec2 GridBuilder::FindSnakeEntrance(glm::ivec2 snakeEntrance, const Field&
 }
 
 const std::string& GridBuilder::GetCellTemplate(std::int32_t num) {
-    m_cellTemplate = "Block_" + std::to_string(num);
-    return m_cellTemplate;
+    cellTemplate = "Block_" + std::to_string(num);
+    return cellTemplate;
 }
 
 const std::string& GridBuilder::GetSnakeTemplate(std::int32_t num) {
-    m_cellTemplate = "Snake_" + std::to_string(num - 10);
-    return m_cellTemplate;
+    cellTemplate = "Snake_" + std::to_string(num - 10);
+    return cellTemplate;
 }
 
 const std::string& GridBuilder::GetWallTemplate() {
-    if (m_wallTemplate.empty()) m_wallTemplate = "Wall";
-    return m_wallTemplate;
+    if (wallTemplate.empty()) wallTemplate = "Wall";
+    return wallTemplate;
 }
 
 }  // namespace inkworm

@@ -20,23 +20,23 @@ class Grid;
 
 class GridBuilder {
   public:
-    inkworm::Grid* m_gridResult = nullptr;
-    std::vector<glm::vec2> m_cells;
-    std::string m_cellTemplate;
-    std::string m_wallTemplate;
-    glm::vec2 m_centerOfCells{0, 0};
-    std::int32_t m_cellsHeight = 0;
-    std::int32_t m_cellsWidth = 0;
-    engine::SceneObject* GridCells = nullptr;
-    engine::SceneObject* SnakeCells = nullptr;
-    engine::SceneObject* Walls = nullptr;
+    inkworm::Grid* gridResult = nullptr;
+    std::vector<glm::vec2> mCells;
+    std::string cellTemplate;
+    std::string wallTemplate;
+    glm::vec2 centerOfCells{0, 0};
+    std::int32_t cellsHeight = 0;
+    std::int32_t cellsWidth = 0;
+    engine::SceneObject* gridCells = nullptr;
+    engine::SceneObject* snakeCells = nullptr;
+    engine::SceneObject* walls = nullptr;
 
     // Builds the board into the loaded play scene and returns its Grid (nullptr when the scene
     // has no Grid). BuildBoard (snake/snake_builder.hpp) adds the snake on it.
     inkworm::Grid* GetGrid(const Field& field, const std::shared_ptr<LocationList>& snake);
 
     void CreateEmptyGrid();
-    void SetCells(std::vector<glm::vec2> cells) { m_cells = std::move(cells); }
+    void SetCells(std::vector<glm::vec2> cells) { mCells = std::move(cells); }
     void SetGridSize(const Field& field);
     void CreateGridCells(const Field& field, const LocationList& snake);
     void RemoveCellsToCenter();

@@ -28,13 +28,13 @@ class GridCell : public engine::Component {
     std::int32_t TypeNumber() const { return typeNumber; }
 
     // The cell's square; a new cell stands on (0, 0).
-    Square m_gridCoordinates{0, 0};
-    void SetGridCoordinates(std::int32_t x, std::int32_t y) { m_gridCoordinates = {x, y}; }
+    Square gridCoordinates{0, 0};
+    void SetGridCoordinates(std::int32_t x, std::int32_t y) { gridCoordinates = {x, y}; }
     glm::vec2 GridCoordinates() const {
-        return {static_cast<float>(m_gridCoordinates[0]), static_cast<float>(m_gridCoordinates[1])};
+        return {static_cast<float>(gridCoordinates[0]), static_cast<float>(gridCoordinates[1])};
     }
 
-    inkworm::Grid* Grid = nullptr;
+    inkworm::Grid* grid = nullptr;
 
   protected:
     // A board cell shows the painted picture while Full; segments keep their own look.

@@ -18,29 +18,29 @@ const std::string kPlayScene = "PlayScene";
 }
 
 void Debug::Awake() {
-    if (LoadingController::Instance && !LoadingController::Instance->IsDebugBuild) {
+    if (LoadingController::Instance && !LoadingController::Instance->isDebugBuild) {
         engine::Destroy(gameObject());
         return;
     }
     // Without a boot component (the play scene started on its own) the screen stays.
-    if (m_DebugScreen) m_DebugScreen->SetActive(false);
+    if (debugScreen) debugScreen->SetActive(false);
     transform().SetLocalPosition({0, 0, 0});
 }
 
 void Debug::Update() {
-    if (engine::Input::KeyDown(engine::Key::F1) && m_DebugScreen && !m_DebugScreen->activeSelf())
+    if (engine::Input::KeyDown(engine::Key::F1) && debugScreen && !debugScreen->activeSelf())
         Open();
 }
 
 void Debug::Open() {
-    if (m_DebugScreen) m_DebugScreen->SetActive(true);
-    if (!m_DifferentPanel) return;
-    m_DifferentPanel->Clear();
-    m_DifferentPanel->Init(differentPanel(), m_Button, m_Text, m_InputField);
+    if (debugScreen) debugScreen->SetActive(true);
+    if (!mDifferentPanel) return;
+    mDifferentPanel->Clear();
+    mDifferentPanel->Init(differentPanel(), mButton, mText, inputField);
 }
 
 void Debug::Close() {
-    if (m_DebugScreen) m_DebugScreen->SetActive(false);
+    if (debugScreen) debugScreen->SetActive(false);
     SceneController::LoadScene(kPlayScene);
 }
 
@@ -52,19 +52,19 @@ void Debug::ClearPreferences() {
 
 Panel Debug::differentPanel() {
     Panel panel;
-    panel.Name = "Different";
+    panel.name = "Different";
     EditValueRow<int> level;
-    level.Index = 0;
-    level.Name = "L number";
-    level.Getter = [] { return static_cast<int>(PlayerData::LevelNumber()); };
-    level.Adder = [](bool up) {
+    level.index = 0;
+    level.name = "L number";
+    level.getter = [] { return static_cast<int>(PlayerData::LevelNumber()); };
+    level.adder = [](bool up) {
         // Widened, so a stored value at either end of the 32-bit range cannot wrap round, and
         // clamped before it is stored, so no out-of-range level is ever written in between.
         const std::int64_t stepped = std::int64_t{PlayerData::LevelNumber()} + (up ? 1 : -1);
         PlayerData::SetLevelNumber(static_cast<std::int32_t>(
             std::clamp<std::int64_t>(stepped, kMinLevelNumber, kMaxLevelNumber)));
     };
-    panel.EditIntValueRows.push_back(std::move(level));
+    panel.editIntValueRows.push_back(std::move(level));
     return panel;
 }
 

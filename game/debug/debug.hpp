@@ -18,12 +18,12 @@ class Debug : public engine::Component {
     static constexpr std::int32_t kMinLevelNumber = 1;
     static constexpr std::int32_t kMaxLevelNumber = 100000;
 
-    engine::Ref<engine::SceneObject> m_DebugScreen;
+    engine::Ref<engine::SceneObject> debugScreen;
     // Template names: a button with a child label, a label, a one-line input.
-    std::string m_Button;
-    std::string m_Text;
-    std::string m_InputField;
-    engine::Ref<DebugPanel> m_DifferentPanel;
+    std::string mButton;
+    std::string mText;
+    std::string inputField;
+    engine::Ref<DebugPanel> mDifferentPanel;
 
     void Awake() override;
     void Update() override;

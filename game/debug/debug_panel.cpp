@@ -18,12 +18,12 @@ void DebugPanel::Init(const Panel& panel, const std::string& buttonTemplate,
     button = buttonTemplate;
     text = textTemplate;
     inputField = inputFieldTemplate;
-    if (m_Title) m_Title->text = panel.Name;
-    if (!m_Content) {
-        engine::Log::Error("Debug panel '" + panel.Name + "' has no content area");
+    if (mTitle) mTitle->text = panel.name;
+    if (!mContent) {
+        engine::Log::Error("Debug panel '" + panel.name + "' has no content area");
         return;
     }
-    engine::SceneObject& content = *m_Content;
+    engine::SceneObject& content = *mContent;
     auto* layout = content.GetComponent<engine::LayoutGroup>();
     if (!layout) layout = &content.AddComponent<engine::LayoutGroup>();
     layout->axis = engine::LayoutGroup::Axis::Vertical;
@@ -39,35 +39,35 @@ void DebugPanel::Init(const Panel& panel, const std::string& buttonTemplate,
     std::set<std::int32_t> positions;
     auto take = [&](const auto& rows) {
         for (const auto& row : rows) {
-            if (row.Index >= 0)
-                positions.insert(row.Index);
+            if (row.index >= 0)
+                positions.insert(row.index);
             else
-                engine::Log::Warning("Debug panel '" + panel.Name + "' leaves out a row at " +
-                                     ValueText(row.Index));
+                engine::Log::Warning("Debug panel '" + panel.name + "' leaves out a row at " +
+                                     ValueText(row.index));
         }
     };
-    take(panel.ButtonsRows);
-    take(panel.EditIntValueRows);
-    take(panel.EditFloatValueRows);
-    take(panel.EditStringValueRows);
-    take(panel.ChooseValueRows);
+    take(panel.buttonsRows);
+    take(panel.editIntValueRows);
+    take(panel.editFloatValueRows);
+    take(panel.editStringValueRows);
+    take(panel.chooseValueRows);
     if (positions.empty()) return;
     const std::int32_t last = *positions.rbegin();
-    for (std::int32_t d : panel.Delimiters)
+    for (std::int32_t d : panel.delimiters)
         if (d >= 0 && d <= last) positions.insert(d);
 
-    const std::set<std::int32_t> delimiters(panel.Delimiters.begin(), panel.Delimiters.end());
+    const std::set<std::int32_t> delimiters(panel.delimiters.begin(), panel.delimiters.end());
     for (std::int32_t position : positions) {
-        for (const auto& row : panel.ButtonsRows)
-            if (row.Index == position) createButtonsRow(row, content);
-        for (const auto& row : panel.EditIntValueRows)
-            if (row.Index == position) createEditValueRow(row, content);
-        for (const auto& row : panel.EditFloatValueRows)
-            if (row.Index == position) createEditValueRow(row, content);
-        for (const auto& row : panel.EditStringValueRows)
-            if (row.Index == position) createEditStringValueRow(row, content);
-        for (const auto& row : panel.ChooseValueRows)
-            if (row.Index == position) createChooseValueRow(row, content);
+        for (const auto& row : panel.buttonsRows)
+            if (row.index == position) createButtonsRow(row, content);
+        for (const auto& row : panel.editIntValueRows)
+            if (row.index == position) createEditValueRow(row, content);
+        for (const auto& row : panel.editFloatValueRows)
+            if (row.index == position) createEditValueRow(row, content);
+        for (const auto& row : panel.editStringValueRows)
+            if (row.index == position) createEditStringValueRow(row, content);
+        for (const auto& row : panel.chooseValueRows)
+            if (row.index == position) createChooseValueRow(row, content);
         if (delimiters.count(position)) {
             auto& line = engine::SceneObject::Create("Delimiter", &content);
             line.AddComponent<engine::RectBox>().sizeDelta = {0, kDelimiterHeight};
@@ -76,7 +76,7 @@ void DebugPanel::Init(const Panel& panel, const std::string& buttonTemplate,
 }
 
 void DebugPanel::Clear() {
-    if (m_Content) SceneObjectExtensions::ClearChilds(*m_Content);
+    if (mContent) SceneObjectExtensions::ClearChilds(*mContent);
 }
 
 void DebugPanel::CreateRow(std::int32_t index, engine::SceneObject& parent,
@@ -104,11 +104,11 @@ void DebugPanel::CreateRow(std::int32_t index, engine::SceneObject& parent,
 }
 
 void DebugPanel::createButtonsRow(const ButtonsRow& buttonsRow, engine::SceneObject& parent) {
-    CreateRow(buttonsRow.Index, parent, [this, row = buttonsRow](engine::SceneObject& o) {
-        for (const PanelButton& b : row.Buttons) {
-            auto action = b.Action;
+    CreateRow(buttonsRow.index, parent, [this, row = buttonsRow](engine::SceneObject& o) {
+        for (const PanelButton& b : row.buttons) {
+            auto action = b.action;
             createButton(
-                b.Name,
+                b.name,
                 [action] {
                     if (action) action();
                 },
@@ -119,13 +119,13 @@ void DebugPanel::createButtonsRow(const ButtonsRow& buttonsRow, engine::SceneObj
 
 void DebugPanel::createEditStringValueRow(const EditStringValueRow& editValueRow,
                                           engine::SceneObject& parent) {
-    CreateRow(editValueRow.Index, parent, [this, row = editValueRow](engine::SceneObject& o) {
-        createText(row.Name, o);
-        engine::Ref<engine::TextInput> input = createInputField(row.Getter ? row.Getter() : "", o);
+    CreateRow(editValueRow.index, parent, [this, row = editValueRow](engine::SceneObject& o) {
+        createText(row.name, o);
+        engine::Ref<engine::TextInput> input = createInputField(row.getter ? row.getter() : "", o);
         createButton(
             "Save",
             [row, input] {
-                if (row.Setter && input) row.Setter(input->text);
+                if (row.setter && input) row.setter(input->text);
             },
             o);
     });
@@ -133,12 +133,12 @@ void DebugPanel::createEditStringValueRow(const EditStringValueRow& editValueRow
 
 void DebugPanel::createChooseValueRow(const ChooseValueRow& chooseValueRow,
                                       engine::SceneObject& parent) {
-    CreateRow(chooseValueRow.Index, parent, [this, row = chooseValueRow](engine::SceneObject& o) {
-        createText(row.Name, o);
-        engine::Ref<engine::UiText> value = createText(row.Getter ? row.Getter() : "", o);
+    CreateRow(chooseValueRow.index, parent, [this, row = chooseValueRow](engine::SceneObject& o) {
+        createText(row.name, o);
+        engine::Ref<engine::UiText> value = createText(row.getter ? row.getter() : "", o);
         auto choose = [row, value](int direction) {
-            if (row.Chooser) row.Chooser(direction);
-            if (value && row.Getter) value->text = row.Getter();
+            if (row.chooser) row.chooser(direction);
+            if (value && row.getter) value->text = row.getter();
         };
         createButton(
             "<", [choose] { choose(-1); }, o);

@@ -17,9 +17,9 @@ namespace inkworm {
 
 class DebugPanel : public engine::Component {
   public:
-    engine::Ref<engine::UiText> m_Title;
+    engine::Ref<engine::UiText> mTitle;
     // Stacks the rows top to bottom; the panel sets how.
-    engine::Ref<engine::SceneObject> m_Content;
+    engine::Ref<engine::SceneObject> mContent;
     // Template names (engine::Templates) received in Init.
     std::string button;
     std::string text;
@@ -70,13 +70,13 @@ class DebugPanel : public engine::Component {
 template <class T>
 void DebugPanel::createEditValueRow(const EditValueRow<T>& editValueRow,
                                     engine::SceneObject& parent) {
-    CreateRow(editValueRow.Index, parent, [this, row = editValueRow](engine::SceneObject& o) {
-        createText(row.Name, o);
+    CreateRow(editValueRow.index, parent, [this, row = editValueRow](engine::SceneObject& o) {
+        createText(row.name, o);
         engine::Ref<engine::UiText> value =
-            createText(row.Getter ? ValueText(row.Getter()) : "", o);
+            createText(row.getter ? ValueText(row.getter()) : "", o);
         auto step = [row, value](bool up) {
-            if (row.Adder) row.Adder(up);
-            if (value && row.Getter) value->text = ValueText(row.Getter());
+            if (row.adder) row.adder(up);
+            if (value && row.getter) value->text = ValueText(row.getter());
         };
         createButton(
             "+", [step] { step(true); }, o);

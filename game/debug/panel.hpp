@@ -11,49 +11,49 @@ namespace inkworm {
 
 template <class T>
 struct EditValueRow {
-    std::int32_t Index = 0;
-    std::string Name;
-    std::function<T()> Getter;
+    std::int32_t index = 0;
+    std::string name;
+    std::function<T()> getter;
     // true steps up, false steps down.
-    std::function<void(bool)> Adder;
+    std::function<void(bool)> adder;
 };
 
 struct EditStringValueRow {
-    std::int32_t Index = 0;
-    std::string Name;
-    std::function<std::string()> Getter;
-    std::function<void(const std::string&)> Setter;
+    std::int32_t index = 0;
+    std::string name;
+    std::function<std::string()> getter;
+    std::function<void(const std::string&)> setter;
 };
 
 struct ChooseValueRow {
-    std::int32_t Index = 0;
-    std::string Name;
+    std::int32_t index = 0;
+    std::string name;
     // The current choice as text.
-    std::function<std::string()> Getter;
+    std::function<std::string()> getter;
     // -1 for the previous choice, +1 for the next.
-    std::function<void(int)> Chooser;
+    std::function<void(int)> chooser;
 };
 
 struct PanelButton {
-    std::string Name;
-    std::function<void()> Action;  // may be empty
+    std::string name;
+    std::function<void()> action;  // may be empty
 };
 
 struct ButtonsRow {
-    std::int32_t Index = 0;
-    std::vector<PanelButton> Buttons;
+    std::int32_t index = 0;
+    std::vector<PanelButton> buttons;
 };
 
 // A list left empty is a list the panel does not have.
 struct Panel {
-    std::string Name;
-    std::vector<ButtonsRow> ButtonsRows;
-    std::vector<EditValueRow<int>> EditIntValueRows;
-    std::vector<EditValueRow<float>> EditFloatValueRows;
-    std::vector<EditStringValueRow> EditStringValueRows;
-    std::vector<ChooseValueRow> ChooseValueRows;
+    std::string name;
+    std::vector<ButtonsRow> buttonsRows;
+    std::vector<EditValueRow<int>> editIntValueRows;
+    std::vector<EditValueRow<float>> editFloatValueRows;
+    std::vector<EditStringValueRow> editStringValueRows;
+    std::vector<ChooseValueRow> chooseValueRows;
     // Row positions after which a spacing line follows.
-    std::vector<std::int32_t> Delimiters;
+    std::vector<std::int32_t> delimiters;
 };
 
 }  // namespace inkworm

@@ -15,23 +15,23 @@ class CameraController : public engine::Component {
   public:
     static inline engine::Ref<CameraController> Instance;
 
-    bool m_calculateInAwake = false;
-    glm::vec3 m_startPosition{0, 0, 0};
-    float m_minCameraSize = 5.5f;
-    float m_topPadding = 0;
-    float m_bottomPadding = 0;
-    float m_leftPadding = 0;
-    float m_rightPadding = 0;
-    std::int32_t m_verticalSize = 0;
-    std::int32_t m_horizontalSize = 0;
-    float m_xDeltaSize = 1;
-    float m_yDeltaSize = 1;
+    bool calculateInAwake = false;
+    glm::vec3 mStartPosition{0, 0, 0};
+    float minCameraSize = 5.5f;
+    float topPadding = 0;
+    float bottomPadding = 0;
+    float leftPadding = 0;
+    float rightPadding = 0;
+    std::int32_t verticalSize = 0;
+    std::int32_t horizontalSize = 0;
+    float xDeltaSize = 1;
+    float yDeltaSize = 1;
     // The margins while the screen is wider than tall (the play screen's buttons move to the
     // sides then). The screen's safe-area insets are added to whichever margins apply.
-    float m_landscapeTopPadding = 0;
-    float m_landscapeBottomPadding = 0;
-    float m_landscapeLeftPadding = 0;
-    float m_landscapeRightPadding = 0;
+    float landscapeTopPadding = 0;
+    float landscapeBottomPadding = 0;
+    float landscapeLeftPadding = 0;
+    float landscapeRightPadding = 0;
 
     // Fits `x` columns and `y` rows, measured from `startPosition` (the camera's own position
     // when the game controller calls it).

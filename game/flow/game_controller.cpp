@@ -93,7 +93,7 @@ void GameController::startGame() {
     initLevel(*level);
 
     if (CameraController* camera = CameraController::Instance.get(); camera && grid)
-        camera->CalculateCamera(MainCameraPosition(), grid->Columns, grid->Rows);
+        camera->CalculateCamera(MainCameraPosition(), grid->columns, grid->rows);
 
     ActionController::MoveWasStopped.Add(this, &GameController::onMoveWasStopped);
     Dialog::Action_WasOpened.Add(this, &GameController::onDialogWasOpened);

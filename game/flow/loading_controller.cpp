@@ -27,7 +27,7 @@ void LoadingController::Awake() {
 }
 
 void LoadingController::Start() {
-    if (!m_firstScene.empty()) SceneController::LoadScene(m_firstScene);
+    if (!firstScene.empty()) SceneController::LoadScene(firstScene);
 }
 
 }  // namespace inkworm

@@ -17,11 +17,11 @@ class LoadingController : public engine::Component {
     static bool BuiltForDebug();
 
     // The debug panel removes itself unless this is set.
-    bool IsDebugBuild = BuiltForDebug();
-    engine::SceneObject* m_Analytics = nullptr;
-    engine::SceneObject* m_ADSManager = nullptr;
+    bool isDebugBuild = BuiltForDebug();
+    engine::SceneObject* analytics = nullptr;
+    engine::SceneObject* adsManager = nullptr;
     // The scene that the boot scene hands over to; empty stays in the boot scene.
-    std::string m_firstScene = "PlayScene";
+    std::string firstScene = "PlayScene";
 
     // "C" numbers for the whole process: every number the game writes or reads uses "."
     // and no digit grouping, whatever the device's language.

@@ -309,7 +309,7 @@ std::shared_ptr<Location> LevelBuilder::getNextLocation(
     };
     std::int64_t nx = 0;
     std::int64_t ny = 0;
-    if (!chooseNext(isFree, PlainDraw{levelNum}, curPosition.Vector.x, curPosition.Vector.y,
+    if (!chooseNext(isFree, PlainDraw{levelNum}, curPosition.vector.x, curPosition.vector.y,
                     curWidthMin, curWidthMax, maxWidth, maxHeight, nx, ny))
         return nullptr;
     return std::make_shared<Location>(

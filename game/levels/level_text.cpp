@@ -24,8 +24,8 @@ std::string levelText(const CoilLevel& level) {
     auto marker = [&](std::int32_t x, std::int32_t y) {
         if (segments == 0) return ' ';
         const Vec2i cell{x, y};
-        if (level.snake->front() && level.snake->front()->Vector == cell) return 'H';
-        if (level.snake->back() && level.snake->back()->Vector == cell) return 'T';
+        if (level.snake->front() && level.snake->front()->vector == cell) return 'H';
+        if (level.snake->back() && level.snake->back()->vector == cell) return 'T';
         return ' ';
     };
     for (std::int32_t y = 0; y < height; ++y) {
@@ -76,13 +76,13 @@ std::string levelJson(const CoilLevel& level) {
             if (!first) out += ',';
             first = false;
             out += '[';
-            appendInt(out, segment->Vector.x);
+            appendInt(out, segment->vector.x);
             out += ',';
-            appendInt(out, segment->Vector.y);
+            appendInt(out, segment->vector.y);
             out += ',';
-            appendInt(out, segment->Destination.x);
+            appendInt(out, segment->destination.x);
             out += ',';
-            appendInt(out, segment->Destination.y);
+            appendInt(out, segment->destination.y);
             out += ']';
         }
     }

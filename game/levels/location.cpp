@@ -9,11 +9,11 @@ std::string Location::toString() const {
     std::string text;
     text.reserve(40);
     text += '[';
-    appendInt(text, Vector.x);
+    appendInt(text, vector.x);
     text += ',';
-    appendInt(text, Vector.y);
+    appendInt(text, vector.y);
     text += ':';
-    appendInt(text, Color);
+    appendInt(text, color);
     text += ']';
     return text;
 }

@@ -19,23 +19,23 @@ struct Vec2i {
 
 class Location {
   public:
-    explicit Location(Vec2i vector) : Vector(vector) {}
-    Location(Vec2i vector, std::int32_t color) : Vector(vector), Color(color) {}
-    Location(Vec2i vector, Vec2i destination) : Vector(vector), Destination(destination) {}
+    explicit Location(Vec2i vector) : vector(vector) {}
+    Location(Vec2i vector, std::int32_t color) : vector(vector), color(color) {}
+    Location(Vec2i vector, Vec2i destination) : vector(vector), destination(destination) {}
     Location(Vec2i vector, Vec2i destination, std::int32_t color)
-        : Vector(vector), Color(color), Destination(destination) {}
+        : vector(vector), color(color), destination(destination) {}
 
     // "[x,y:color]", the form the game's log lines use.
     std::string toString() const;
 
     // Locations are the same square when their cells match; colour and destination are
     // payload. Null gives false.
-    bool Equals(const Location* other) const { return other != nullptr && other->Vector == Vector; }
+    bool Equals(const Location* other) const { return other != nullptr && other->vector == vector; }
     bool operator==(const Location& other) const { return Equals(&other); }
 
-    Vec2i Vector;
-    std::int32_t Color = 0;
-    Vec2i Destination;
+    Vec2i vector;
+    std::int32_t color = 0;
+    Vec2i destination;
 };
 
 // Paths are lists of shared Locations: the generator moves a Location after putting it in

@@ -9,27 +9,27 @@ namespace inkworm {
 class XY {
   public:
     XY() = default;
-    XY(std::int32_t x, std::int32_t y) : X(x), Y(y) {}
+    XY(std::int32_t x, std::int32_t y) : x(x), y(y) {}
 
-    XY Copy() const { return XY(X, Y); }
-    bool Compare(const XY& xy) const { return X == xy.X && Y == xy.Y; }
+    XY Copy() const { return XY(x, y); }
+    bool Compare(const XY& xy) const { return x == xy.x && y == xy.y; }
     std::string ToString() const {
-        std::string text = std::to_string(X);
+        std::string text = std::to_string(x);
         text += 'x';
-        text += std::to_string(Y);
+        text += std::to_string(y);
         return text;
     }
 
     // Component-wise and wrapping, so extreme values never overflow into undefined behaviour.
     friend XY operator+(const XY& a, const XY& b) {
-        return XY(wrap(a.X, b.X, 1), wrap(a.Y, b.Y, 1));
+        return XY(wrap(a.x, b.x, 1), wrap(a.y, b.y, 1));
     }
     friend XY operator-(const XY& a, const XY& b) {
-        return XY(wrap(a.X, b.X, -1), wrap(a.Y, b.Y, -1));
+        return XY(wrap(a.x, b.x, -1), wrap(a.y, b.y, -1));
     }
 
-    std::int32_t X = 0;
-    std::int32_t Y = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
 
   private:
     static std::int32_t wrap(std::int32_t a, std::int32_t b, int sign) {

@@ -21,7 +21,7 @@ std::optional<Position> StartPosition(const Field& field, const LocationList& sn
             if (error) *error = "a snake with an empty segment";
             return std::nullopt;
         }
-        const Square s{location->Vector.x, location->Vector.y};
+        const Square s{location->vector.x, location->vector.y};
         if (!field.contains(s[0], s[1]) || !isSnakeCode(field[s[0]][s[1]])) {
             if (error)
                 *error = "segment " + std::to_string(squares.size()) + " on " + SquareText(s) +
@@ -51,7 +51,7 @@ std::vector<Square> SolutionWalk(const LocationList& snake) {
     std::vector<Square> walk;
     walk.reserve(snake.size());
     for (auto it = snake.rbegin(); it != snake.rend(); ++it)
-        if (*it) walk.push_back({(*it)->Destination.x, (*it)->Destination.y});
+        if (*it) walk.push_back({(*it)->destination.x, (*it)->destination.y});
     return walk;
 }
 

@@ -11,7 +11,7 @@ namespace inkworm {
 void BuildBootScene() {
     auto& boot = engine::SceneObject::Create("LoadingController");
     auto& loading = boot.AddComponent<LoadingController>();
-    loading.m_firstScene = kPlaySceneName;
+    loading.firstScene = kPlaySceneName;
 }
 
 }  // namespace inkworm

@@ -29,8 +29,8 @@ void BuildBoard() {
     auto& tiles = fieldObject.AddComponent<engine::TileMap>();
     tiles.anchor = {0.5f, 0.5f};  // tile (x, y) covers x..x+1 in the map's frame
     tiles.sortingOrder = kTileSortingOrder;
-    grid.m_Field = &tiles;
-    grid.m_Tile = kTileTexture;
+    grid.mField = &tiles;
+    grid.mTile = kTileTexture;
 
     engine::SceneObject::Create("GridCells");
     // One polyline draws the snake's body: the grid's starting points and the snake's moves
@@ -45,9 +45,9 @@ void BuildBoard() {
 
     auto& inputObject = engine::SceneObject::Create("InputController");
     auto& input = inputObject.AddComponent<InputController>();
-    input.m_FigureLayer = 1 << kSnakeLayer;
-    input.m_Camera = &camera;
-    inputObject.AddComponent<KeyMoves>().m_Input = &input;
+    input.figureLayer = 1 << kSnakeLayer;
+    input.mCamera = &camera;
+    inputObject.AddComponent<KeyMoves>().mInput = &input;
 }
 
 }  // namespace inkworm::scene_parts

@@ -98,8 +98,8 @@ void BuildDebug() {
     contentBox.sizeDelta = {0, -140};
     contentBox.anchoredPosition = {0, -70};
     auto& panel = panelObject.AddComponent<DebugPanel>();
-    panel.m_Title = &title;
-    panel.m_Content = &content;
+    panel.mTitle = &title;
+    panel.mContent = &content;
 
     auto& bar = engine::SceneObject::Create("DebugButtons", &screen);
     auto& barBox = bar.AddComponent<engine::RectBox>();
@@ -114,11 +114,11 @@ void BuildDebug() {
     auto& wipe = MakeButton("ClearPreferencesButton", "Clear preferences", bar);
 
     auto& debug = root.AddComponent<Debug>();
-    debug.m_DebugScreen = &screen;
-    debug.m_Button = kButtonTemplate;
-    debug.m_Text = kTextTemplate;
-    debug.m_InputField = kInputFieldTemplate;
-    debug.m_DifferentPanel = &panel;
+    debug.debugScreen = &screen;
+    debug.mButton = kButtonTemplate;
+    debug.mText = kTextTemplate;
+    debug.inputField = kInputFieldTemplate;
+    debug.mDifferentPanel = &panel;
     engine::Ref<Debug> weak = &debug;
     openButton.onClick.Subscribe(
         [weak] {

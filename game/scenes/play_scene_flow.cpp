@@ -44,11 +44,11 @@ PopUpText& BuildPopUpText(const std::string& name) {
     label.outlineColor = {0.04f, 0.05f, 0.08f, 0.9f};
     label.outlineWidth = 0.08f;
     auto& animator = popUp.AddComponent<PopUpTextAnimator>();
-    animator.m_target = &text;
-    animator.m_label = &label;
+    animator.mTarget = &text;
+    animator.mLabel = &label;
     auto& message = popUp.AddComponent<PopUpText>();
-    message.m_text = &label;
-    message.m_animator = &animator;
+    message.mText = &label;
+    message.mAnimator = &animator;
     return message;
 }
 
@@ -57,17 +57,17 @@ void BuildFlow() {
     // strip at the bottom, with room above it for the floating messages (two lines of them),
     // which never go over the board; the sides keep a little air around the walls.
     auto& camera = MainCameraObject().AddComponent<CameraController>();
-    camera.m_topPadding = 0.16f;
-    camera.m_bottomPadding = 0.19f;
-    camera.m_leftPadding = 0.04f;
-    camera.m_rightPadding = 0.04f;
+    camera.topPadding = 0.16f;
+    camera.bottomPadding = 0.19f;
+    camera.leftPadding = 0.04f;
+    camera.rightPadding = 0.04f;
     // Landscape: the buttons and the header stand in columns at the sides, up to 22% of the
     // width each (the width term widens the board by the margins' share of its own width, so
     // 0.4 a side keeps it within the middle 56%), and the board takes the height.
-    camera.m_landscapeTopPadding = 0.04f;
-    camera.m_landscapeBottomPadding = 0.04f;
-    camera.m_landscapeLeftPadding = 0.4f;
-    camera.m_landscapeRightPadding = 0.4f;
+    camera.landscapeTopPadding = 0.04f;
+    camera.landscapeBottomPadding = 0.04f;
+    camera.landscapeLeftPadding = 0.4f;
+    camera.landscapeRightPadding = 0.4f;
 
     BuildPopUpText("PopUpText");
 
@@ -80,12 +80,12 @@ void BuildFlow() {
     // The verdict's moment on the board: above the segments, below the message.
     auto& celebration =
         engine::SceneObject::Create("LevelCelebration").AddComponent<LevelCelebration>();
-    celebration.m_FlashTexture = kCircleTexture;
-    celebration.m_SparkTexture = kCircleTexture;
-    celebration.m_MarkTexture = kRingTexture;
-    celebration.m_FlashSortingOrder = kSegmentSortingOrder + 4;
-    celebration.m_SparkSortingOrder = kSegmentSortingOrder + 5;
-    celebration.m_MarkSortingOrder = kSegmentSortingOrder + 6;
+    celebration.flashTexture = kCircleTexture;
+    celebration.sparkTexture = kCircleTexture;
+    celebration.markTexture = kRingTexture;
+    celebration.flashSortingOrder = kSegmentSortingOrder + 4;
+    celebration.sparkSortingOrder = kSegmentSortingOrder + 5;
+    celebration.markSortingOrder = kSegmentSortingOrder + 6;
 
     engine::SceneObject::Create("GameController").AddComponent<GameController>();
     engine::SceneObject::Create("PositionKeeper").AddComponent<PositionKeeper>();

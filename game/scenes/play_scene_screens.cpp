@@ -81,7 +81,7 @@ Button& Clickable(SceneObject& o, const std::string& buttonName, std::function<v
                   const engine::Object& owner) {
     auto& button = o.AddComponent<Button>();
     button.onClick.Subscribe(std::move(action), &owner);
-    o.AddComponent<CustomButton>().m_ButtonName = buttonName;
+    o.AddComponent<CustomButton>().mButtonName = buttonName;
     return button;
 }
 
@@ -147,9 +147,9 @@ DialogParts<D> NewDialog(SceneObject& canvas, const std::string& name, const std
     Label(Box("Title", panel, kTop, {size.x - 280, 120}, {0, -90}), title, 68).minFontSize =
         kLeastFont;
     auto& dialog = root.AddComponent<D>();
-    dialog.m_DialogName = name;
-    dialog.m_Dialog = &panel;
-    dialog.m_CanvasGroup = &group;
+    dialog.mDialogName = name;
+    dialog.mDialog = &panel;
+    dialog.canvasGroup = &group;
     D* d = &dialog;
     SceneObject& close = IconButton(
         panel, name + std::string(kDialogCloseSuffix), {1, 1}, {-30, -30}, kRow, kIconClose,
@@ -215,8 +215,8 @@ void BuildHud(SceneObject& canvas) {
     number.GetComponent<RectBox>()->anchorMax = {1, 0};
     number.GetComponent<RectBox>()->sizeDelta = {-40, 140};
     number.GetComponent<RectBox>()->pivot = {0.5f, 0};
-    screen.m_Level = &Label(number, "", 120);
-    screen.m_Header = &header;
+    screen.mLevel = &Label(number, "", 120);
+    screen.mHeader = &header;
 
     // Narrow enough to leave the corner buttons clear on the narrowest screens.
     // The lessons' panel: the words, and beside them (below them, turned) the button that
@@ -241,21 +241,21 @@ void BuildHud(SceneObject& canvas) {
     skip.GetComponent<RectBox>()->Pin({1, 0.5f}, kSkip, {-20, 0});
     skip.GetComponent<RectBox>()->PinLandscape({0.5f, 0}, kSkip, {0, 30});
     tutorial.SetActive(false);
-    screen.m_TutorialText = &tutorial;
+    screen.tutorialText = &tutorial;
 
-    screen.m_Menu = &IconButton(
+    screen.mMenu = &IconButton(
         hud, "Menu", {0, 1}, {40, -40}, 150, kIconMenu, [s] { s->Menu(); }, screen);
-    screen.m_Menu->GetComponent<RectBox>()->pivot = {0, 1};
-    screen.m_Restart = &IconButton(
+    screen.mMenu->GetComponent<RectBox>()->pivot = {0, 1};
+    screen.mRestart = &IconButton(
         hud, "Restart", {1, 1}, {-40, -40}, 150, kIconRestart, [s] { s->Restart(); }, screen);
-    screen.m_Restart->GetComponent<RectBox>()->pivot = {1, 1};
-    screen.m_Progress = &IconButton(
+    screen.mRestart->GetComponent<RectBox>()->pivot = {1, 1};
+    screen.mProgress = &IconButton(
         hud, "ProgressInfo", {1, 1}, {-40, -220}, 150, kIconProgress, [s] { s->ProgressInfo(); },
         screen);
-    screen.m_Progress->GetComponent<RectBox>()->pivot = {1, 1};
-    screen.m_Menu->GetComponent<Button>()->accessibleName = T("a11y_menu");
-    screen.m_Restart->GetComponent<Button>()->accessibleName = T("a11y_restart");
-    screen.m_Progress->GetComponent<Button>()->accessibleName = T("a11y_progress");
+    screen.mProgress->GetComponent<RectBox>()->pivot = {1, 1};
+    screen.mMenu->GetComponent<Button>()->accessibleName = T("a11y_menu");
+    screen.mRestart->GetComponent<Button>()->accessibleName = T("a11y_restart");
+    screen.mProgress->GetComponent<Button>()->accessibleName = T("a11y_progress");
 
     // Bottom centre, clear of the board's thumb traffic at the sides and, at 440 wide on the
     // narrowest (1080) layout, of the developer button in the bottom-left corner.
@@ -277,9 +277,9 @@ void BuildHud(SceneObject& canvas) {
         caption->GetComponent<RectBox>()->PinLandscape(
             {1, 0.5f}, {kLandscapeHintSize.x - kRow - 30, kRow * 0.8f}, {-30, 0});
     }
-    screen.m_Hint = &hint;
+    screen.mHint = &hint;
     if (SceneObject* icon = hint.FindChild("Icon"))
-        screen.m_HintImage = icon->GetComponent<UiImage>();
+        screen.hintImage = icon->GetComponent<UiImage>();
 
     // What became of the saves, in one line above the hint (turned: along the bottom, left of
     // the hint's column); hidden while there is nothing to say.
@@ -288,9 +288,9 @@ void BuildHud(SceneObject& canvas) {
     note.GetComponent<RectBox>()->pivot = {0.5f, 0};
     note.GetComponent<RectBox>()->PinLandscape({0.5f, 0}, {760, 64}, {-200, 40});
     auto& saveNote = hud.AddComponent<SaveNote>();
-    saveNote.m_Box = &note;
-    saveNote.m_Text = &Label(note, "", 40, kUiTextDim);
-    saveNote.m_Text->minFontSize = kLeastFont;
+    saveNote.mBox = &note;
+    saveNote.mText = &Label(note, "", 40, kUiTextDim);
+    saveNote.mText->minFontSize = kLeastFont;
     note.SetActive(false);
 }
 
@@ -340,10 +340,10 @@ void BuildScreens() {
     auto menu =
         NewDialog<MenuDialog>(canvasObject, "Menu", T("ui_menu_title"), {kMenuWidth, kMenuHeight});
     MenuDialog* m = menu.dialog;
-    menu.dialog->m_soundsOnOffIcon = &Switch(
+    menu.dialog->soundsOnOffIcon = &Switch(
         *menu.panel, "Menu_Sound", {-170, -kSwitchTop}, kIconSound, T("ui_sound"),
         [m] { m->ChangeSounds(); }, *m);
-    menu.dialog->m_vibroOnOffIcon = &Switch(
+    menu.dialog->vibroOnOffIcon = &Switch(
         *menu.panel, "Menu_Vibration", {170, -kSwitchTop}, kIconVibration, T("ui_vibration"),
         [m] { m->ChangeVibro(); }, *m);
     SceneObject& list =
@@ -353,7 +353,7 @@ void BuildScreens() {
     column.spacing = 28;
 
     auto rate = NewDialog<RateUsDialog>(canvasObject, "RateUs", T("ui_rate_us"), {860, 640});
-    rate.dialog->m_Info = &Message(*rate.panel, "", {740, 220}, 190);
+    rate.dialog->info = &Message(*rate.panel, "", {740, 220}, 190);
     {
         RateUsDialog* d = rate.dialog;
         SceneObject& row = ButtonRow(*rate.panel, 740);
@@ -366,18 +366,18 @@ void BuildScreens() {
 
     auto progress = NewDialog<ProgressInfoDialog>(canvasObject, "ProgressInfo",
                                                   T("ui_progress_title"), {860, 760});
-    progress.dialog->m_Info = &Message(*progress.panel, "", {740, 340}, 190);
+    progress.dialog->info = &Message(*progress.panel, "", {740, 340}, 190);
     {
         ProgressInfoDialog* d = progress.dialog;
         SceneObject& row = ButtonRow(*progress.panel, 740);
-        d->m_ShareButton = &WideButton(
+        d->shareButton = &WideButton(
             row, "ProgressInfo_Share", T("ui_share"), kUiPanelLight, [d] { d->ShareRank(); }, *d);
         WideButton(
             row, "ProgressInfo_Ok", T("ui_ok"), kUiAccent, [d] { d->CloseDialog(); }, *d);
     }
 
     auto exit = NewDialog<ExitDialog>(canvasObject, "Exit", T("ui_exit_title"), {860, 640});
-    exit.dialog->m_Info = &Message(*exit.panel, T("ui_exit_text"), {740, 200}, 190);
+    exit.dialog->info = &Message(*exit.panel, T("ui_exit_text"), {740, 200}, 190);
     {
         ExitDialog* d = exit.dialog;
         SceneObject& row = ButtonRow(*exit.panel, 740);
@@ -422,7 +422,7 @@ void BuildScreens() {
             [m] { m->ChangeShareProgress(); }, *m, kIconProgress);
         if (SceneObject* icon = share.FindChild("Icon")) {
             SceneObject& off = Box("Off", *icon, kCentre, {80, 80});
-            m->m_shareProgressOnOffIcon = &Picture(off, kIconOff, kUiDanger, false);
+            m->shareProgressOnOffIcon = &Picture(off, kIconOff, kUiDanger, false);
         }
     }
     // The menu's list opens the dialogs above; they stack over the menu and return to it.

@@ -47,20 +47,20 @@ void BuildTutorial() {
     image.SetAlpha(0);
 
     auto& hand = handObject.AddComponent<Hand>();
-    hand.m_Hand = &image;
-    hand.m_Ring = &ring;
+    hand.mHand = &image;
+    hand.mRing = &ring;
     handObject.SetActive(false);
 
     auto& controllerObject = engine::SceneObject::Create("TutorialController");
     auto& controller = controllerObject.AddComponent<TutorialController>();
-    controller.m_Hand = &hand;
+    controller.mHand = &hand;
     // The lessons' words stand in the play screen's lesson panel, in place of its header.
     if (auto* screen = engine::FindObjectOfType<PlayScreen>(true)) {
-        controller.m_LessonPanel = screen->m_TutorialText;
-        controller.m_Header = screen->m_Header;
+        controller.lessonPanel = screen->tutorialText;
+        controller.mHeader = screen->mHeader;
         if (engine::SceneObject* words =
-                screen->m_TutorialText ? screen->m_TutorialText->FindChild("Text") : nullptr)
-            controller.m_LessonText = words->GetComponent<engine::UiText>();
+                screen->tutorialText ? screen->tutorialText->FindChild("Text") : nullptr)
+            controller.lessonText = words->GetComponent<engine::UiText>();
     }
 }
 

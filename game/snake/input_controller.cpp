@@ -24,7 +24,7 @@ glm::vec2 InputController::TouchPosition() const {
 }
 
 glm::vec2 InputController::ToWorld(glm::vec2 screen) const {
-    const engine::Camera* camera = m_Camera ? m_Camera : engine::Camera::main();
+    const engine::Camera* camera = mCamera ? mCamera : engine::Camera::main();
     if (!camera) return screen;
     return glm::vec2(camera->ScreenToWorldPoint({screen.x, screen.y, 0}));
 }

@@ -17,8 +17,8 @@ class Grid;
 
 class InputController : public engine::Component {
   public:
-    int m_FigureLayer = 0;  // layer mask of the grabbable segments
-    engine::Camera* m_Camera = nullptr;
+    int figureLayer = 0;  // layer mask of the grabbable segments
+    engine::Camera* mCamera = nullptr;
     inkworm::Grid* grid = nullptr;
     engine::Ref<Snake> draggedFigure;
     bool isPause = false;

@@ -80,13 +80,13 @@ Square KeyMoves::TailBackDirection(const Snake& snake) {
 void KeyMoves::Update() {
     for (const Request& r : ReadKeys()) queued_.push_back(r);
     if (queued_.empty()) return;
-    if (!m_Input || m_Input->isPause || m_Input->isHintPlaying || m_Input->draggedFigure ||
+    if (!mInput || mInput->isPause || mInput->isHintPlaying || mInput->draggedFigure ||
         engine::Input::PointerHeld() || engine::TypingInField()) {
         // Keys that find the game busy are dropped, not saved for later.
         queued_.clear();
         return;
     }
-    inkworm::Grid* grid = m_Input->Grid();
+    inkworm::Grid* grid = mInput->Grid();
     Snake* snake = grid ? grid->snakeHead : nullptr;
     if (!snake || snake->Rules().Length() == 0) {
         queued_.clear();

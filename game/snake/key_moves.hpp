@@ -19,7 +19,7 @@ class KeyMoves : public engine::Component {
   public:
     // The pointer's controller: key moves wait while it pauses, while the hint plays and while
     // the pointer holds the snake.
-    InputController* m_Input = nullptr;
+    InputController* mInput = nullptr;
 
     enum class Kind { None, Head, Tail, TailBack };
     struct Request {

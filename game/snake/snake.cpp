@@ -23,7 +23,7 @@ glm::vec3 World(const Square& s, float z) {
 }  // namespace
 
 void Snake::Awake() {
-    Grid = engine::FindObjectOfType<inkworm::Grid>();
+    grid = engine::FindObjectOfType<inkworm::Grid>();
     ActionController::ButtonUp.Add(this, &Snake::ButtonUp);
 }
 
@@ -33,14 +33,14 @@ void Snake::OnDestroy() {
 
 // A position that changed under the snake (restored from the store, undone) is shown as it is.
 void Snake::Update() {
-    if (!Grid || Grid->Version() == shownVersion_) return;
+    if (!grid || grid->Version() == shownVersion_) return;
     if (held_) CancelGrab();
     ShowPosition();
 }
 
 const rules::Position& Snake::Rules() const {
     static const rules::Position kNoBoard;
-    return Grid ? Grid->Rules() : kNoBoard;
+    return grid ? grid->Rules() : kNoBoard;
 }
 
 Square Snake::HeadSquare() const {
@@ -61,7 +61,7 @@ engine::SceneObject* Snake::EntryObject(std::size_t k) const {
 }
 
 void Snake::ShowPosition() {
-    if (Grid) shownVersion_ = Grid->Version();
+    if (grid) shownVersion_ = grid->Version();
     const rules::Position& p = Rules();
     const float z = gameObject().position().z;
     for (std::size_t k = 0; k < p.Length(); ++k) {
@@ -84,7 +84,7 @@ void Snake::FinishSlides() {
 }
 
 void Snake::onTap(bool isHead, glm::vec2 pointer) {
-    if (Grid && Grid->Version() != shownVersion_) ShowPosition();
+    if (grid && grid->Version() != shownVersion_) ShowPosition();
     // The tail has nothing to back out along before the head has been let go once.
     if (isHead || Rules().Started()) {
         FinishSlides();
@@ -100,22 +100,22 @@ void Snake::onTap(bool isHead, glm::vec2 pointer) {
 }
 
 rules::MoveResult Snake::StepOnce(bool isHead, const Square& dir, double slideSeconds) {
-    if (!Grid) return {};
+    if (!grid) return {};
     if (held_) CancelGrab();
     FinishSlides();
-    const rules::MoveResult r = isHead ? Grid->StepHead(dir) : Grid->StepTail(dir);
+    const rules::MoveResult r = isHead ? grid->StepHead(dir) : grid->StepTail(dir);
     if (!r.moved()) {
         RefuseMove(isHead, r);
         // A refused head move still ends as a release does: the head's square painted, the
         // position judged (a boxed-in head hears its verdict from any key).
         if (isHead) {
-            Grid->Settle();
-            shownVersion_ = Grid->Version();
+            grid->Settle();
+            shownVersion_ = grid->Version();
             ActionController::MoveWasStopped.Raise();
         }
         return r;
     }
-    shownVersion_ = Grid->Version();
+    shownVersion_ = grid->Version();
     const rules::Position& p = Rules();
     const float z = gameObject().position().z;
     for (std::size_t k = 0; k < p.Length(); ++k) {
@@ -133,8 +133,8 @@ rules::MoveResult Snake::StepOnce(bool isHead, const Square& dir, double slideSe
     if (snakeCell) snakeCell->SetGridCoordinates(p.Head()[0], p.Head()[1]);
     if (isHead) {
         ActionController::FigureWasPuttedDown.Raise();
-        Grid->Settle();
-        shownVersion_ = Grid->Version();
+        grid->Settle();
+        shownVersion_ = grid->Version();
         ActionController::MoveWasStopped.Raise();
     } else {
         ActionController::TailWasMoved.Raise();

@@ -34,7 +34,7 @@ class Snake : public engine::Component {
     SnakeCells* snakeCell = nullptr;
     std::vector<SnakeCells*> snakeBodyPartList;
     engine::Polyline* lineRenderer = nullptr;
-    inkworm::Grid* Grid = nullptr;
+    inkworm::Grid* grid = nullptr;
 
     void Awake() override;
     void OnDestroy() override;

@@ -31,8 +31,8 @@ Snake* BuildSnake(Grid& grid, const Field& field) {
     Snake* snake = nullptr;
     for (std::size_t k = 0; k < n; ++k) {
         const Square s = start.Entry(k);
-        const glm::vec3 at{static_cast<float>(s[0]) + grid.Offset.x,
-                           static_cast<float>(s[1]) + grid.Offset.y, 0};
+        const glm::vec3 at{static_cast<float>(s[0]) + grid.offset.x,
+                           static_cast<float>(s[1]) + grid.offset.y, 0};
         if (grid.lineRenderer) grid.lineRenderer->SetPosition(static_cast<int>(k), at);
         const std::string name = "Snake_" + std::to_string(s[0]) + "_" + std::to_string(s[1]);
         engine::SceneObject* object = engine::Templates::Instantiate(
@@ -44,13 +44,13 @@ Snake* BuildSnake(Grid& grid, const Field& field) {
         if (!segment) return snake;
         segment->SetGridCoordinates(s[0], s[1]);
         if (k == 0) {
-            segment->IsSnakeHead = true;
+            segment->isSnakeHead = true;
             segment->SetState(CellState::Empty);
             // The head's starting square is a cell of the board: the head segment stands for it.
-            grid.Cells[static_cast<std::size_t>(s[0])][static_cast<std::size_t>(s[1])] = segment;
+            grid.cells[static_cast<std::size_t>(s[0])][static_cast<std::size_t>(s[1])] = segment;
             snake = &object->AddComponent<Snake>();
             grid.snakeHead = snake;
-            snake->Grid = &grid;
+            snake->grid = &grid;
             snake->lineRenderer = snakeLine;
             if (snakeLine) snakeLine->SetPositionCount(static_cast<int>(n));
             snake->snakeCell = segment;
@@ -59,7 +59,7 @@ Snake* BuildSnake(Grid& grid, const Field& field) {
                 mark->SetRotation(0);
         } else {
             if (k == n - 1) {
-                segment->IsSnakeTail = true;
+                segment->isSnakeTail = true;
                 if (engine::SceneObject* mark = engine::Templates::Instantiate("Tail", at, object))
                     mark->SetRotation(0);
             }

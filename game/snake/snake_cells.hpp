@@ -20,8 +20,8 @@ class SnakeCells : public GridCell {
     std::vector<glm::vec3> movePositions;
     std::string blockWithOutShadow;  // resting look (texture name)
     std::string blockWithShadow;     // lifted look
-    bool IsSnakeHead = false;
-    bool IsSnakeTail = false;
+    bool isSnakeHead = false;
+    bool isSnakeTail = false;
 
     void changeImage(bool shadow);
     // Snaps to the nearest square (halves to even), records it, slides there in 0.2 s.

@@ -26,13 +26,13 @@ void Snake::Drag(glm::vec2 pointer) {
     if (engine::Log::Wants(engine::LogLevel::Debug))
         engine::Log::Debug(std::string(head ? "head" : "tail") + " drag, " +
                            std::to_string(Rules().StepsTaken()) + " steps");
-    if (!Grid || Rules().Length() == 0) return;
-    if (Grid->Version() != shownVersion_) ShowPosition();
+    if (!grid || Rules().Length() == 0) return;
+    if (grid->Version() != shownVersion_) ShowPosition();
     const rules::DragFrame frame =
         drag_.Follow(Rules(), {pointer.x, pointer.y}, [this, head](const Square& dir) {
-            return head ? Grid->StepHead(dir) : Grid->StepTail(dir);
+            return head ? grid->StepHead(dir) : grid->StepTail(dir);
         });
-    shownVersion_ = Grid->Version();
+    shownVersion_ = grid->Version();
     for (std::size_t i = 0; i < frame.moves.size(); ++i) {
         if (head)
             ActionController::FigureWasPuttedDown.Raise();

@@ -25,9 +25,9 @@ void Snake::ButtonUp(bool isHead) {
     engine::Tweens::Move(headObject, target, 0.2);
     SetLinePoint(0, target);
     // A release of a grab that never took (a tail before the first head move) settles only.
-    if (!isHead || !wasHeld || !Grid) return;
-    Grid->Settle();
-    shownVersion_ = Grid->Version();
+    if (!isHead || !wasHeld || !grid) return;
+    grid->Settle();
+    shownVersion_ = grid->Version();
     ActionController::MoveWasStopped.Raise();
 }
 

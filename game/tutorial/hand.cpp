@@ -11,7 +11,7 @@ void Hand::Awake() {
 }
 
 bool Hand::HasSprites() const {
-    if (m_Hand && m_Ring) return true;
+    if (mHand && mRing) return true;
     engine::Log::Error("Hand '" + gameObject().name() + "' has no hand or ring sprite");
     return false;
 }
@@ -34,23 +34,23 @@ void Hand::StartTap(const std::function<void()>& tapAction, glm::vec3 pressingPo
     if (!HasSprites()) return;
     endPositon = pressingPoint + glm::vec3(1, 0, 0);
 
-    SpriteExtensions::SetAlpha(m_Hand.get(), 0);
-    SpriteExtensions::SetAlpha(m_Ring.get(), 0);
-    m_Hand->gameObject().SetLocalScale({1.5f, 1.5f, 1});
-    m_Ring->gameObject().SetLocalScale({1, 1, 1});
+    SpriteExtensions::SetAlpha(mHand.get(), 0);
+    SpriteExtensions::SetAlpha(mRing.get(), 0);
+    mHand->gameObject().SetLocalScale({1.5f, 1.5f, 1});
+    mRing->gameObject().SetLocalScale({1, 1, 1});
 
     engine::SceneObject& self = gameObject();
     tapSequence = engine::Tweens::NewSequence();
     tapSequence.Append(engine::Tweens::Move(self, pressingPoint, 0.6))
-        .Join(FadeTo(m_Hand, 1, 0.6))
-        .Join(ScaleTo(m_Hand, {0.5f, 0.5f, 0.5f}, 0.6))
-        .Append(FadeTo(m_Ring, 1, 0.1))
-        .Join(ScaleTo(m_Ring, {0.7f, 0.7f, 0.7f}, 0.1))
+        .Join(FadeTo(mHand, 1, 0.6))
+        .Join(ScaleTo(mHand, {0.5f, 0.5f, 0.5f}, 0.6))
+        .Append(FadeTo(mRing, 1, 0.1))
+        .Join(ScaleTo(mRing, {0.7f, 0.7f, 0.7f}, 0.1))
         .Append(engine::Tweens::Move(self, endPositon, 0.6))
         .Append(engine::Tweens::Move(self, startPosition, 0.001))
-        .Join(FadeTo(m_Hand, 0, 0.001))
-        .Join(ScaleTo(m_Hand, {1.5f, 1.5f, 1}, 0.001))
-        .Join(FadeTo(m_Ring, 0, 0.001))
+        .Join(FadeTo(mHand, 0, 0.001))
+        .Join(ScaleTo(mHand, {1.5f, 1.5f, 1}, 0.001))
+        .Join(FadeTo(mRing, 0, 0.001))
         .AppendInterval(1.5)
         .SetTarget(self)
         .SetLoops(-1, engine::LoopMode::Restart);
@@ -59,19 +59,19 @@ void Hand::StartTap(const std::function<void()>& tapAction, glm::vec3 pressingPo
 void Hand::StartTapAndHold(std::function<void()> startHoldingAction,
                            std::function<void()> endHoldingAction, glm::vec3 pressingPoint) {
     if (!HasSprites()) return;
-    SpriteExtensions::SetAlpha(m_Hand.get(), 0);
-    SpriteExtensions::SetAlpha(m_Ring.get(), 0);
-    m_Hand->gameObject().SetLocalScale({1, 1, 1});
-    m_Ring->gameObject().SetLocalScale({1, 1, 1});
+    SpriteExtensions::SetAlpha(mHand.get(), 0);
+    SpriteExtensions::SetAlpha(mRing.get(), 0);
+    mHand->gameObject().SetLocalScale({1, 1, 1});
+    mRing->gameObject().SetLocalScale({1, 1, 1});
     engine::SceneObject& self = gameObject();
     self.SetPosition(startPosition);
 
     // The loop count goes on before the pulse joins the main sequence, which sizes its
     // timeline from the steps' whole lengths.
     engine::Sequence ringPulse = engine::Tweens::NewSequence();
-    ringPulse.Append(FadeTo(m_Ring, 1, 0.1))
-        .Append(ScaleTo(m_Ring, {2, 2, 2}, 0.4))
-        .Join(FadeTo(m_Ring, 0, 0.4))
+    ringPulse.Append(FadeTo(mRing, 1, 0.1))
+        .Append(ScaleTo(mRing, {2, 2, 2}, 0.4))
+        .Join(FadeTo(mRing, 0, 0.4))
         .SetLoops(3, engine::LoopMode::Restart);
 
     // An empty action is skipped rather than thrown from inside the tween step.
@@ -81,19 +81,19 @@ void Hand::StartTapAndHold(std::function<void()> startHoldingAction,
         };
     };
     engine::Sequence press = engine::Tweens::NewSequence();
-    press.Append(ScaleTo(m_Hand, {0.7f, 0.7f, 0.7f}, 0.2))
+    press.Append(ScaleTo(mHand, {0.7f, 0.7f, 0.7f}, 0.2))
         .AppendCallback(safe(std::move(startHoldingAction)))
         .AppendInterval(1.1)
         .AppendCallback(safe(std::move(endHoldingAction)))
-        .Append(ScaleTo(m_Hand, {1, 1, 1}, 0.2));
+        .Append(ScaleTo(mHand, {1, 1, 1}, 0.2));
 
     tapAndHoldSequence = engine::Tweens::NewSequence();
     tapAndHoldSequence.Append(engine::Tweens::Move(self, pressingPoint, 0.6))
-        .Join(FadeTo(m_Hand, 1, 0.6))
+        .Join(FadeTo(mHand, 1, 0.6))
         .Append(ringPulse)
         .Join(press)
         .Append(engine::Tweens::Move(self, startPosition, 0.3))
-        .Join(FadeTo(m_Hand, 0, 0.3))
+        .Join(FadeTo(mHand, 0, 0.3))
         .AppendInterval(1.5)
         .SetTarget(self)
         .SetLoops(-1, engine::LoopMode::Restart);

@@ -15,8 +15,8 @@ namespace inkworm {
 class Hand : public engine::Component {
   public:
     // The two pictures live on child objects, so their scales animate apart from the move.
-    engine::Ref<engine::Sprite> m_Hand;
-    engine::Ref<engine::Sprite> m_Ring;
+    engine::Ref<engine::Sprite> mHand;
+    engine::Ref<engine::Sprite> mRing;
 
     // Where every demonstration begins and ends: the hand object's world position when the
     // component is created.

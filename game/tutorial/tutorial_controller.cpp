@@ -51,11 +51,11 @@ void TutorialController::Awake() {
 }
 
 void TutorialController::Start() {
-    if (!m_Grid) m_Grid = engine::FindObjectOfType<Grid>();
+    if (!mGrid) mGrid = engine::FindObjectOfType<Grid>();
     // The play screen opens level 1 on the lesson's panel; once learnt, it is the header's.
     if (PlayerData::LevelNumber() == 1 && Done(Lesson::Painting) && showing_ == Lesson::None) {
-        if (m_LessonPanel) m_LessonPanel->SetActive(false);
-        if (m_Header) m_Header->SetActive(true);
+        if (lessonPanel) lessonPanel->SetActive(false);
+        if (mHeader) mHeader->SetActive(true);
     }
 }
 
@@ -67,14 +67,14 @@ void TutorialController::OnDestroy() {
 }
 
 Grid* TutorialController::TheGrid() {
-    if (!m_Grid) m_Grid = engine::FindObjectOfType<Grid>();
-    return m_Grid.get();
+    if (!mGrid) mGrid = engine::FindObjectOfType<Grid>();
+    return mGrid.get();
 }
 
 void TutorialController::RunStartTutorial() {
     Grid* grid = TheGrid();
     Snake* head = grid ? grid->snakeHead : nullptr;
-    if (!head || !m_Hand) {
+    if (!head || !mHand) {
         engine::Log::Warning("The tutorial has no snake head or no hand to show");
         return;
     }
@@ -84,8 +84,8 @@ void TutorialController::RunStartTutorial() {
 
     PlayerData::SetNeedTutorial(false);
     Show(Lesson::Painting);
-    m_Hand->gameObject().SetActive(true);
-    m_Hand->StartTap([] {}, head->transform().position() + kFingerOffset);
+    mHand->gameObject().SetActive(true);
+    mHand->StartTap([] {}, head->transform().position() + kFingerOffset);
     ActionController::FigureWasPuttedDown.Add(this, &TutorialController::onHeadStepped);
 }
 
@@ -114,12 +114,12 @@ void TutorialController::onHeadStepped() {
     if (!tailAfterFirstMove_ || showing_ != Lesson::None) return;
     tailAfterFirstMove_ = false;
     Grid* grid = TheGrid();
-    if (!grid || !m_Hand) return;
+    if (!grid || !mHand) return;
     Show(Lesson::Tail);
     const Square tail = grid->Rules().Tail();
     const glm::vec3 at(static_cast<float>(tail[0]), static_cast<float>(tail[1]), 0);
-    m_Hand->gameObject().SetActive(true);
-    m_Hand->StartTapAndHold([] {}, [] {}, at + kFingerOffset);
+    mHand->gameObject().SetActive(true);
+    mHand->StartTapAndHold([] {}, [] {}, at + kFingerOffset);
 }
 
 void TutorialController::OnTailWasMoved() {
@@ -141,9 +141,9 @@ void TutorialController::Show(Lesson lesson) {
     showing_ = lesson;
     ActionController::TutorialStarted();
     const std::string words = engine::Localization::Get(Term(lesson));
-    if (m_LessonText) m_LessonText->text = words;
-    if (m_LessonPanel) m_LessonPanel->SetActive(true);
-    if (m_Header) m_Header->SetActive(false);
+    if (lessonText) lessonText->text = words;
+    if (lessonPanel) lessonPanel->SetActive(true);
+    if (mHeader) mHeader->SetActive(false);
     engine::Accessibility::Announce(words);
 }
 
@@ -151,12 +151,12 @@ void TutorialController::Finish() {
     if (showing_ == Lesson::None) return;
     PlayerData::SetLessonsDone(PlayerData::LessonsDone() | static_cast<std::int32_t>(showing_));
     showing_ = Lesson::None;
-    if (m_Hand) {
-        m_Hand->StopAll();
-        m_Hand->gameObject().SetActive(false);
+    if (mHand) {
+        mHand->StopAll();
+        mHand->gameObject().SetActive(false);
     }
-    if (m_LessonPanel) m_LessonPanel->SetActive(false);
-    if (m_Header) m_Header->SetActive(true);
+    if (lessonPanel) lessonPanel->SetActive(false);
+    if (mHeader) mHeader->SetActive(true);
 }
 
 }  // namespace inkworm

@@ -35,14 +35,14 @@ class TutorialController : public engine::Component {
 
     // The scene's board; looked up at Start (or when the tutorial runs) when the scene did not
     // set it, because the game controller fills the board only at its own Start.
-    engine::Ref<Grid> m_Grid;
+    engine::Ref<Grid> mGrid;
     // The hand, on its own object, hidden while no tutorial runs.
-    engine::Ref<Hand> m_Hand;
+    engine::Ref<Hand> mHand;
     // The play screen's lesson panel, its words, and the header it stands in for; the panel's
     // button (set by the scene) calls Skip.
-    engine::SceneObject* m_LessonPanel = nullptr;
-    engine::UiText* m_LessonText = nullptr;
-    engine::SceneObject* m_Header = nullptr;
+    engine::SceneObject* lessonPanel = nullptr;
+    engine::UiText* lessonText = nullptr;
+    engine::SceneObject* mHeader = nullptr;
 
     void Awake() override;
     void Start() override;

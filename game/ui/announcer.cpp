@@ -52,22 +52,22 @@ void Collect(const engine::SceneObject& o, std::string& texts, std::string& butt
 
 int Announcer::CellCount(const Grid& grid) {
     int n = 0;
-    for (std::int32_t x = 0; x < grid.Columns; ++x)
-        for (std::int32_t y = 0; y < grid.Rows; ++y) n += grid.CellAt(x, y) != nullptr;
+    for (std::int32_t x = 0; x < grid.columns; ++x)
+        for (std::int32_t y = 0; y < grid.rows; ++y) n += grid.CellAt(x, y) != nullptr;
     return n;
 }
 
 int Announcer::PaintedCount(const Grid& grid) {
     int n = 0;
-    for (std::int32_t x = 0; x < grid.Columns; ++x)
-        for (std::int32_t y = 0; y < grid.Rows; ++y)
+    for (std::int32_t x = 0; x < grid.columns; ++x)
+        for (std::int32_t y = 0; y < grid.rows; ++y)
             if (const GridCell* c = grid.CellAt(x, y); c && c->State() == CellState::Full) ++n;
     return n;
 }
 
 std::string Announcer::LevelText(int levelNumber, const Grid& grid) {
-    return Format("a11y_level", {std::to_string(levelNumber), std::to_string(grid.Columns),
-                                 std::to_string(grid.Rows), std::to_string(CellCount(grid))});
+    return Format("a11y_level", {std::to_string(levelNumber), std::to_string(grid.columns),
+                                 std::to_string(grid.rows), std::to_string(CellCount(grid))});
 }
 
 std::string Announcer::PaintedText(int painted, int cells) {
@@ -76,7 +76,7 @@ std::string Announcer::PaintedText(int painted, int cells) {
 
 std::string Announcer::DialogText(const std::string& dialogName) {
     for (const Dialog* d : Dialog::dialogs) {
-        if (!d || d->m_DialogName != dialogName) continue;
+        if (!d || d->mDialogName != dialogName) continue;
         std::string texts, buttons;
         Collect(d->gameObject(), texts, buttons);
         return Format("a11y_dialog", {texts, buttons});

@@ -36,13 +36,13 @@ void Dialog::OnDestroy() {
 void Dialog::OpenDialog() {
     // A second entry for a dialog already up would outlive its closing and keep play paused
     // with nothing on screen (the back key, held, asks for its dialog on every frame).
-    if (IsOpened) return;
-    IsOpened = true;
+    if (isOpened) return;
+    isOpened = true;
     activeDialogs.push_back(this);
     // The back key closes an open dialog: a page keeps the next back gesture for it.
     engine::Application::SetBackWanted(true);
     openDialogAnimation();
-    Action_WasOpened.Raise(m_DialogName);
+    Action_WasOpened.Raise(mDialogName);
 }
 
 void Dialog::openDialogAnimation() {
@@ -56,9 +56,9 @@ void Dialog::CloseDialog() {
     // last other dialog itself (the pause note goes with the menu under it).
     const bool last = activeDialogs.empty();
     engine::Application::SetBackWanted(!last);
-    IsOpened = false;
+    isOpened = false;
     closeDialogAnimation();
-    Action_WasClosed.Raise(m_DialogName);
+    Action_WasClosed.Raise(mDialogName);
     if (last && activeDialogs.empty()) Action_AllWereClosed.Raise();
 }
 
@@ -69,7 +69,7 @@ void Dialog::closeDialogAnimation() {
 void Dialog::OpenDialog(const std::string& name) {
     if (!activeDialogs.empty() && activeDialogs.back()->gameObject().name() == name) return;
     for (Dialog* d : dialogs) {
-        if (d->m_DialogName == name) {
+        if (d->mDialogName == name) {
             d->OpenDialog();
             return;
         }
@@ -78,7 +78,7 @@ void Dialog::OpenDialog(const std::string& name) {
 
 void Dialog::CloseDialog(const std::string& name) {
     for (Dialog* d : dialogs) {
-        if (d->m_DialogName == name) {
+        if (d->mDialogName == name) {
             d->CloseDialog();
             return;
         }
@@ -95,18 +95,18 @@ void PopUpDialog::openDialogAnimation() {
     animation_.Kill();
     gameObject().SetActive(true);
     transform().SetLocalPosition({0, 0, 0});
-    if (m_Dialog) m_Dialog->SetLocalPosition({0, -80, 0});
-    if (m_CanvasGroup) {
-        m_CanvasGroup->alpha = 0;
-        m_CanvasGroup->blocksRaycasts = true;
+    if (mDialog) mDialog->SetLocalPosition({0, -80, 0});
+    if (canvasGroup) {
+        canvasGroup->alpha = 0;
+        canvasGroup->blocksRaycasts = true;
     }
     animation_ = engine::Tweens::NewSequence();
-    if (m_CanvasGroup) animation_.Append(FadeGroup(*m_CanvasGroup, 1, 0.5));
+    if (canvasGroup) animation_.Append(FadeGroup(*canvasGroup, 1, 0.5));
     // The slide only decorates: with less motion asked for, the panel fades in where it ends.
-    if (m_Dialog && engine::Accessibility::ReducedMotion())
-        m_Dialog->SetLocalPosition({0, 80, 0});
-    else if (m_Dialog)
-        animation_.Join(engine::Tweens::LocalMove(*m_Dialog, {0, 80, 0}, 0.5));
+    if (mDialog && engine::Accessibility::ReducedMotion())
+        mDialog->SetLocalPosition({0, 80, 0});
+    else if (mDialog)
+        animation_.Join(engine::Tweens::LocalMove(*mDialog, {0, 80, 0}, 0.5));
     animation_.SetTarget(gameObject());
 }
 
@@ -114,10 +114,10 @@ void PopUpDialog::closeDialogAnimation() {
     animation_.Kill();
     engine::SceneObject* self = &gameObject();
     // A closing dialog lets presses through, so its buttons cannot close it a second time.
-    if (m_CanvasGroup) m_CanvasGroup->blocksRaycasts = false;
+    if (canvasGroup) canvasGroup->blocksRaycasts = false;
     animation_ = engine::Tweens::NewSequence();
-    if (m_CanvasGroup)
-        animation_.Append(FadeGroup(*m_CanvasGroup, 0, 0.5));
+    if (canvasGroup)
+        animation_.Append(FadeGroup(*canvasGroup, 0, 0.5));
     else
         animation_.AppendInterval(0.5);
     animation_.OnComplete([self] { self->SetActive(false); }).SetTarget(gameObject());
@@ -127,12 +127,12 @@ void JumpingDialog::openDialogAnimation() {
     animation_.Kill();
     gameObject().SetActive(true);
     transform().SetLocalPosition({0, 0, 0});
-    if (m_CanvasGroup) m_CanvasGroup->alpha = 0;
+    if (canvasGroup) canvasGroup->alpha = 0;
     animation_ = engine::Tweens::NewSequence();
-    if (m_CanvasGroup) animation_.Append(FadeGroup(*m_CanvasGroup, 1, 0.04));
-    if (m_Dialog && !engine::Accessibility::ReducedMotion()) {
-        animation_.Append(engine::Tweens::Scale(*m_Dialog, {1.02f, 1.02f, 1}, 0.04));
-        animation_.Append(engine::Tweens::Scale(*m_Dialog, {1, 1, 1}, 0.06));
+    if (canvasGroup) animation_.Append(FadeGroup(*canvasGroup, 1, 0.04));
+    if (mDialog && !engine::Accessibility::ReducedMotion()) {
+        animation_.Append(engine::Tweens::Scale(*mDialog, {1.02f, 1.02f, 1}, 0.04));
+        animation_.Append(engine::Tweens::Scale(*mDialog, {1, 1, 1}, 0.06));
     }
     animation_.SetTarget(gameObject());
 }

@@ -15,8 +15,8 @@ namespace inkworm {
 
 class Dialog : public engine::Component {
   public:
-    std::string m_DialogName;
-    bool IsOpened = false;
+    std::string mDialogName;
+    bool isOpened = false;
 
     // Survive scene loads and the hub's Clear.
     static inline GameEvent<const std::string&> Action_WasOpened;
@@ -49,8 +49,8 @@ class Dialog : public engine::Component {
 // Fades in while the panel slides up; fades out, then hides.
 class PopUpDialog : public Dialog {
   public:
-    engine::SceneObject* m_Dialog = nullptr;
-    engine::CanvasGroup* m_CanvasGroup = nullptr;
+    engine::SceneObject* mDialog = nullptr;
+    engine::CanvasGroup* canvasGroup = nullptr;
 
     void openDialogAnimation() override;
     void closeDialogAnimation() override;
@@ -62,8 +62,8 @@ class PopUpDialog : public Dialog {
 // A quick fade and a small bounce of the panel; closes at once.
 class JumpingDialog : public Dialog {
   public:
-    engine::SceneObject* m_Dialog = nullptr;
-    engine::CanvasGroup* m_CanvasGroup = nullptr;
+    engine::SceneObject* mDialog = nullptr;
+    engine::CanvasGroup* canvasGroup = nullptr;
 
     void openDialogAnimation() override;
 

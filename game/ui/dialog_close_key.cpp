@@ -13,7 +13,7 @@
 namespace inkworm {
 
 engine::Button* DialogCloseKey::CloseButtonOf(const Dialog& dialog) {
-    const std::string name = dialog.m_DialogName + std::string(kDialogCloseSuffix);
+    const std::string name = dialog.mDialogName + std::string(kDialogCloseSuffix);
     std::function<engine::Button*(engine::SceneObject&)> find =
         [&](engine::SceneObject& o) -> engine::Button* {
         if (!o.activeSelf()) return nullptr;

@@ -70,29 +70,29 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 }  // namespace
 
 void MenuDialog::OpenDialog() {
-    Show(m_soundsOnOffIcon, !PlayerData::IsMusicOn());
-    Show(m_vibroOnOffIcon, !PlayerData::IsVibrationOn());
-    Show(m_shareProgressOnOffIcon, !PlayerData::ShareProgress());
+    Show(soundsOnOffIcon, !PlayerData::IsMusicOn());
+    Show(vibroOnOffIcon, !PlayerData::IsVibrationOn());
+    Show(shareProgressOnOffIcon, !PlayerData::ShareProgress());
     PopUpDialog::OpenDialog();
 }
 
 void MenuDialog::ChangeSounds() {
     bool on = !PlayerData::IsMusicOn();
     PlayerData::SetIsMusicOn(on);
-    Show(m_soundsOnOffIcon, !on, true);
+    Show(soundsOnOffIcon, !on, true);
     ActionController::ChangeSoundsState.Raise(on);
 }
 
 void MenuDialog::ChangeVibro() {
     bool on = !PlayerData::IsVibrationOn();
     PlayerData::SetIsVibrationOn(on);
-    Show(m_vibroOnOffIcon, !on, true);
+    Show(vibroOnOffIcon, !on, true);
 }
 
 void MenuDialog::ChangeShareProgress() {
     bool on = !PlayerData::ShareProgress();
     PlayerData::SetShareProgress(on);
-    Show(m_shareProgressOnOffIcon, !on, true);
+    Show(shareProgressOnOffIcon, !on, true);
 }
 
 void MenuDialog::Exit() {
@@ -102,13 +102,13 @@ void MenuDialog::Exit() {
 // The message is written on every opening rather than when the panel becomes active: a dialog
 // reopened during its 0.5 s close fade is still active and would keep its old message.
 void RateUsDialog::OpenDialog() {
-    if (!IsOpened) WriteMessage();
+    if (!isOpened) WriteMessage();
     PopUpDialog::OpenDialog();
 }
 
 void RateUsDialog::WriteMessage() {
-    if (!m_Info) return;
-    m_Info->text =
+    if (!info) return;
+    info->text =
         ListExtensions::GetRandomOrDefault(Split(engine::Localization::Get("rateUsInfo"), ';'));
 }
 
@@ -131,11 +131,11 @@ void RateUsDialog::Later() {
 }
 
 void ProgressInfoDialog::OpenDialog() {
-    const bool wasOpen = IsOpened;
+    const bool wasOpen = isOpened;
     // Asked first, so the message can say the answer is on its way.
     RankReporter::ReportLevel(PlayerData::LevelNumber());
     if (!wasOpen) WriteMessage();
-    if (m_ShareButton) m_ShareButton->SetActive(engine::Share::IsAvailable());
+    if (shareButton) shareButton->SetActive(engine::Share::IsAvailable());
     PopUpDialog::OpenDialog();
 }
 
@@ -144,7 +144,7 @@ void ProgressInfoDialog::Created() {
     // New figures rewrite the message while the dialog is up; closed, it is written on opening.
     ranksSubscription_ = RankReporter::RanksChanged.Subscribe(
         [this] {
-            if (IsOpened) WriteMessage();
+            if (isOpened) WriteMessage();
         },
         this);
 }
@@ -186,16 +186,16 @@ RankExchange ProgressInfoDialog::Exchange() {
 }
 
 void ProgressInfoDialog::WriteMessage() {
-    if (!m_Info) return;
+    if (!info) return;
     std::string text = rank_words::Message(StoredFigures(), Exchange());
-    if (text == m_Info->text) return;
-    m_Info->text = std::move(text);
-    if (IsOpened) engine::Accessibility::Announce(m_Info->text);
+    if (text == info->text) return;
+    info->text = std::move(text);
+    if (isOpened) engine::Accessibility::Announce(info->text);
 }
 
 void ExitDialog::OpenDialog() {
-    if (m_Info)
-        m_Info->text = engine::Localization::Get(
+    if (info)
+        info->text = engine::Localization::Get(
             engine::Preferences::LastSaveFailed() ? "ui_exit_text_unsaved" : "ui_exit_text");
     PopUpDialog::OpenDialog();
 }
@@ -217,7 +217,7 @@ void BackToMenuDialog::OnDestroy() {
 }
 
 void BackToMenuDialog::OnOtherDialog(const std::string& name) {
-    if (IsOpened && name != m_DialogName) CloseDialog();
+    if (isOpened && name != mDialogName) CloseDialog();
 }
 
 void BackToMenuDialog::Continue() {

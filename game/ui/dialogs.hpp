@@ -13,14 +13,14 @@ namespace inkworm {
 
 class MenuDialog : public PopUpDialog {
   public:
-    engine::UiImage* m_soundsOnOffIcon = nullptr;
-    engine::UiImage* m_vibroOnOffIcon = nullptr;
+    engine::UiImage* soundsOnOffIcon = nullptr;
+    engine::UiImage* vibroOnOffIcon = nullptr;
 
     void OpenDialog() override;
     void ChangeSounds();
     void ChangeVibro();
     void Exit();
-    engine::UiImage* m_shareProgressOnOffIcon = nullptr;
+    engine::UiImage* shareProgressOnOffIcon = nullptr;
 
     void RateUs() {}
     void Share() {}
@@ -30,7 +30,7 @@ class MenuDialog : public PopUpDialog {
 
 class RateUsDialog : public PopUpDialog {
   public:
-    engine::UiText* m_Info = nullptr;
+    engine::UiText* info = nullptr;
 
     // Writes a fresh message, also when reopened while its close still fades.
     void OpenDialog() override;
@@ -43,9 +43,9 @@ class RateUsDialog : public PopUpDialog {
 
 class ProgressInfoDialog : public PopUpDialog {
   public:
-    engine::UiText* m_Info = nullptr;
+    engine::UiText* info = nullptr;
     // Shown only where the platform can share.
-    engine::SceneObject* m_ShareButton = nullptr;
+    engine::SceneObject* shareButton = nullptr;
 
     // Asks the rank service for fresh figures and writes the message for what is known now,
     // also when reopened while its close still fades; the message follows the answer.
@@ -72,7 +72,7 @@ class ProgressInfoDialog : public PopUpDialog {
 class ExitDialog : public PopUpDialog {
   public:
     // Says the progress is saved only while the saves reach the store.
-    engine::UiText* m_Info = nullptr;
+    engine::UiText* info = nullptr;
 
     void OpenDialog() override;
     void Exit();

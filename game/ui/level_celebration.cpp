@@ -29,7 +29,7 @@ constexpr glm::vec4 kLeftEmpty{0.95f, 0.96f, 0.98f, 1};
 
 void HoldBackMessage(double seconds) {
     PopUpText* message = PopUpText::instance.get();
-    if (message && message->m_animator) message->m_animator->m_leadIn = static_cast<float>(seconds);
+    if (message && message->mAnimator) message->mAnimator->leadIn = static_cast<float>(seconds);
 }
 
 // Every sprite of the object and its children: a segment draws its eyes or ring on a child.
@@ -120,8 +120,8 @@ void LevelCelebration::Celebrate(Grid& grid) {
 void LevelCelebration::Flash(glm::vec2 at, glm::vec4 colour, double delay, bool still) {
     // A soft disc of the cell's colour, lightened, that swells and fades over the cell.
     const glm::vec4 light = glm::mix(colour, glm::vec4(1), 0.45f);
-    engine::SceneObject& flash = Effect("Flash", at, m_FlashTexture, {light.r, light.g, light.b, 0},
-                                        0.7f, m_FlashSortingOrder);
+    engine::SceneObject& flash =
+        Effect("Flash", at, flashTexture, {light.r, light.g, light.b, 0}, 0.7f, flashSortingOrder);
     engine::Sprite& flashSprite = *flash.GetComponent<engine::Sprite>();
     engine::Ref<engine::SceneObject> flashRef = &flash;
     engine::Sequence seq = engine::Tweens::NewSequence();
@@ -142,9 +142,8 @@ void LevelCelebration::Flash(glm::vec2 at, glm::vec4 colour, double delay, bool 
         const float angle = kTwoPi * (static_cast<float>(i) + turn) / kSparksPerCell;
         const float reach = 0.55f + 0.15f * static_cast<float>(i % 2);
         const glm::vec2 to = at + reach * glm::vec2(std::cos(angle), std::sin(angle));
-        engine::SceneObject& spark =
-            Effect("Spark", at, m_SparkTexture, {light.r, light.g, light.b, 0}, 0.16f,
-                   m_SparkSortingOrder);
+        engine::SceneObject& spark = Effect(
+            "Spark", at, sparkTexture, {light.r, light.g, light.b, 0}, 0.16f, sparkSortingOrder);
         engine::Sprite& sparkSprite = *spark.GetComponent<engine::Sprite>();
         engine::Ref<engine::SceneObject> sparkRef = &spark;
         engine::Sequence s = engine::Tweens::NewSequence();
@@ -182,7 +181,7 @@ void LevelCelebration::MarkMistakes(Grid& grid) {
 
 void LevelCelebration::Mark(glm::vec2 at, glm::vec4 colour) {
     // A ring that pulses twice and fades.
-    engine::SceneObject& mark = Effect("Mark", at, m_MarkTexture, colour, 0.8f, m_MarkSortingOrder);
+    engine::SceneObject& mark = Effect("Mark", at, markTexture, colour, 0.8f, markSortingOrder);
     engine::Sprite& sprite = *mark.GetComponent<engine::Sprite>();
     engine::Ref<engine::SceneObject> ref = &mark;
     const double beat = kMarkSeconds / 4;

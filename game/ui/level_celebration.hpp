@@ -33,12 +33,12 @@ class LevelCelebration : public engine::Component {
     static constexpr double kMarksBeforeText = 0.45;
 
     // Set by the scene: the pictures and where they draw.
-    std::string m_SparkTexture;
-    std::string m_FlashTexture;
-    std::string m_MarkTexture;
-    int m_FlashSortingOrder = 0;
-    int m_SparkSortingOrder = 0;
-    int m_MarkSortingOrder = 0;
+    std::string sparkTexture;
+    std::string flashTexture;
+    std::string markTexture;
+    int flashSortingOrder = 0;
+    int sparkSortingOrder = 0;
+    int markSortingOrder = 0;
 
     void Awake() override;
     void OnDestroy() override;

@@ -18,7 +18,7 @@ namespace inkworm {
 void PlayScreen::Awake() {
     if (PlayerData::LevelNumber() == 1) {
         ShowTutorialText();
-        if (m_Hint) m_Hint->SetActive(false);
+        if (mHint) mHint->SetActive(false);
     }
     ActionController::LevelLoaded.Add(this, &PlayScreen::OnLevelLoaded);
     ActionController::TutorialStarted.Add(this, &PlayScreen::ShowTutorialText);
@@ -27,12 +27,12 @@ void PlayScreen::Awake() {
 }
 
 void PlayScreen::OnLoadLevel(int levelNumber) {
-    if (m_Level) m_Level->text = std::to_string(levelNumber);
+    if (mLevel) mLevel->text = std::to_string(levelNumber);
 }
 
 void PlayScreen::ShowTutorialText() {
-    if (m_TutorialText) m_TutorialText->SetActive(true);
-    if (m_Header) m_Header->SetActive(false);
+    if (tutorialText) tutorialText->SetActive(true);
+    if (mHeader) mHeader->SetActive(false);
 }
 
 void PlayScreen::Menu() {
@@ -68,21 +68,21 @@ void PlayScreen::ProgressInfo() {
 }
 
 void ProgressBar::Awake() {
-    if (!m_Progress) return;
-    width = m_Progress->sizeDelta.x;
-    height = m_Progress->sizeDelta.y;
+    if (!mProgress) return;
+    width = mProgress->sizeDelta.x;
+    height = mProgress->sizeDelta.y;
 }
 
 void ProgressBar::ChangeProgress(float progress) {
     if (progress > 1) progress = 1;
     if (progress < 0) progress = 0;
-    if (m_Progress) m_Progress->sizeDelta = {progress * width, height};
+    if (mProgress) mProgress->sizeDelta = {progress * width, height};
 }
 
 void CustomButton::Awake() {
     if (auto* button = GetComponent<engine::Button>())
         button->onClick.Subscribe(
-            [this] { ActionController::Action_ButtonClick.Raise(m_ButtonName); }, this);
+            [this] { ActionController::Action_ButtonClick.Raise(mButtonName); }, this);
 }
 
 }  // namespace inkworm

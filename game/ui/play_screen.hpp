@@ -12,18 +12,18 @@ namespace inkworm {
 
 class PlayScreen : public engine::Component {
   public:
-    engine::UiText* m_Level = nullptr;
-    engine::SceneObject* m_Header = nullptr;
-    engine::SceneObject* m_TutorialText = nullptr;
+    engine::UiText* mLevel = nullptr;
+    engine::SceneObject* mHeader = nullptr;
+    engine::SceneObject* tutorialText = nullptr;
     // Hidden on level 1, where the tutorial shows the way.
-    engine::SceneObject* m_Hint = nullptr;
+    engine::SceneObject* mHint = nullptr;
     // Set by the scene, not read by the code.
-    engine::SceneObject* m_Menu = nullptr;
-    engine::SceneObject* m_NoInternet = nullptr;
-    engine::SceneObject* m_Progress = nullptr;
-    engine::SceneObject* m_Restart = nullptr;
-    engine::UiText* m_ProgressText = nullptr;
-    engine::UiImage* m_HintImage = nullptr;
+    engine::SceneObject* mMenu = nullptr;
+    engine::SceneObject* noInternet = nullptr;
+    engine::SceneObject* mProgress = nullptr;
+    engine::SceneObject* mRestart = nullptr;
+    engine::UiText* progressText = nullptr;
+    engine::UiImage* hintImage = nullptr;
 
     void ShowTutorialText();
     void UpdateHeader() {}
@@ -44,7 +44,7 @@ class PlayScreen : public engine::Component {
 
 class ProgressBar : public engine::Component {
   public:
-    engine::RectBox* m_Progress = nullptr;
+    engine::RectBox* mProgress = nullptr;
     float width = 0;
     float height = 0;
 
@@ -55,7 +55,7 @@ class ProgressBar : public engine::Component {
 // Sits beside a Button; every click raises the hub's Action_ButtonClick with the name.
 class CustomButton : public engine::Component {
   public:
-    std::string m_ButtonName = "NoName";
+    std::string mButtonName = "NoName";
     void Awake() override;
 };
 

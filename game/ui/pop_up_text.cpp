@@ -17,18 +17,18 @@ void PopUpText::Awake() {
 }
 
 void PopUpText::OnEnable() {
-    if (m_text) m_text->gameObject().SetActive(false);
+    if (mText) mText->gameObject().SetActive(false);
 }
 
 void PopUpText::Show(const std::string& text, glm::vec2 _position) {
     gameObject().SetLocalScale({1, 1, 1});
-    if (m_text) {
-        m_text->gameObject().SetActive(true);
-        m_text->text = text;
+    if (mText) {
+        mText->gameObject().SetActive(true);
+        mText->text = text;
     }
     const float z = gameObject().position().z;
     gameObject().SetPosition({_position.x, _position.y, z});
-    if (m_animator) m_animator->SetTrigger("Show");
+    if (mAnimator) mAnimator->SetTrigger("Show");
     // What floats up is what a screen reader reads (the verdicts of a level among it).
     std::string spoken = text;
     for (char& c : spoken)
@@ -43,15 +43,15 @@ void PopUpText::Show(const std::string& text, engine::SceneObject& _transform) {
 }
 
 void PopUpTextItem::Show(const std::string& text, int textSize) {
-    if (m_Text) m_Text->fontSize = static_cast<float>(textSize);
+    if (mText) mText->fontSize = static_cast<float>(textSize);
     Show(text);
 }
 
 void PopUpTextItem::Show(const std::string& text) {
-    if (m_Text) m_Text->text = text;
+    if (mText) mText->text = text;
     sequence_.Kill();
     sequence_ = engine::Tweens::NewSequence();
-    if (engine::OpacityGroup* group = m_CanvasGroup) {
+    if (engine::OpacityGroup* group = canvasGroup) {
         auto fadeTo = [group](float end, double seconds) {
             return engine::Tweens::To(
                        std::function<float()>([group] { return group->alpha; }),

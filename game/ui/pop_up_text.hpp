@@ -20,8 +20,8 @@ class PopUpText : public engine::Component {
     // as empty, and the next scene's message takes its place.
     static inline engine::Ref<PopUpText> instance;
 
-    engine::TextLabel* m_text = nullptr;
-    PopUpTextAnimator* m_animator = nullptr;
+    engine::TextLabel* mText = nullptr;
+    PopUpTextAnimator* mAnimator = nullptr;
 
     void Show(const std::string& text, glm::vec2 _position);
     // Becomes a child of `_transform` (keeping its world placement) and shows at its position.
@@ -33,8 +33,8 @@ class PopUpText : public engine::Component {
 
 class PopUpTextItem : public engine::Component {
   public:
-    engine::TextLabel* m_Text = nullptr;
-    engine::OpacityGroup* m_CanvasGroup = nullptr;
+    engine::TextLabel* mText = nullptr;
+    engine::OpacityGroup* canvasGroup = nullptr;
 
     void Show(const std::string& text, int textSize);
     // Fades in, holds, fades out while rising 100 units, then destroys its object (1.5 s).

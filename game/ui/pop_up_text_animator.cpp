@@ -56,23 +56,23 @@ ScreenBox SafeScreen(glm::vec2 screen, float margin) {
 }  // namespace
 
 void PopUpTextAnimator::Update() {
-    if (m_target && m_target->activeSelf() && !Place()) FitAcross();
+    if (mTarget && mTarget->activeSelf() && !Place()) FitAcross();
 }
 
 bool PopUpTextAnimator::Place() {
     engine::Camera* cam = engine::Camera::main();
     const glm::vec2 screen(engine::Screen::size());
     const Grid* grid = engine::FindObjectOfType<Grid>();
-    if (!m_label || !cam || !grid || grid->Columns <= 0 || grid->Rows <= 0 || screen.x <= 0 ||
+    if (!mLabel || !cam || !grid || grid->columns <= 0 || grid->rows <= 0 || screen.x <= 0 ||
         screen.y <= 0 || cam->orthographicSize <= 0)
         return false;
     const float pixelsPerUnit = screen.y / (2 * cam->orthographicSize);
     const float ui = UiScale(screen);
-    const float gap = m_sideMargin * std::min(screen.x, screen.y);
+    const float gap = sideMargin * std::min(screen.x, screen.y);
 
     ScreenBox board{glm::vec2(1e9f), glm::vec2(-1e9f)};
-    for (float x : {-kBoardEdge, grid->Columns - 1 + kBoardEdge})
-        for (float y : {-kBoardEdge, grid->Rows - 1 + kBoardEdge}) {
+    for (float x : {-kBoardEdge, grid->columns - 1 + kBoardEdge})
+        for (float y : {-kBoardEdge, grid->rows - 1 + kBoardEdge}) {
             const glm::vec2 p(cam->WorldToScreenPoint({x, y, 0}));
             board.lo = glm::min(board.lo, p);
             board.hi = glm::max(board.hi, p);
@@ -84,21 +84,21 @@ bool PopUpTextAnimator::Place() {
             obstacles.push_back(Box(box->frame()));
 
     // The outline reaches past the letters; the rooms keep it inside too.
-    const float outline = 2 * m_label->outlineWidth * m_fontUnits * ui * kPeakScale;
+    const float outline = 2 * mLabel->outlineWidth * fontUnits * ui * kPeakScale;
     std::vector<ScreenBox> rooms = MessageRooms(SafeScreen(screen, gap), board, obstacles, gap);
     for (ScreenBox& room : rooms) {
         room.lo += outline / 2;
         room.hi -= outline / 2;
     }
     const MessageFit fit =
-        FitMessage(m_label->text, rooms, m_fontUnits * ui, m_minFontUnits * ui, kPeakScale);
+        FitMessage(mLabel->text, rooms, fontUnits * ui, minFontUnits * ui, kPeakScale);
     if (fit.lines == 0) return false;
 
     const float size = fit.fontSize / pixelsPerUnit;
-    m_label->fontSize = size;
-    m_label->minFontSize = size;
+    mLabel->fontSize = size;
+    mLabel->minFontSize = size;
     // A hair over the room, so the label's own fit finds the same lines.
-    m_label->box = fit.room.Size() / pixelsPerUnit / kPeakScale * 1.001f;
+    mLabel->box = fit.room.Size() / pixelsPerUnit / kPeakScale * 1.001f;
     lineHeight_ = size * engine::kUiLineHeight * static_cast<float>(fit.lines);
     const float roomHeight = fit.room.Size().y / pixelsPerUnit;
     rise_ = std::clamp(rise_, 0.0f, std::max(0.0f, roomHeight - lineHeight_ * kPeakScale));
@@ -110,23 +110,23 @@ bool PopUpTextAnimator::Place() {
 void PopUpTextAnimator::FitAcross() {
     engine::Camera* cam = engine::Camera::main();
     const glm::vec2 screen(engine::Screen::size());
-    if (!m_label || !cam || screen.x <= 0 || screen.y <= 0 || cam->orthographicSize <= 0) return;
+    if (!mLabel || !cam || screen.x <= 0 || screen.y <= 0 || cam->orthographicSize <= 0) return;
     const float pixelsPerUnit = screen.y / (2 * cam->orthographicSize);
     const float ui = UiScale(screen);
-    const float outline = 2 * m_label->outlineWidth * m_fontUnits * ui * kPeakScale;
-    ScreenBox room = SafeScreen(screen, m_sideMargin * std::min(screen.x, screen.y) + outline);
+    const float outline = 2 * mLabel->outlineWidth * fontUnits * ui * kPeakScale;
+    ScreenBox room = SafeScreen(screen, sideMargin * std::min(screen.x, screen.y) + outline);
     room.hi.y = room.lo.y + 0.3f * screen.y;
     // Centred on the screen, the text keeps as far from both edges as the deeper inset is.
     const engine::ScreenInsets in = engine::Screen::safeInsets();
     const float deeper = std::max(in.left, in.right);
-    room.lo.x = std::max(room.lo.x, deeper + m_sideMargin * screen.x);
-    room.hi.x = std::min(room.hi.x, screen.x - deeper - m_sideMargin * screen.x);
+    room.lo.x = std::max(room.lo.x, deeper + sideMargin * screen.x);
+    room.hi.x = std::min(room.hi.x, screen.x - deeper - sideMargin * screen.x);
     MessageFit fit =
-        FitMessage(m_label->text, {room}, m_fontUnits * ui, m_minFontUnits * ui, kPeakScale);
-    const float px = fit.fits ? fit.fontSize : m_minFontUnits * ui;
-    m_label->fontSize = px / pixelsPerUnit;
-    m_label->minFontSize = m_label->fontSize;
-    m_label->box = room.Size() / pixelsPerUnit / kPeakScale;
+        FitMessage(mLabel->text, {room}, fontUnits * ui, minFontUnits * ui, kPeakScale);
+    const float px = fit.fits ? fit.fontSize : minFontUnits * ui;
+    mLabel->fontSize = px / pixelsPerUnit;
+    mLabel->minFontSize = mLabel->fontSize;
+    mLabel->box = room.Size() / pixelsPerUnit / kPeakScale;
 }
 
 void PopUpTextAnimator::OnDestroy() {
@@ -136,19 +136,19 @@ void PopUpTextAnimator::OnDestroy() {
 void PopUpTextAnimator::PlayShow() {
     ++showCount_;
     sequence_.Kill();
-    if (!m_target) return;
-    engine::SceneObject* target = m_target;
-    engine::TextLabel* label = m_label;
+    if (!mTarget) return;
+    engine::SceneObject* target = mTarget;
+    engine::TextLabel* label = mLabel;
 
     float view = 1;
     if (engine::Camera* cam = engine::Camera::main()) view = cam->orthographicSize / 5.0f;
     const glm::vec3 full(1, 1, 1);
-    const double lead = std::max(0.0f, m_leadIn);
-    m_leadIn = 0;
+    const double lead = std::max(0.0f, leadIn);
+    leadIn = 0;
 
     // The rise is asked for in full and cut down to what the message's room leaves.
     const bool still = engine::Accessibility::ReducedMotion();
-    rise_ = still ? 0 : m_rise * view;
+    rise_ = still ? 0 : mRise * view;
     if (!Place()) FitAcross();
     // With less motion asked for, the message neither pops nor rises: it stands at its full
     // size and only fades, on the same clock.
@@ -163,26 +163,26 @@ void PopUpTextAnimator::PlayShow() {
         sequence_.AppendCallback([target] { target->SetActive(true); });
     }
     if (still) {
-        sequence_.AppendInterval(m_duration);
+        sequence_.AppendInterval(duration);
     } else {
         sequence_.Append(
             engine::Tweens::Scale(*target, full * kPeakScale, 0.18).SetEase(engine::Ease::OutQuad));
         sequence_.Append(
             engine::Tweens::Scale(*target, full, 0.12).SetEase(engine::Ease::InOutQuad));
-        sequence_.Insert(lead, engine::Tweens::LocalMove(*target, {0, rise_, 0}, m_duration)
+        sequence_.Insert(lead, engine::Tweens::LocalMove(*target, {0, rise_, 0}, duration)
                                    .SetEase(engine::Ease::OutCubic));
     }
     if (label) {
         auto fade =
             engine::Tweens::To(std::function<float()>([label] { return label->color.a; }),
                                std::function<void(float)>([label](float a) { label->color.a = a; }),
-                               0.0f, m_duration * 0.35)
+                               0.0f, duration * 0.35)
                 .SetTarget(*label)
                 .SetEase(engine::Ease::InQuad);
-        sequence_.Insert(lead + m_duration * 0.65, fade);
+        sequence_.Insert(lead + duration * 0.65, fade);
     }
     sequence_.SetTarget(*target);
-    const bool hide = m_hideAtEnd;
+    const bool hide = hideAtEnd;
     sequence_.OnComplete([target, hide] {
         if (hide) target->SetActive(false);
     });

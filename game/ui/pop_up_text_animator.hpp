@@ -14,20 +14,20 @@ namespace inkworm {
 
 class PopUpTextAnimator : public engine::Component {
   public:
-    engine::SceneObject* m_target = nullptr;  // the object that moves (the text's)
-    engine::TextLabel* m_label = nullptr;     // the label that fades
-    float m_rise = 1.2f;                      // how far it drifts at most, at camera size 5
-    float m_duration = 1.8f;
-    bool m_hideAtEnd = true;
+    engine::SceneObject* mTarget = nullptr;  // the object that moves (the text's)
+    engine::TextLabel* mLabel = nullptr;     // the label that fades
+    float mRise = 1.2f;                      // how far it drifts at most, at camera size 5
+    float duration = 1.8f;
+    bool hideAtEnd = true;
     // The share of the screen's short side kept clear at its edges and around the board.
-    float m_sideMargin = 0.03f;
+    float sideMargin = 0.03f;
     // The text's size and the least it shrinks to, in the screens' canvas units (a third of a
     // CSS pixel each on the narrowest phones, so the least is still 12 pixels there).
-    float m_fontUnits = 64;
-    float m_minFontUnits = 38;
+    float fontUnits = 64;
+    float minFontUnits = 38;
     // Seconds the next "Show" keeps the text hidden before it pops in, so a moment on the
     // board (a win's painted board, a failure's marks) is seen first. Used by one Show.
-    float m_leadIn = 0;
+    float leadIn = 0;
 
     // Unknown triggers are ignored, as a designer's typo should not stop the game.
     void SetTrigger(const std::string& trigger);

@@ -38,16 +38,16 @@ std::string SaveNote::TextFor(engine::PreferenceNotice notice) {
 }
 
 std::string SaveNote::Shown() const {
-    return m_Box && m_Box->activeSelf() && m_Text ? m_Text->text : std::string();
+    return mBox && mBox->activeSelf() && mText ? mText->text : std::string();
 }
 
 void SaveNote::Awake() {
-    if (m_Box) m_Box->SetActive(false);
+    if (mBox) mBox->SetActive(false);
 }
 
 void SaveNote::Show(const std::string& text, bool announce) {
-    if (m_Text) m_Text->text = text;
-    if (m_Box) m_Box->SetActive(true);
+    if (mText) mText->text = text;
+    if (mBox) mBox->SetActive(true);
     if (announce) engine::Accessibility::Announce(text);
     until_ = engine::Time::timeAsDouble() + kShowSeconds;
     engine::Time::WakeAt(until_);
@@ -68,7 +68,7 @@ void SaveNote::Update() {
         if (Shown() != failed) Show(failed, false);
         return;
     }
-    if (m_Box && m_Box->activeSelf()) m_Box->SetActive(false);
+    if (mBox && mBox->activeSelf()) mBox->SetActive(false);
 }
 
 }  // namespace inkworm

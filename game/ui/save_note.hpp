@@ -16,9 +16,9 @@ class SaveNote : public engine::Component {
     // How long one notice stays, in seconds of game time.
     static constexpr double kShowSeconds = 5;
 
-    engine::UiText* m_Text = nullptr;
+    engine::UiText* mText = nullptr;
     // Shown while there is something to say.
-    engine::SceneObject* m_Box = nullptr;
+    engine::SceneObject* mBox = nullptr;
 
     // The player's words for a notice, in the current language.
     static std::string TextFor(engine::PreferenceNotice notice);

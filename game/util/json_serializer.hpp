@@ -13,17 +13,17 @@ namespace inkworm {
 
 template <class T>
 struct Wrapper {
-    std::vector<T> Items;
+    std::vector<T> items;
 };
 
 template <class T>
 void to_json(nlohmann::json& j, const Wrapper<T>& w) {
-    j = nlohmann::json{{"Items", w.Items}};
+    j = nlohmann::json{{"Items", w.items}};
 }
 
 template <class T>
 void from_json(const nlohmann::json& j, Wrapper<T>& w) {
-    j.at("Items").get_to(w.Items);
+    j.at("Items").get_to(w.items);
 }
 
 class JsonSerializer {
@@ -49,7 +49,7 @@ class JsonSerializer {
     }
     template <class T>
     static std::vector<T> FromJson(const std::string& json) {
-        return engine::ParseJson(json, true).get<Wrapper<T>>().Items;
+        return engine::ParseJson(json, true).get<Wrapper<T>>().items;
     }
     template <class T>
     static void JSONArraySerialize(const std::vector<T>& array, const std::string& path,

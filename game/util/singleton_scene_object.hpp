@@ -13,7 +13,7 @@ namespace inkworm {
 template <class T>
 class SingletonSceneObject : public engine::Component {
   public:
-    bool m_isDataInited = false;
+    bool isDataInited = false;
 
     // Never searches the scene: a T placed by hand is not the instance.
     static T& Instance() {

@@ -100,12 +100,12 @@ class SoundsAheadTest : public flow_test::FlowTest {
 // trivially, and the end state still counts.)
 TEST_F(SoundsAheadTest, ThePlaySceneMakesEveryClipAheadASliceAFrameAfterItsFirst) {
     const int before = Made();
-    h.engine.LoadSceneNow(kPlaySceneName);
-    h.Step();  // the level's first frame
+    h_.engine.LoadSceneNow(kPlaySceneName);
+    h_.Step();  // the level's first frame
     EXPECT_EQ(Made(), before);
     int last = Made();
     for (int frame = 0; frame < 600 && last < static_cast<int>(std::size(kSoundNames)); ++frame) {
-        h.Step();
+        h_.Step();
         EXPECT_LE(Made(), last + 1) << "frame " << frame;
         last = Made();
     }

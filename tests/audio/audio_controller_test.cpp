@@ -35,8 +35,8 @@ class AudioControllerTest : public flow_test::FlowTest {
     // The controller of a freshly loaded scene, after its first frame.
     AudioController& Load() {
         inkworm::SceneController::LoadScene(kAudioScene);
-        h.Step();
-        h.Step();
+        h_.Step();
+        h_.Step();
         auto* controller = engine::FindObjectOfType<AudioController>();
         EXPECT_NE(controller, nullptr);
         silent().ClearEvents();
@@ -45,7 +45,7 @@ class AudioControllerTest : public flow_test::FlowTest {
     static engine::SilentAudioOutput& silent() { return *engine::Audio::Silent(); }
     static float Volume(const AudioController& c) {
         float db = 123;
-        EXPECT_TRUE(c.m_MainMixer->GetFloat("soundsVol", db));
+        EXPECT_TRUE(c.mainMixer->GetFloat("soundsVol", db));
         return db;
     }
 };
@@ -54,13 +54,13 @@ TEST_F(AudioControllerTest, StartsAtFullVolumeWhenTheSwitchWasNeverStored) {
     auto& c = Load();
     EXPECT_EQ(Volume(c), 0.0f);
     std::vector<std::string> names;
-    for (const auto& [name, source] : c.m_soundsSources) {
+    for (const auto& [name, source] : c.soundsSources) {
         EXPECT_NE(source, nullptr) << name;
         names.push_back(name);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Click1", "Click2", "Fail", "Good1", "Grab", "Magic",
                                                "Refused", "Step", "TailStep"}));
-    EXPECT_TRUE(c.m_musicSources.empty());
+    EXPECT_TRUE(c.musicSources.empty());
 }
 
 TEST_F(AudioControllerTest, StoredSwitchOffStartsSilentAndTheMenuSwitchTogglesAtOnce) {
@@ -69,10 +69,10 @@ TEST_F(AudioControllerTest, StoredSwitchOffStartsSilentAndTheMenuSwitchTogglesAt
     EXPECT_EQ(Volume(c), -80.0f);
     ActionController::ChangeSoundsState.Raise(true);
     EXPECT_EQ(Volume(c), 0.0f);
-    EXPECT_FLOAT_EQ(c.m_Click1->EffectiveGain(), 1.0f);
+    EXPECT_FLOAT_EQ(c.click1->EffectiveGain(), 1.0f);
     ActionController::ChangeSoundsState.Raise(false);
     EXPECT_EQ(Volume(c), -80.0f);
-    EXPECT_FLOAT_EQ(c.m_Click1->EffectiveGain(), 0.0f);
+    EXPECT_FLOAT_EQ(c.click1->EffectiveGain(), 0.0f);
 }
 
 TEST_F(AudioControllerTest, EventsPlayTheirSounds) {
@@ -131,7 +131,7 @@ TEST_F(AudioControllerTest, NamesAndMusicOutsideTheMapsDoNothing) {
     c.PlaySound("Good1");
     c.StopSound("Good1");
     EXPECT_EQ(silent().PlayCount("Good1"), 1);
-    EXPECT_FALSE(c.m_Good1->IsPlaying());
+    EXPECT_FALSE(c.good1->IsPlaying());
 }
 
 TEST_F(AudioControllerTest, ReloadedSceneAnswersOnceAndTheOldControllerNever) {

@@ -106,8 +106,8 @@ class BoardScene {
 
     int PaintedCount() const {
         int n = 0;
-        for (std::int32_t x = 0; x < grid->Columns; ++x)
-            for (std::int32_t y = 0; y < grid->Rows; ++y)
+        for (std::int32_t x = 0; x < grid->columns; ++x)
+            for (std::int32_t y = 0; y < grid->rows; ++y)
                 if (const GridCell* c = grid->CellAt(x, y); c && c->State() == CellState::Full) ++n;
         return n;
     }
@@ -123,8 +123,8 @@ class BoardScene {
             out << " (" << s->gameObject().position().x << "," << s->gameObject().position().y
                 << ")";
         out << "; painted";
-        for (std::int32_t x = 0; x < grid->Columns; ++x)
-            for (std::int32_t y = 0; y < grid->Rows; ++y)
+        for (std::int32_t x = 0; x < grid->columns; ++x)
+            for (std::int32_t y = 0; y < grid->rows; ++y)
                 if (const GridCell* c = grid->CellAt(x, y); c && c->State() == CellState::Full)
                     out << ' ' << SquareText({x, y});
         return out.str();

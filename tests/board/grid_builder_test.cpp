@@ -39,9 +39,9 @@ const WallSeen* WallAt(const std::vector<WallSeen>& walls, glm::vec2 at) {
 TEST(GridBuilder, LevelOneCellsHeadAndSize) {
     BoardScene s;
     s.Build(LevelBuilder::buildFirstLevel());
-    EXPECT_EQ(s.grid->Columns, 2);
-    EXPECT_EQ(s.grid->Rows, 2);
-    EXPECT_EQ(s.grid->Offset, glm::vec2(0, 0));
+    EXPECT_EQ(s.grid->columns, 2);
+    EXPECT_EQ(s.grid->rows, 2);
+    EXPECT_EQ(s.grid->offset, glm::vec2(0, 0));
     EXPECT_NE(engine::FindObject("Cell_1_0_2"), nullptr);
     EXPECT_NE(engine::FindObject("Cell_1_1_3"), nullptr);
     EXPECT_EQ(s.grid->CellAt(1, 0)->typeNumber, 2);
@@ -52,10 +52,10 @@ TEST(GridBuilder, LevelOneCellsHeadAndSize) {
     EXPECT_EQ(s.grid->CellAt(0, 1), nullptr) << "body squares stay out of the cell array";
     EXPECT_EQ(s.snake->gameObject().name(), "SnakeHead");
     EXPECT_NE(engine::FindObject("Snake_0_1"), nullptr);
-    EXPECT_EQ(s.grid->m_Field->TileCount(), 4);
-    EXPECT_EQ(s.grid->m_Field->gameObject().position(), glm::vec3(-0.5f, -0.5f, 0));
+    EXPECT_EQ(s.grid->mField->TileCount(), 4);
+    EXPECT_EQ(s.grid->mField->gameObject().position(), glm::vec3(-0.5f, -0.5f, 0));
     // Tile (x, y) is centred on world (x, y).
-    EXPECT_EQ(s.grid->m_Field->CellCenterWorld({1, 1}), glm::vec3(1, 1, 0));
+    EXPECT_EQ(s.grid->mField->CellCenterWorld({1, 1}), glm::vec3(1, 1, 0));
 }
 
 TEST(GridBuilder, LevelOneWallsLeaveTheEntranceOpen) {
@@ -93,16 +93,16 @@ TEST(GridBuilder, SegmentsMarksAndColours) {
         EXPECT_EQ(s.snake->snakeBodyPartList.size() + 1, n);
         int tails = 0;
         for (SnakeCells* seg : s.snake->snakeBodyPartList) {
-            tails += seg->IsSnakeTail;
-            const Square sq = seg->m_gridCoordinates;
+            tails += seg->isSnakeTail;
+            const Square sq = seg->gridCoordinates;
             EXPECT_EQ(seg->typeNumber, (*c.level->field)[sq[0]][sq[1]] - 10);
-            EXPECT_EQ(seg->gameObject().FindChild("Tail") != nullptr, seg->IsSnakeTail);
+            EXPECT_EQ(seg->gameObject().FindChild("Tail") != nullptr, seg->isSnakeTail);
         }
         EXPECT_EQ(tails, c.tailMark ? 1 : 0);
-        EXPECT_TRUE(s.snake->snakeCell->IsSnakeHead);
+        EXPECT_TRUE(s.snake->snakeCell->isSnakeHead);
         EXPECT_NE(s.snake->gameObject().FindChild("Head"), nullptr);
         if (c.tailMark) {
-            EXPECT_TRUE(s.snake->snakeBodyPartList.back()->IsSnakeTail);
+            EXPECT_TRUE(s.snake->snakeBodyPartList.back()->isSnakeTail);
         }
     }
 }
@@ -124,7 +124,7 @@ TEST(GridBuilder, GeneratedLevelsKeepTheBoardInvariants) {
         Grid* grid = BuildLevelIntoScene(*level);
         ASSERT_NE(grid, nullptr);
         const Field& f = *level->field;
-        const Vec2i head = level->snake->front()->Vector;
+        const Vec2i head = level->snake->front()->vector;
         int cells = 0;
         for (int x = 0; x < f.width(); ++x)
             for (int y = 0; y < f.height(); ++y) {
@@ -136,7 +136,7 @@ TEST(GridBuilder, GeneratedLevelsKeepTheBoardInvariants) {
                 }
                 cells += f[x][y] > 0;
             }
-        EXPECT_EQ(grid->m_Field->TileCount(), cells) << "level " << number;
+        EXPECT_EQ(grid->mField->TileCount(), cells) << "level " << number;
         EXPECT_EQ(grid->Rules().Length(), level->snake->size());
         EXPECT_EQ(grid->lineRenderer->positionCount(), static_cast<int>(level->snake->size()));
         GridBuilder probe;

@@ -28,10 +28,10 @@ class BalanceTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Balance::Init = false;
-        engine::DataFolder::Set(folder.Path());
+        engine::DataFolder::Set(folder_.Path());
     }
     void TearDown() override { engine::DataFolder::Set(""); }
-    services_test::TempFolder folder;
+    services_test::TempFolder folder_;
 };
 
 TEST_F(BalanceTest, InitDataLoadsTheBuiltInResource) {
@@ -39,7 +39,7 @@ TEST_F(BalanceTest, InitDataLoadsTheBuiltInResource) {
     ASSERT_TRUE(builtIn.has_value()) << "game/assets/balance.json is embedded";
     auto doc = nlohmann::json::parse(*builtIn);
     // A file in the data folder with other values is not what start-up loads.
-    services_test::Spit(folder / "balance.json", Config("777"));
+    services_test::Spit(folder_ / "balance.json", Config("777"));
 
     ASSERT_TRUE(Balance::InitData());
     EXPECT_TRUE(Balance::Init);
@@ -48,7 +48,7 @@ TEST_F(BalanceTest, InitDataLoadsTheBuiltInResource) {
     EXPECT_EQ(Balance::InterstitialADSLevel2(), doc["InterstitialADSLevel2"].get<int>());
     EXPECT_EQ(Balance::RateUsLevel(), doc["RateUsLevel"].get<int>());
     EXPECT_EQ(Balance::RateUsStep(), doc["RateUsStep"].get<int>());
-    EXPECT_EQ(Balance::PathToBalance(), folder.Path() + "/balance.json");
+    EXPECT_EQ(Balance::PathToBalance(), folder_.Path() + "/balance.json");
     EXPECT_EQ(Balance::GetJsonString(false), Config("777"));
     EXPECT_EQ(Balance::GetJsonString(true), *builtIn);
 }

@@ -21,7 +21,7 @@ class StoreTest : public ::testing::Test {
   protected:
     void SetUp() override {
         DataStoreKeyReset();
-        engine::DataFolder::Set(folder.Path());
+        engine::DataFolder::Set(folder_.Path());
         Restart();
     }
     void TearDown() override {
@@ -52,7 +52,7 @@ class StoreTest : public ::testing::Test {
     }
     std::string StoreFile() const { return engine::Preferences::DefaultFilePath(); }
 
-    services_test::TempFolder folder;
+    services_test::TempFolder folder_;
 };
 
 // Switches the whole process (C and C++) to a German locale, whose decimal separator is a

@@ -18,7 +18,7 @@ namespace {
 
 class DataStoreTest : public data_test::StoreTest {
   protected:
-    DataStore& store = DataStore::Instance();
+    DataStore& store_ = DataStore::Instance();
 };
 
 Int2DArray Make(std::initializer_list<std::initializer_list<int>> rows) {
@@ -33,24 +33,24 @@ Int2DArray Make(std::initializer_list<std::initializer_list<int>> rows) {
 }
 
 TEST_F(DataStoreTest, NameNeverWrittenReadsAsNothing) {
-    EXPECT_FALSE(store.ContainsKey("never"));
-    EXPECT_EQ(store.GetString("never"), "");
-    EXPECT_EQ(store.GetInt("never"), 0);
-    EXPECT_EQ(store.GetFloat("never"), 0.0f);
-    EXPECT_FALSE(store.GetBool("never"));
-    EXPECT_FALSE(store.GetStringArray("never").has_value());
-    EXPECT_FALSE(store.GetIntArray("never").has_value());
-    EXPECT_FALSE(store.GetInt2DArray("never").has_value());
+    EXPECT_FALSE(store_.ContainsKey("never"));
+    EXPECT_EQ(store_.GetString("never"), "");
+    EXPECT_EQ(store_.GetInt("never"), 0);
+    EXPECT_EQ(store_.GetFloat("never"), 0.0f);
+    EXPECT_FALSE(store_.GetBool("never"));
+    EXPECT_FALSE(store_.GetStringArray("never").has_value());
+    EXPECT_FALSE(store_.GetIntArray("never").has_value());
+    EXPECT_FALSE(store_.GetInt2DArray("never").has_value());
 }
 
 TEST_F(DataStoreTest, ScalarsAreStoredInTheirTextFormsAndSavedAtOnce) {
-    store.SetString("s", "any text, with; separators");
-    store.SetInt("i", -2147483647 - 1);
-    store.SetInt("j", 40);
-    store.SetFloat("f", 0.1f);
-    store.SetFloat("g", -1234567.5f);
-    store.SetBool("t", true);
-    store.SetBool("u", false);
+    store_.SetString("s", "any text, with; separators");
+    store_.SetInt("i", -2147483647 - 1);
+    store_.SetInt("j", 40);
+    store_.SetFloat("f", 0.1f);
+    store_.SetFloat("g", -1234567.5f);
+    store_.SetBool("t", true);
+    store_.SetBool("u", false);
     Restart();  // every setter saved, so a new process sees all of it
     EXPECT_EQ(PlainText("s"), "any text, with; separators");
     EXPECT_EQ(PlainText("i"), "-2147483648");
@@ -59,12 +59,12 @@ TEST_F(DataStoreTest, ScalarsAreStoredInTheirTextFormsAndSavedAtOnce) {
     EXPECT_EQ(PlainText("g"), "-1234567.5");
     EXPECT_EQ(PlainText("t"), "true");
     EXPECT_EQ(PlainText("u"), "false");
-    EXPECT_EQ(store.GetString("s"), "any text, with; separators");
-    EXPECT_EQ(store.GetInt("i"), -2147483647 - 1);
-    EXPECT_EQ(store.GetFloat("f"), 0.1f);
-    EXPECT_EQ(store.GetFloat("g"), -1234567.5f);
-    EXPECT_TRUE(store.GetBool("t"));
-    EXPECT_FALSE(store.GetBool("u"));
+    EXPECT_EQ(store_.GetString("s"), "any text, with; separators");
+    EXPECT_EQ(store_.GetInt("i"), -2147483647 - 1);
+    EXPECT_EQ(store_.GetFloat("f"), 0.1f);
+    EXPECT_EQ(store_.GetFloat("g"), -1234567.5f);
+    EXPECT_TRUE(store_.GetBool("t"));
+    EXPECT_FALSE(store_.GetBool("u"));
     // Nothing readable reaches the disk.
     const std::string file = services_test::Slurp(StoreFile());
     for (const char* plain : {"any text", "2147483648", "true", "false"})
@@ -91,92 +91,92 @@ TEST_F(DataStoreTest, UnreadableNumbersAndSwitchesGiveTheirFallback) {
     };
     for (const auto& c : cases) {
         PutPlain("x", c.text);
-        EXPECT_EQ(store.GetInt("x"), c.asInt) << c.text;
-        EXPECT_EQ(store.GetFloat("x"), c.asFloat) << c.text;
-        EXPECT_EQ(store.GetBool("x"), c.asBool) << c.text;
+        EXPECT_EQ(store_.GetInt("x"), c.asInt) << c.text;
+        EXPECT_EQ(store_.GetFloat("x"), c.asFloat) << c.text;
+        EXPECT_EQ(store_.GetBool("x"), c.asBool) << c.text;
     }
     PutRaw("x", "not base64!");
-    EXPECT_EQ(store.GetInt("x"), 0);
-    EXPECT_EQ(store.GetFloat("x"), 0.0f);
-    EXPECT_FALSE(store.GetBool("x"));
-    EXPECT_THROW(store.GetString("x"), std::invalid_argument);
-    EXPECT_THROW(store.GetIntArray("x"), std::invalid_argument);
+    EXPECT_EQ(store_.GetInt("x"), 0);
+    EXPECT_EQ(store_.GetFloat("x"), 0.0f);
+    EXPECT_FALSE(store_.GetBool("x"));
+    EXPECT_THROW(store_.GetString("x"), std::invalid_argument);
+    EXPECT_THROW(store_.GetIntArray("x"), std::invalid_argument);
 }
 
 TEST_F(DataStoreTest, IntArrays) {
-    store.SetIntArray("a", std::vector<int>{3, -1, 20});
+    store_.SetIntArray("a", std::vector<int>{3, -1, 20});
     EXPECT_EQ(PlainText("a"), "3,-1,20");
-    EXPECT_EQ(store.GetIntArray("a"), (std::vector<int>{3, -1, 20}));
+    EXPECT_EQ(store_.GetIntArray("a"), (std::vector<int>{3, -1, 20}));
 
-    store.SetIntArray("a", std::vector<int>{});
-    EXPECT_TRUE(store.ContainsKey("a"));
+    store_.SetIntArray("a", std::vector<int>{});
+    EXPECT_TRUE(store_.ContainsKey("a"));
     EXPECT_EQ(PlainText("a"), "");
-    EXPECT_EQ(store.GetIntArray("a"), std::vector<int>{});
+    EXPECT_EQ(store_.GetIntArray("a"), std::vector<int>{});
 
-    store.SetIntArray("a", std::nullopt);
-    EXPECT_FALSE(store.ContainsKey("a"));
+    store_.SetIntArray("a", std::nullopt);
+    EXPECT_FALSE(store_.ContainsKey("a"));
     Restart();
-    EXPECT_FALSE(store.ContainsKey("a")) << "the deletion is on disk too";
+    EXPECT_FALSE(store_.ContainsKey("a")) << "the deletion is on disk too";
 
     for (const char* bad : {"1,,2", "1,x", ",", "1,"}) {
         PutPlain("a", bad);
-        EXPECT_THROW(store.GetIntArray("a"), std::invalid_argument) << bad;
+        EXPECT_THROW(store_.GetIntArray("a"), std::invalid_argument) << bad;
     }
 }
 
 TEST_F(DataStoreTest, AddToArraysAppendsWithASeparator) {
-    store.AddToIntArray("n", 7);
+    store_.AddToIntArray("n", 7);
     EXPECT_EQ(PlainText("n"), "7");
-    store.SetIntArray("m", std::vector<int>{1, 2});
-    store.AddToIntArray("m", 7);
+    store_.SetIntArray("m", std::vector<int>{1, 2});
+    store_.AddToIntArray("m", 7);
     EXPECT_EQ(PlainText("m"), "1,2,7");
-    store.AddToStringArray("s", "x");
-    store.AddToStringArray("s", "y");
-    EXPECT_EQ(store.GetStringArray("s"), (std::vector<std::string>{"x", "y"}));
-    store.SetIntArray("e", std::vector<int>{});
-    store.AddToIntArray("e", -4);
+    store_.AddToStringArray("s", "x");
+    store_.AddToStringArray("s", "y");
+    EXPECT_EQ(store_.GetStringArray("s"), (std::vector<std::string>{"x", "y"}));
+    store_.SetIntArray("e", std::vector<int>{});
+    store_.AddToIntArray("e", -4);
     EXPECT_EQ(PlainText("e"), "-4");
     // A stored text that is not Base64 is not silently replaced.
     PutRaw("r", "not base64!");
-    EXPECT_THROW(store.AddToStringArray("r", "x"), std::invalid_argument);
-    EXPECT_THROW(store.AddToIntArray("r", 1), std::invalid_argument);
+    EXPECT_THROW(store_.AddToStringArray("r", "x"), std::invalid_argument);
+    EXPECT_THROW(store_.AddToIntArray("r", 1), std::invalid_argument);
 }
 
 TEST_F(DataStoreTest, StringArraysSplitAtEveryComma) {
-    store.SetStringArray("s", std::vector<std::string>{"a,b"});
-    EXPECT_EQ(store.GetStringArray("s"), (std::vector<std::string>{"a", "b"}));
-    store.SetStringArray("s", std::vector<std::string>{""});
-    EXPECT_EQ(store.GetStringArray("s"), std::vector<std::string>{});
-    store.SetStringArray("s", std::vector<std::string>{"x", "", "z"});
+    store_.SetStringArray("s", std::vector<std::string>{"a,b"});
+    EXPECT_EQ(store_.GetStringArray("s"), (std::vector<std::string>{"a", "b"}));
+    store_.SetStringArray("s", std::vector<std::string>{""});
+    EXPECT_EQ(store_.GetStringArray("s"), std::vector<std::string>{});
+    store_.SetStringArray("s", std::vector<std::string>{"x", "", "z"});
     EXPECT_EQ(PlainText("s"), "x,,z");
-    EXPECT_EQ(store.GetStringArray("s"), (std::vector<std::string>{"x", "", "z"}));
-    store.SetStringArray("s", std::nullopt);
-    EXPECT_FALSE(store.GetStringArray("s").has_value());
+    EXPECT_EQ(store_.GetStringArray("s"), (std::vector<std::string>{"x", "", "z"}));
+    store_.SetStringArray("s", std::nullopt);
+    EXPECT_FALSE(store_.GetStringArray("s").has_value());
 }
 
 TEST_F(DataStoreTest, TwoDimensionalArrays) {
-    store.SetInt2DArray("g", Make({{1, 2, 3}, {4, 5, 6}}));
+    store_.SetInt2DArray("g", Make({{1, 2, 3}, {4, 5, 6}}));
     EXPECT_EQ(PlainText("g"), "1,2,3;4,5,6");
-    EXPECT_EQ(store.GetInt2DArray("g"), Make({{1, 2, 3}, {4, 5, 6}}));
+    EXPECT_EQ(store_.GetInt2DArray("g"), Make({{1, 2, 3}, {4, 5, 6}}));
 
-    store.SetInt2DArray("g", Int2DArray(-1, 3));
+    store_.SetInt2DArray("g", Int2DArray(-1, 3));
     EXPECT_EQ(PlainText("g"), "");
-    store.SetInt2DArray("g", Int2DArray(2, 0));
+    store_.SetInt2DArray("g", Int2DArray(2, 0));
     EXPECT_EQ(PlainText("g"), "");
-    auto empty = store.GetInt2DArray("g");
+    auto empty = store_.GetInt2DArray("g");
     ASSERT_TRUE(empty.has_value());
     EXPECT_EQ(empty->Rows(), 0);
     EXPECT_EQ(empty->Columns(), 0);
 
     PutPlain("g", "1,2;3,4,99");  // items past the first row's count are ignored
-    EXPECT_EQ(store.GetInt2DArray("g"), Make({{1, 2}, {3, 4}}));
+    EXPECT_EQ(store_.GetInt2DArray("g"), Make({{1, 2}, {3, 4}}));
     PutPlain("g", "1,2,3;4");
-    EXPECT_THROW(store.GetInt2DArray("g"), std::out_of_range);
+    EXPECT_THROW(store_.GetInt2DArray("g"), std::out_of_range);
     PutPlain("g", "1,a;3,4");
-    EXPECT_THROW(store.GetInt2DArray("g"), std::invalid_argument);
+    EXPECT_THROW(store_.GetInt2DArray("g"), std::invalid_argument);
 
-    store.SetInt2DArray("g", std::nullopt);
-    EXPECT_FALSE(store.ContainsKey("g"));
+    store_.SetInt2DArray("g", std::nullopt);
+    EXPECT_FALSE(store_.ContainsKey("g"));
 }
 
 TEST_F(DataStoreTest, TheKeySettingDefaultsToTheKeyOldSavesWereWrittenWith) {
@@ -191,18 +191,18 @@ TEST_F(DataStoreTest, TheKeySettingDefaultsToTheKeyOldSavesWereWrittenWith) {
     Restart();
     {
         services_test::ScopedEnv unset("INKWORM_STORE_KEY", nullptr);
-        EXPECT_EQ(store.GetInt("LevelNumber"), 23);
+        EXPECT_EQ(store_.GetInt("LevelNumber"), 23);
     }
     {
         services_test::ScopedEnv other("INKWORM_STORE_KEY", "another-key-0123");
         EXPECT_EQ(DataStore::StoreKey(), "another-key-0123");
-        EXPECT_FALSE(store.ContainsKey("LevelNumber"));
-        store.SetInt("LevelNumber", 5);
-        EXPECT_EQ(store.GetInt("LevelNumber"), 5);
+        EXPECT_FALSE(store_.ContainsKey("LevelNumber"));
+        store_.SetInt("LevelNumber", 5);
+        EXPECT_EQ(store_.GetInt("LevelNumber"), 5);
     }
     {
         services_test::ScopedEnv empty("INKWORM_STORE_KEY", "");
-        EXPECT_EQ(store.GetInt("LevelNumber"), 23) << "an empty setting means the default key";
+        EXPECT_EQ(store_.GetInt("LevelNumber"), 23) << "an empty setting means the default key";
     }
 }
 
@@ -214,18 +214,18 @@ TEST_F(DataStoreTest, NumberTextsIgnoreACommaLocale) {
     std::snprintf(probe, sizeof probe, "%.1f", 0.5);
     ASSERT_STREQ(probe, "0,5") << "the comma locale is really in force";
 
-    store.SetFloat("f", 1234.5f);
-    store.SetInt("i", -1234567);
-    store.SetIntArray("a", std::vector<int>{1000, -2000});
+    store_.SetFloat("f", 1234.5f);
+    store_.SetInt("i", -1234567);
+    store_.SetIntArray("a", std::vector<int>{1000, -2000});
     EXPECT_EQ(PlainText("f"), "1234.5");
     EXPECT_EQ(PlainText("i"), "-1234567");
     EXPECT_EQ(PlainText("a"), "1000,-2000");
-    EXPECT_EQ(store.GetFloat("f"), 1234.5f);
-    EXPECT_EQ(store.GetInt("i"), -1234567);
+    EXPECT_EQ(store_.GetFloat("f"), 1234.5f);
+    EXPECT_EQ(store_.GetInt("i"), -1234567);
     PutPlain("f", "2,5");
-    EXPECT_EQ(store.GetFloat("f"), 0.0f) << "a comma is never a decimal separator in the store";
+    EXPECT_EQ(store_.GetFloat("f"), 0.0f) << "a comma is never a decimal separator in the store";
     PutPlain("f", "2.5");
-    EXPECT_EQ(store.GetFloat("f"), 2.5f);
+    EXPECT_EQ(store_.GetFloat("f"), 2.5f);
 }
 
 TEST(TextForm, FloatsUseTheShortestTextThatReadsBack) {

@@ -194,7 +194,7 @@ class RemoteFetchTest : public ::testing::Test {
     void Get(const std::string& url, std::int32_t id) {
         inkworm::RemoteDataGetter::Instance().Get(
             url, id, [this](bool ok, const std::string& text, std::int32_t n) {
-                answers.emplace_back(ok, text, n);
+                answers_.emplace_back(ok, text, n);
             });
     }
     // Steps frames in real time until `count` answers have come (a minute of waiting is a
@@ -202,39 +202,39 @@ class RemoteFetchTest : public ::testing::Test {
     // would show.
     void WaitForAnswers(std::size_t count) {
         const auto end = std::chrono::steady_clock::now() + 60s;
-        while (answers.size() < count && std::chrono::steady_clock::now() < end) {
-            h.Step();
+        while (answers_.size() < count && std::chrono::steady_clock::now() < end) {
+            h_.Step();
             std::this_thread::sleep_for(2ms);
         }
         for (int i = 0; i < 10; ++i) {
-            h.Step();
+            h_.Step();
             std::this_thread::sleep_for(2ms);
         }
     }
 
-    engine::HeadlessEngine h;
-    engine::CurlWebTransport transport{Options()};
-    LocalHttpServer server;
-    std::vector<Answer> answers;
+    engine::HeadlessEngine h_;
+    engine::CurlWebTransport transport_{Options()};
+    LocalHttpServer server_;
+    std::vector<Answer> answers_;
 };
 
 TEST_F(RemoteFetchTest, TwoRequestsAnswerOnceEachWithTheirOwnNumberInTheOrderTheyFinish) {
-    Get(server.Url("/held/first"), 1);
-    Get(server.Url("/text/second"), 2);
-    EXPECT_TRUE(answers.empty()) << "Get returns before any answer";
+    Get(server_.Url("/held/first"), 1);
+    Get(server_.Url("/text/second"), 2);
+    EXPECT_TRUE(answers_.empty()) << "Get returns before any answer";
     WaitForAnswers(1);
-    server.Release();  // the first request finishes only now
+    server_.Release();  // the first request finishes only now
     WaitForAnswers(2);
-    EXPECT_EQ(answers, (std::vector<Answer>{{true, "second", 2}, {true, "first", 1}}));
+    EXPECT_EQ(answers_, (std::vector<Answer>{{true, "second", 2}, {true, "first", 1}}));
 }
 
 TEST_F(RemoteFetchTest, EveryFailureAnswersFalseOnceWithTheEmptyText) {
     const std::vector<std::string> urls = {
-        server.Url("/missing"),  // error status; its body is not passed on
+        server_.Url("/missing"),  // error status; its body is not passed on
         "http://127.0.0.1:" + std::to_string(RefusedPort()) + "/",  // nobody listens
-        server.Url("/big"),                                         // larger than the body limit
-        server.Url("/choices"),  // a 3xx that was not followed is no answer
-        server.Url("/hang"),     // the total time limit ends it
+        server_.Url("/big"),                                        // larger than the body limit
+        server_.Url("/choices"),  // a 3xx that was not followed is no answer
+        server_.Url("/hang"),     // the total time limit ends it
     };
     for (std::size_t i = 0; i + 1 < urls.size(); ++i)
         Get(urls[i], static_cast<std::int32_t>(100 + i));
@@ -245,9 +245,9 @@ TEST_F(RemoteFetchTest, EveryFailureAnswersFalseOnceWithTheEmptyText) {
         Get(urls.back(), static_cast<std::int32_t>(100 + urls.size() - 1));
         WaitForAnswers(urls.size());
     }
-    ASSERT_EQ(answers.size(), urls.size());
+    ASSERT_EQ(answers_.size(), urls.size());
     std::vector<std::int32_t> ids;
-    for (const auto& [ok, text, id] : answers) {
+    for (const auto& [ok, text, id] : answers_) {
         EXPECT_FALSE(ok) << "request " << id;
         EXPECT_EQ(text, "") << "request " << id;
         ids.push_back(id);
@@ -258,19 +258,19 @@ TEST_F(RemoteFetchTest, EveryFailureAnswersFalseOnceWithTheEmptyText) {
 
 TEST_F(RemoteFetchTest, OnlyHttpAndHttpsUrlsAreFetchedAndARefusalStillAnswersOnceInALaterFrame) {
     const std::vector<std::string> refused = {
-        "file:///etc/passwd",  "ftp://127.0.0.1/x",     "gopher://127.0.0.1/",
-        "javascript:alert(1)", "http:///no-host",       "",
-        "127.0.0.1/text/a",    server.Url("/text/a b"), server.Url("/text/a\nHost: evil"),
+        "file:///etc/passwd",  "ftp://127.0.0.1/x",      "gopher://127.0.0.1/",
+        "javascript:alert(1)", "http:///no-host",        "",
+        "127.0.0.1/text/a",    server_.Url("/text/a b"), server_.Url("/text/a\nHost: evil"),
     };
     for (std::size_t i = 0; i < refused.size(); ++i) Get(refused[i], static_cast<std::int32_t>(i));
-    EXPECT_TRUE(answers.empty()) << "a refused URL answers after Get has returned";
-    h.Step();
-    EXPECT_EQ(answers.size(), refused.size()) << "refused at once: answered in the next frame";
+    EXPECT_TRUE(answers_.empty()) << "a refused URL answers after Get has returned";
+    h_.Step();
+    EXPECT_EQ(answers_.size(), refused.size()) << "refused at once: answered in the next frame";
     WaitForAnswers(refused.size());
-    ASSERT_EQ(answers.size(), refused.size());
+    ASSERT_EQ(answers_.size(), refused.size());
     for (std::size_t i = 0; i < refused.size(); ++i)
-        EXPECT_EQ(answers[i], Answer(false, "", static_cast<std::int32_t>(i))) << refused[i];
-    EXPECT_EQ(server.requestCount(), 0);
+        EXPECT_EQ(answers_[i], Answer(false, "", static_cast<std::int32_t>(i))) << refused[i];
+    EXPECT_EQ(server_.requestCount(), 0);
 
     EXPECT_TRUE(engine::WebRequest::IsFetchableUrl("HTTPS://example.org"));
     EXPECT_TRUE(engine::WebRequest::IsFetchableUrl("http://h"));
@@ -282,11 +282,11 @@ TEST_F(RemoteFetchTest, ARedirectToAnotherSchemeFailsWithoutReachingIt) {
     const std::string secret = folder / "secret.txt";
     services_test::Spit(secret, "not for the network");
     const std::string ftpUrl = "ftp://127.0.0.1:" + std::to_string(ftp.port()) + "/x";
-    Get(server.Url("/redirect/" + ftpUrl), 1);
-    Get(server.Url("/redirect/file://" + secret), 2);
+    Get(server_.Url("/redirect/" + ftpUrl), 1);
+    Get(server_.Url("/redirect/file://" + secret), 2);
     WaitForAnswers(2);
-    ASSERT_EQ(answers.size(), 2u);
-    for (const auto& [ok, text, id] : answers) {
+    ASSERT_EQ(answers_.size(), 2u);
+    for (const auto& [ok, text, id] : answers_) {
         EXPECT_FALSE(ok) << "request " << id;
         EXPECT_EQ(text, "") << "request " << id;
     }
@@ -295,14 +295,14 @@ TEST_F(RemoteFetchTest, ARedirectToAnotherSchemeFailsWithoutReachingIt) {
 
 TEST_F(RemoteFetchTest, ARequestStartedBeforeASceneReloadAnswersAfterIt) {
     engine::Scenes::Register("RemoteFetchScene", [] { engine::SceneObject::Create("Scenery"); });
-    h.engine.LoadSceneNow("RemoteFetchScene");
-    Get(server.Url("/held/kept"), 7);
+    h_.engine.LoadSceneNow("RemoteFetchScene");
+    Get(server_.Url("/held/kept"), 7);
     engine::Scenes::Load("RemoteFetchScene");
-    h.Step();
-    h.engine.LoadSceneNow("RemoteFetchScene");
-    server.Release();  // the answer comes after both reloads
+    h_.Step();
+    h_.engine.LoadSceneNow("RemoteFetchScene");
+    server_.Release();  // the answer comes after both reloads
     WaitForAnswers(1);
-    EXPECT_EQ(answers, (std::vector<Answer>{{true, "kept", 7}}));
+    EXPECT_EQ(answers_, (std::vector<Answer>{{true, "kept", 7}}));
 }
 
 TEST_F(RemoteFetchTest, WithoutATransportARequestFailsAndShutdownFinishesPendingRequests) {
@@ -311,24 +311,24 @@ TEST_F(RemoteFetchTest, WithoutATransportARequestFailsAndShutdownFinishesPending
         engine::CurlWebTransport inner{
             engine::CurlWebOptions{}};  // 15 s: only cancelling ends it soon
         EXPECT_EQ(engine::WebRequest::CurrentTransport(), &inner);
-        pending = engine::WebRequest::Get(server.Url("/hang"));
+        pending = engine::WebRequest::Get(server_.Url("/hang"));
         // Leaving the scope cancels the request and joins its worker.
     }
-    EXPECT_EQ(engine::WebRequest::CurrentTransport(), &transport)
+    EXPECT_EQ(engine::WebRequest::CurrentTransport(), &transport_)
         << "the previous transport is back";
     ASSERT_TRUE(pending->isDone());
     EXPECT_FALSE(pending->error().empty());
 
     engine::WebRequest::SetTransport(nullptr);
-    auto none = engine::WebRequest::Get(server.Url("/text/a"));
+    auto none = engine::WebRequest::Get(server_.Url("/text/a"));
     EXPECT_TRUE(none->isDone());
     EXPECT_FALSE(none->error().empty());
-    engine::WebRequest::SetTransport(&transport);
+    engine::WebRequest::SetTransport(&transport_);
 }
 
 TEST_F(RemoteFetchTest, AServiceResponseCarriesStatusAndBody) {
-    auto ok = engine::WebRequest::Get(server.Url("/text/hello"));
-    auto missing = engine::WebRequest::Get(server.Url("/missing"));
+    auto ok = engine::WebRequest::Get(server_.Url("/text/hello"));
+    auto missing = engine::WebRequest::Get(server_.Url("/missing"));
     for (auto end = std::chrono::steady_clock::now() + 60s;
          (!ok->isDone() || !missing->isDone()) && std::chrono::steady_clock::now() < end;)
         std::this_thread::sleep_for(2ms);

@@ -56,17 +56,17 @@ class DebugPanelTest : public flow_test::FlowTest {
   protected:
     void LoadPlayScene() {
         SceneController::LoadScene("PlayScene");
-        h.Step();
-        h.Step();
+        h_.Step();
+        h_.Step();
     }
     Debug* debug() { return engine::FindObjectOfType<Debug>(true); }
-    DebugPanel& panel() { return *debug()->m_DifferentPanel; }
-    engine::SceneObject& content() { return *panel().m_Content; }
+    DebugPanel& panel() { return *debug()->mDifferentPanel; }
+    engine::SceneObject& content() { return *panel().mContent; }
     engine::SceneObject* Row(const std::string& name) { return content().FindChild(name); }
     void OpenPanel() {
         debug()->Open();
-        h.Step();  // the old rows go, the new ones fill in
-        h.Step();
+        h_.Step();  // the old rows go, the new ones fill in
+        h_.Step();
     }
 };
 
@@ -81,31 +81,31 @@ TEST_F(DebugPanelTest, TheScreenStaysOnlyWhereTheBootComponentAllowsIt) {
             engine::BuildScope scope;
             boot = &engine::SceneObject::Create("Boot");
             auto& loading = boot->AddComponent<LoadingController>();
-            loading.m_firstScene = "";
-            loading.IsDebugBuild = std::string(c.boot) == "debug";
+            loading.firstScene = "";
+            loading.isDebugBuild = std::string(c.boot) == "debug";
         }
         LoadPlayScene();
         Debug* d = debug();
         EXPECT_EQ(d != nullptr, c.kept) << c.boot;
         EXPECT_EQ(engine::FindObject("DebugOpenButton") != nullptr, c.kept) << c.boot;
         if (d) {
-            EXPECT_FALSE(d->m_DebugScreen->activeSelf()) << c.boot;  // hidden until opened
+            EXPECT_FALSE(d->debugScreen->activeSelf()) << c.boot;  // hidden until opened
         }
         engine::Destroy(boot);
-        h.Step();
+        h_.Step();
     }
 }
 
 TEST_F(DebugPanelTest, OpeningShowsTheLevelStepperAndF1OpensItToo) {
     PlayerData::SetLevelNumber(12);
     LoadPlayScene();
-    EXPECT_FALSE(debug()->m_DebugScreen->activeSelf());
-    h.platform.KeyPress(engine::Key::F1);
-    h.Step();
-    h.platform.KeyRelease(engine::Key::F1);
-    h.Step();
-    EXPECT_TRUE(debug()->m_DebugScreen->activeSelf());
-    EXPECT_EQ(panel().m_Title->text, "Different");
+    EXPECT_FALSE(debug()->debugScreen->activeSelf());
+    h_.platform.KeyPress(engine::Key::F1);
+    h_.Step();
+    h_.platform.KeyRelease(engine::Key::F1);
+    h_.Step();
+    EXPECT_TRUE(debug()->debugScreen->activeSelf());
+    EXPECT_EQ(panel().mTitle->text, "Different");
     EXPECT_EQ(Names(content()), std::vector<std::string>{"Row0"});
     EXPECT_EQ(Contents(*Row("Row0")), (std::vector<std::string>{"L number", "12", "+", "-"}));
 
@@ -139,22 +139,22 @@ TEST_F(DebugPanelTest, RowsComeByPositionThenKindWithSpacingLinesWhereReached) {
     LoadPlayScene();
     std::vector<std::string> clicks;
     Panel p;
-    p.Name = "Order";
-    p.ChooseValueRows.push_back({0, "choice", [] { return std::string("red"); }, nullptr});
-    p.EditStringValueRows.push_back({0, "text", [] { return std::string("abc"); }, nullptr});
-    p.EditFloatValueRows.push_back({0, "float", [] { return 0.5f; }, nullptr});
-    p.EditIntValueRows.push_back({0, "int", [] { return 3; }, nullptr});
-    p.ButtonsRows.push_back({0, {{"a", [&] { clicks.push_back("a"); }}, {"b", nullptr}}});
-    p.EditIntValueRows.push_back({3, "late", [] { return 1; }, nullptr});
-    p.ButtonsRows.push_back({1, {{"c", nullptr}}});
-    p.EditIntValueRows.push_back({-1, "nowhere", [] { return 0; }, nullptr});
-    p.Delimiters = {0, 2, 3, 9};  // 2 has no row but is passed; 9 is never reached
+    p.name = "Order";
+    p.chooseValueRows.push_back({0, "choice", [] { return std::string("red"); }, nullptr});
+    p.editStringValueRows.push_back({0, "text", [] { return std::string("abc"); }, nullptr});
+    p.editFloatValueRows.push_back({0, "float", [] { return 0.5f; }, nullptr});
+    p.editIntValueRows.push_back({0, "int", [] { return 3; }, nullptr});
+    p.buttonsRows.push_back({0, {{"a", [&] { clicks.push_back("a"); }}, {"b", nullptr}}});
+    p.editIntValueRows.push_back({3, "late", [] { return 1; }, nullptr});
+    p.buttonsRows.push_back({1, {{"c", nullptr}}});
+    p.editIntValueRows.push_back({-1, "nowhere", [] { return 0; }, nullptr});
+    p.delimiters = {0, 2, 3, 9};  // 2 has no row but is passed; 9 is never reached
 
     panel().Clear();
-    panel().Init(p, debug()->m_Button, debug()->m_Text, debug()->m_InputField);
-    EXPECT_EQ(panel().m_Title->text, "Order");
-    h.Step();
-    h.Step();
+    panel().Init(p, debug()->mButton, debug()->mText, debug()->inputField);
+    EXPECT_EQ(panel().mTitle->text, "Order");
+    h_.Step();
+    h_.Step();
     EXPECT_EQ(Names(content()),
               (std::vector<std::string>{"Row0", "Row0", "Row0", "Row0", "Row0", "Delimiter", "Row1",
                                         "Delimiter", "Row3", "Delimiter"}));
@@ -199,14 +199,14 @@ TEST_F(DebugPanelTest, TextAndChoiceRowsHandTheirValuesOn) {
     int choice = 0;
     const std::vector<std::string> names = {"zero", "one", "two"};
     Panel p;
-    p.EditStringValueRows.push_back(
+    p.editStringValueRows.push_back(
         {0, "name", [] { return std::string("old"); }, [&](const std::string& s) { saved = s; }});
-    p.ChooseValueRows.push_back(
+    p.chooseValueRows.push_back(
         {1, "pick", [&] { return names[(choice % 3 + 3) % 3]; }, [&](int d) { choice += d; }});
     panel().Clear();
-    panel().Init(p, debug()->m_Button, debug()->m_Text, debug()->m_InputField);
-    h.Step();
-    h.Step();
+    panel().Init(p, debug()->mButton, debug()->mText, debug()->inputField);
+    h_.Step();
+    h_.Step();
     engine::SceneObject& text = *content().GetChild(0);
     text.GetComponentInChildren<engine::TextInput>(true)->text = "new name";
     ButtonLabelled(text, "Save")->Click();
@@ -224,20 +224,20 @@ TEST_F(DebugPanelTest, TextAndChoiceRowsHandTheirValuesOn) {
 TEST_F(DebugPanelTest, APanelWithNoRowsOrOnlyAFarRowIsBuiltAtOnce) {
     LoadPlayScene();
     Panel empty;
-    empty.Delimiters = {0};
+    empty.delimiters = {0};
     panel().Clear();
-    panel().Init(empty, debug()->m_Button, debug()->m_Text, debug()->m_InputField);
-    h.Step();
-    h.Step();
+    panel().Init(empty, debug()->mButton, debug()->mText, debug()->inputField);
+    h_.Step();
+    h_.Step();
     EXPECT_TRUE(Names(content()).empty());
 
     Panel far;
-    far.ButtonsRows.push_back({2000000000, {{"far", nullptr}}});
-    far.Delimiters = {0, 2000000000};
+    far.buttonsRows.push_back({2000000000, {{"far", nullptr}}});
+    far.delimiters = {0, 2000000000};
     panel().Clear();
-    panel().Init(far, debug()->m_Button, debug()->m_Text, debug()->m_InputField);
-    h.Step();
-    h.Step();
+    panel().Init(far, debug()->mButton, debug()->mText, debug()->inputField);
+    h_.Step();
+    h_.Step();
     EXPECT_EQ(Names(content()),
               (std::vector<std::string>{"Delimiter", "Row2000000000", "Delimiter"}));
 }
@@ -247,15 +247,15 @@ TEST_F(DebugPanelTest, CloseReloadsThePlaySceneBehindAClearedHub) {
     OpenPanel();
     int heard = 0;
     ActionController::EndGame.Add(this, "heard", [&] { ++heard; });
-    const int before = loads;
-    ButtonLabelled(*debug()->m_DebugScreen, "Close")->Click();
+    const int before = loads_;
+    ButtonLabelled(*debug()->debugScreen, "Close")->Click();
     ActionController::EndGame();
     EXPECT_EQ(heard, 0);
-    h.Step();
-    EXPECT_EQ(loads, before + 1);
+    h_.Step();
+    EXPECT_EQ(loads_, before + 1);
     EXPECT_EQ(engine::Scenes::ActiveName(), "PlayScene");
     ASSERT_NE(debug(), nullptr);
-    EXPECT_FALSE(debug()->m_DebugScreen->activeSelf());
+    EXPECT_FALSE(debug()->debugScreen->activeSelf());
 }
 
 TEST_F(DebugPanelTest, ClearingPreferencesRestartsAtLevelOneWithSoundAndVibration) {
@@ -265,17 +265,17 @@ TEST_F(DebugPanelTest, ClearingPreferencesRestartsAtLevelOneWithSoundAndVibratio
     PlayerData::SetNeedTutorial(false);
     LoadPlayScene();
     OpenPanel();
-    const int before = loads;
-    ButtonLabelled(*debug()->m_DebugScreen, "Clear preferences")->Click();
+    const int before = loads_;
+    ButtonLabelled(*debug()->debugScreen, "Clear preferences")->Click();
     // Wiped on disk too: a new process reads nothing of the old save.
     ReopenStore();
     EXPECT_EQ(PlayerData::LevelNumber(), 1);
     EXPECT_TRUE(PlayerData::IsMusicOn());
     EXPECT_TRUE(PlayerData::IsVibrationOn());
     EXPECT_TRUE(PlayerData::NeedTutorial());
-    h.Step();
-    h.Step();
-    EXPECT_EQ(loads, before + 1);
+    h_.Step();
+    h_.Step();
+    EXPECT_EQ(loads_, before + 1);
     ASSERT_TRUE(GameController::Instance);
     EXPECT_EQ(PlayerData::LevelNumber(), 1);
 }

@@ -21,16 +21,16 @@ namespace flow_test {
 
 class FlowTest : public ::testing::Test {
   protected:
-    explicit FlowTest(glm::ivec2 screen = {1080, 1920}) : h(screen) {}
+    explicit FlowTest(glm::ivec2 screen = {1080, 1920}) : h_(screen) {}
 
     void SetUp() override {
-        engine::DataFolder::Set(folder.Path());
+        engine::DataFolder::Set(folder_.Path());
         ReopenStore();
         engine::Localization::SetLanguage("en");
         inkworm::ActionController::Clear();
         inkworm::RegisterGame();
-        loads = 0;
-        engine::Scenes::Loaded().Subscribe([this](const std::string&) { ++loads; });
+        loads_ = 0;
+        engine::Scenes::Loaded().Subscribe([this](const std::string&) { ++loads_; });
     }
     void TearDown() override {
         engine::Scenes::Loaded().Clear();
@@ -47,17 +47,17 @@ class FlowTest : public ::testing::Test {
     // Steps frames until `done` holds or `seconds` of game time pass; true when it held.
     template <class Done>
     bool StepUntil(Done done, double seconds = 10) {
-        const double end = h.engine.time() + seconds;
-        while (h.engine.time() < end) {
+        const double end = h_.engine.time() + seconds;
+        while (h_.engine.time() < end) {
             if (done()) return true;
-            h.Step();
+            h_.Step();
         }
         return done();
     }
 
-    services_test::TempFolder folder;
-    engine::HeadlessEngine h;
-    int loads = 0;
+    services_test::TempFolder folder_;
+    engine::HeadlessEngine h_;
+    int loads_ = 0;
 };
 
 }  // namespace flow_test

@@ -22,11 +22,11 @@ class FadeTest : public flow_test::FlowTest {
     void SetUp() override {
         FlowTest::SetUp();
         engine::Scenes::Register(kBareScene, [] { engine::SceneObject::Create("Thing"); });
-        h.engine.LoadSceneNow(kBareScene);
-        loads = 0;
+        h_.engine.LoadSceneNow(kBareScene);
+        loads_ = 0;
     }
     float OverlayAlpha() const {
-        const auto& overlay = h.drawList().overlay;
+        const auto& overlay = h_.drawList().overlay;
         return overlay.empty() ? 0.0f : overlay.back().color.a;
     }
 };
@@ -42,27 +42,27 @@ TEST_F(FadeTest, SpeedFourCoversInAboutFifteenFramesAndReloadsOnce) {
 
     int frames = 0;
     while (fader->alpha < 1 && frames < 100) {
-        h.Step();
+        h_.Step();
         ++frames;
     }
     EXPECT_GE(frames, 15);
     EXPECT_LE(frames, 16);
     EXPECT_TRUE(fader->startedLoading);
     // The overlay is drawn in screen space over the whole screen, as opaque as alpha says.
-    ASSERT_FALSE(h.drawList().overlay.empty());
-    EXPECT_EQ(h.drawList().overlay.back().size, glm::vec2(1080, 1920));
+    ASSERT_FALSE(h_.drawList().overlay.empty());
+    EXPECT_EQ(h_.drawList().overlay.back().size, glm::vec2(1080, 1920));
     EXPECT_FLOAT_EQ(OverlayAlpha(), 1.0f);
 
     // The load lands at the end of the covering frame; alpha then falls again.
-    h.Frames(3);
-    EXPECT_EQ(loads, 1);
+    h_.Frames(3);
+    EXPECT_EQ(loads_, 1);
     EXPECT_TRUE(fader->isFadeIn);
     EXPECT_LT(fader->alpha, 1.0f);
 
     EXPECT_TRUE(StepUntil([] { return !Initiate::areWeFading; }, 2));
-    h.Step();
+    h_.Step();
     EXPECT_EQ(engine::FindObject("Fader"), nullptr);
-    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(loads_, 1);
     EXPECT_TRUE(log.Contains("Your scene has been loaded , and fading in has just ended"));
     EXPECT_EQ(OverlayAlpha(), 0.0f);
 }
@@ -70,27 +70,27 @@ TEST_F(FadeTest, SpeedFourCoversInAboutFifteenFramesAndReloadsOnce) {
 TEST_F(FadeTest, SecondRequestDuringAFadeIsRefusedAndANewOneWorksAfterwards) {
     engine::LogCapture log;
     Initiate::Fade("PlayScene", {0, 0, 0, 1}, 4);
-    h.Frames(5);
+    h_.Frames(5);
     Initiate::Fade("PlayScene", {1, 0, 0, 1}, 4);
     EXPECT_TRUE(log.Contains("Already Fading"));
     EXPECT_EQ(engine::FindObjectsOfType<Fader>().size(), 1u);
 
     EXPECT_TRUE(StepUntil([] { return !Initiate::areWeFading; }, 3));
-    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(loads_, 1);
 
-    h.Step();
+    h_.Step();
     log.Clear();
     Initiate::Fade("PlayScene", {0, 0, 0, 1}, 4);
     EXPECT_FALSE(log.Contains("Already Fading"));
     EXPECT_TRUE(StepUntil([] { return !Initiate::areWeFading; }, 3));
-    EXPECT_EQ(loads, 2);
+    EXPECT_EQ(loads_, 2);
 }
 
 TEST_F(FadeTest, OverlayRemovedEarlyDoesNotBlockLaterFades) {
     Initiate::Fade("PlayScene", {0, 0, 0, 1}, 4);
-    h.Frames(3);
+    h_.Frames(3);
     engine::Destroy(Initiate::Current()->gameObject());
-    h.Step();
+    h_.Step();
     EXPECT_FALSE(Initiate::areWeFading);
 }
 
@@ -102,8 +102,8 @@ TEST_F(FadeTest, MissingPartsAreReportedAndNothingFades) {
     fader.fadeDamp = 4;
     fader.InitiateFader();
     EXPECT_TRUE(log.Contains("Something is missing please reimport the package."));
-    h.Frames(30);
-    EXPECT_EQ(loads, 0);
+    h_.Frames(30);
+    EXPECT_EQ(loads_, 0);
     EXPECT_EQ(fader.alpha, 0.0f);
 }
 

@@ -44,24 +44,24 @@ bool GameWindow::Boot(int level, bool audio, const services_test::TempFolder& fo
     engine::Localization::SetLanguage("en");
     inkworm::PlayerData::SetLevelNumber(level);
 
-    platform = std::make_unique<engine::DesktopPlatform>();
+    platform_ = std::make_unique<engine::DesktopPlatform>();
     engine::DesktopOptions o;
     o.width = kWidth;
     o.height = kHeight;
-    o.resizable = resizable;
+    o.resizable = resizable_;
     o.vsync = false;
     o.audio = audio;
     // A title of its own, so xdotool finds this window and no other.
     o.title = "Inkworm window test " + std::to_string(::getpid());
-    if (!platform->Open(o)) {
-        platform.reset();
+    if (!platform_->Open(o)) {
+        platform_.reset();
         return false;
     }
     inkworm::ActionController::Clear();
-    engine = std::make_unique<engine::Engine>(*platform);
-    soundAtGameStart_ = audio ? MixedSeconds() - engine->time() : -1;
+    engine_ = std::make_unique<engine::Engine>(*platform_);
+    soundAtGameStart_ = audio ? MixedSeconds() - engine_->time() : -1;
     inkworm::RegisterGame();
-    engine->LoadSceneNow(inkworm::kBootSceneName);
+    engine_->LoadSceneNow(inkworm::kBootSceneName);
     bool started = RunUntil(
         [] {
             return engine::Scenes::ActiveName() == inkworm::kPlaySceneName &&
@@ -74,10 +74,10 @@ bool GameWindow::Boot(int level, bool audio, const services_test::TempFolder& fo
     const char* xdotool = std::getenv("INKWORM_XDOTOOL");
     std::string command = std::string(xdotool ? xdotool : "xdotool") + " search --sync --name '" +
                           o.title + "' 2>/dev/null";
-    windowId.clear();
+    windowId_.clear();
     if (FILE* p = popen(command.c_str(), "r")) {
         char line[64] = {};
-        if (std::fgets(line, sizeof line, p)) windowId = std::strtok(line, "\n");
+        if (std::fgets(line, sizeof line, p)) windowId_ = std::strtok(line, "\n");
         pclose(p);
     }
     return started;
@@ -85,13 +85,13 @@ bool GameWindow::Boot(int level, bool audio, const services_test::TempFolder& fo
 
 void GameWindow::Shut() {
     soundAtGameStart_ = -1;
-    engine.reset();
+    engine_.reset();
     inkworm::ActionController::Clear();
-    platform.reset();
+    platform_.reset();
 }
 
 engine::Image GameWindow::Shot() {
-    return platform->Capture(engine->drawList());
+    return platform_->Capture(engine_->drawList());
 }
 
 glm::vec3 GameWindow::PixelAt(const engine::Image& img, glm::vec2 screen) {
@@ -131,7 +131,7 @@ void GameWindow::Step() {
         // The wave writer mixes in real time when it gets the processor; a minute without a
         // sample mixed means it has stopped.
         auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        for (double mixed = MixedSeconds(); mixed - soundAtGameStart_ < engine->time();) {
+        for (double mixed = MixedSeconds(); mixed - soundAtGameStart_ < engine_->time();) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             const double now = MixedSeconds();
             if (now > mixed) limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
@@ -143,7 +143,7 @@ void GameWindow::Step() {
             }
         }
     }
-    engine->Step(1.0 / 60.0);
+    engine_->Step(1.0 / 60.0);
 }
 
 template <class Seen>
@@ -156,16 +156,16 @@ bool GameWindow::StepUntilSeen(Seen seen, const char* what) {
             ADD_FAILURE() << "the window never received " << what;
             return false;
         }
-        platform->WaitForInput(0.1);
+        platform_->WaitForInput(0.1);
     }
 }
 
 void GameWindow::MouseTo(glm::vec2 screen) {
-    ASSERT_FALSE(windowId.empty()) << "xdotool did not find the window";
+    ASSERT_FALSE(windowId_.empty()) << "xdotool did not find the window";
     const int x = static_cast<int>(std::lround(screen.x));
     const int y = static_cast<int>(std::lround(kHeight - screen.y));
     char args[160];
-    std::snprintf(args, sizeof args, "mousemove --window %s %d %d", windowId.c_str(), x, y);
+    std::snprintf(args, sizeof args, "mousemove --window %s %d %d", windowId_.c_str(), x, y);
     Xdo(args);
     const glm::vec2 at(x, kHeight - y);  // where the game will see it, origin bottom-left
     StepUntilSeen([at] { return glm::length(engine::Input::PointerPosition() - at) < 0.5f; },
@@ -174,14 +174,14 @@ void GameWindow::MouseTo(glm::vec2 screen) {
 }
 
 bool GameWindow::ResizeTo(glm::ivec2 size) {
-    if (windowId.empty()) {
+    if (windowId_.empty()) {
         ADD_FAILURE() << "xdotool did not find the window";
         return false;
     }
-    Xdo("windowsize " + windowId + " " + std::to_string(size.x) + " " + std::to_string(size.y));
+    Xdo("windowsize " + windowId_ + " " + std::to_string(size.x) + " " + std::to_string(size.y));
     // The X server answers when it answers: wait for the size, not for a time.
     if (!StepUntilSeen(
-            [&] { return platform->ScreenSize() == size && platform->FramebufferSize() == size; },
+            [&] { return platform_->ScreenSize() == size && platform_->FramebufferSize() == size; },
             "the new size"))
         return false;
     Step();  // one whole frame at the new size
@@ -189,9 +189,9 @@ bool GameWindow::ResizeTo(glm::ivec2 size) {
 }
 
 void GameWindow::PressKey(const std::string& xkey, engine::Key key) {
-    ASSERT_FALSE(windowId.empty()) << "xdotool did not find the window";
+    ASSERT_FALSE(windowId_.empty()) << "xdotool did not find the window";
     // Keys go to the window with the input focus; without a window manager nobody gives it.
-    Xdo("windowfocus --sync " + windowId);
+    Xdo("windowfocus --sync " + windowId_);
     Xdo("keydown " + xkey);
     StepUntilSeen([key] { return engine::Input::KeyHeld(key); }, ("the key " + xkey).c_str());
     Xdo("keyup " + xkey);

@@ -49,8 +49,8 @@ class GameWindow : public ::testing::Test {
     // Steps frames of 1/60 s until `done` holds or `seconds` of game time pass.
     template <class Done>
     bool RunUntil(Done done, double seconds) {
-        const double end = engine->time() + seconds;
-        while (engine->time() < end) {
+        const double end = engine_->time() + seconds;
+        while (engine_->time() < end) {
             if (done()) return true;
             Step();
         }
@@ -104,10 +104,10 @@ class GameWindow : public ::testing::Test {
     // The sound clock's reading when game time was 0; negative: the game runs unpaced.
     double soundAtGameStart_ = -1;
 
-    std::unique_ptr<engine::DesktopPlatform> platform;
-    std::unique_ptr<engine::Engine> engine;
-    std::string windowId;
-    bool resizable = false;  // set before Boot for a window the test resizes
+    std::unique_ptr<engine::DesktopPlatform> platform_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::string windowId_;
+    bool resizable_ = false;  // set before Boot for a window the test resizes
 };
 
 }  // namespace game_window

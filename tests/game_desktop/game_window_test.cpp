@@ -133,7 +133,7 @@ TEST_F(GameWindow, BoardCellsHeadAndTutorialShowWhereTheGamePutsThem) {
                 << "no eye at " << head.x << "," << head.y << " side " << side;
         int bodies = 0;
         for (inkworm::SnakeCells* segment : grid.snakeHead->snakeBodyPartList) {
-            if (segment->IsSnakeHead || segment->IsSnakeTail) continue;
+            if (segment->isSnakeHead || segment->isSnakeTail) continue;
             ++bodies;
             const glm::vec2 at = segment->GridCoordinates();
             for (float side : {-1.0f, 1.0f})
@@ -151,8 +151,8 @@ TEST_F(GameWindow, BoardCellsHeadAndTutorialShowWhereTheGamePutsThem) {
         Save(img, "tutorial_" + std::to_string(level) + ".png");
         auto* screen = engine::FindObjectOfType<inkworm::PlayScreen>();
         ASSERT_NE(screen, nullptr);
-        EXPECT_TRUE(screen->m_TutorialText->activeSelf());
-        EXPECT_FALSE(screen->m_Header->activeSelf());
+        EXPECT_TRUE(screen->tutorialText->activeSelf());
+        EXPECT_FALSE(screen->mHeader->activeSelf());
         EXPECT_TRUE(Near(PixelAt(img, LeftInside("TutorialText")), inkworm::kUiPanel));
     }
 }
@@ -182,7 +182,7 @@ TEST_F(GameWindow, DraggingTheHeadThroughTheWindowWinsLevelOneWithTheWinSound) {
         [first] {
             auto* screen = engine::FindObjectOfType<inkworm::PlayScreen>();
             return GameController::Instance.get() != first.get() && screen &&
-                   screen->m_Level->text == "2";
+                   screen->mLevel->text == "2";
         },
         5));
     EXPECT_EQ(TheGrid().snakeHead->snakeBodyPartList.size() > 2, true);
@@ -215,7 +215,7 @@ TEST_F(GameWindow, MenuClickIsHeardItsSoundSwitchSilencesTheGameAndStaysStored) 
     const double clickedAt = MixedSeconds();
     ASSERT_GE(clickedAt, 0) << "the sound device keeps no clock";
     ClickAt(UiCentre("Menu"));
-    ASSERT_TRUE(RunUntil([menu] { return menu->IsOpened; }, 1)) << "the menu button did nothing";
+    ASSERT_TRUE(RunUntil([menu] { return menu->isOpened; }, 1)) << "the menu button did nothing";
     Run(0.6);  // slid in
     engine::Image open = Shot();
     Save(open, "menu.png");
@@ -224,7 +224,7 @@ TEST_F(GameWindow, MenuClickIsHeardItsSoundSwitchSilencesTheGameAndStaysStored) 
     const glm::vec2 corner{8, 8};
     EXPECT_LT(glm::length(PixelAt(open, corner)),
               0.7f * glm::length(PixelAt(before, corner)) + 1e-3f);
-    EXPECT_FALSE(menu->m_soundsOnOffIcon->gameObject().activeSelf());
+    EXPECT_FALSE(menu->soundsOnOffIcon->gameObject().activeSelf());
 
     // The menu's click has played out before the switch, so whatever sounds after it is the
     // switch's doing.
@@ -233,17 +233,17 @@ TEST_F(GameWindow, MenuClickIsHeardItsSoundSwitchSilencesTheGameAndStaysStored) 
     ClickAt(UiCentre("Menu_Sound"));
     Run(0.2);
     EXPECT_FALSE(PlayerData::IsMusicOn());
-    ASSERT_TRUE(menu->m_soundsOnOffIcon->gameObject().activeSelf());
+    ASSERT_TRUE(menu->soundsOnOffIcon->gameObject().activeSelf());
     float db = 0;
     auto* audio = engine::FindObjectOfType<inkworm::AudioController>();
     ASSERT_NE(audio, nullptr);
-    ASSERT_TRUE(audio->m_MainMixer->GetFloat("soundsVol", db));
+    ASSERT_TRUE(audio->mainMixer->GetFloat("soundsVol", db));
     EXPECT_EQ(db, -80);
     // The off slash shows in its warning colour over the sound icon.
     engine::Image off = Shot();
     Save(off, "menu_sound_off.png");
     const engine::UiFrame& slash =
-        menu->m_soundsOnOffIcon->gameObject().GetComponent<engine::RectBox>()->frame();
+        menu->soundsOnOffIcon->gameObject().GetComponent<engine::RectBox>()->frame();
     int slashPixels = 0;
     for (float x = slash.Min().x; x < slash.Max().x; x += 1)
         for (float y = slash.Min().y; y < slash.Max().y; y += 1)
@@ -251,7 +251,7 @@ TEST_F(GameWindow, MenuClickIsHeardItsSoundSwitchSilencesTheGameAndStaysStored) 
     EXPECT_GT(slashPixels, 20);
 
     ClickAt(UiCentre("Menu_Close"));
-    EXPECT_TRUE(RunUntil([menu] { return !menu->IsOpened; }, 1));
+    EXPECT_TRUE(RunUntil([menu] { return !menu->isOpened; }, 1));
     Run(0.3);
     // Silenced clicks still play out: once they have, a click that was heard would be recorded.
     ASSERT_TRUE(WaitForSilence());
@@ -273,8 +273,8 @@ TEST_F(GameWindow, MenuClickIsHeardItsSoundSwitchSilencesTheGameAndStaysStored) 
     Run(0.5);
     menu = TheMenu();
     ClickAt(UiCentre("Menu"));
-    ASSERT_TRUE(RunUntil([menu] { return menu->IsOpened; }, 1));
-    EXPECT_TRUE(menu->m_soundsOnOffIcon->gameObject().activeSelf());
+    ASSERT_TRUE(RunUntil([menu] { return menu->isOpened; }, 1));
+    EXPECT_TRUE(menu->soundsOnOffIcon->gameObject().activeSelf());
     Run(0.3);
     ASSERT_TRUE(WaitForSilence());
     Shut();
@@ -287,7 +287,7 @@ TEST_F(GameWindow, MenuClickIsHeardItsSoundSwitchSilencesTheGameAndStaysStored) 
 // time: every cell's colour at all four of its corners, inside the window.
 TEST_F(GameWindow, ResizingTheWindowRefitsTheWholeBoard) {
     services_test::TempFolder folder;
-    resizable = true;
+    resizable_ = true;
     // Level 40's board is seven squares wide.
     if (!Boot(40, false, folder)) GTEST_SKIP() << "no display with OpenGL: run under xvfb-run";
     for (glm::ivec2 size : {glm::ivec2(300, 900), glm::ivec2(900, 400)}) {
@@ -326,7 +326,7 @@ TEST_F(GameWindow, ResizingTheWindowRefitsTheWholeBoard) {
 // in the new layout.
 TEST_F(GameWindow, ResizingTheWindowMidDragEndsTheDragAsARelease) {
     services_test::TempFolder folder;
-    resizable = true;
+    resizable_ = true;
     if (!Boot(1, false, folder)) GTEST_SKIP() << "no display with OpenGL: run under xvfb-run";
     Run(0.6);
     auto* input = engine::FindObjectOfType<inkworm::InputController>();
@@ -353,7 +353,7 @@ TEST_F(GameWindow, ResizingTheWindowMidDragEndsTheDragAsARelease) {
 // its white letters sit on their dark outline, whatever board colour is under them.
 TEST_F(GameWindow, FloatingTextStaysInsideTheWindowWithAnOutline) {
     services_test::TempFolder folder;
-    resizable = true;
+    resizable_ = true;
     if (!Boot(40, false, folder)) GTEST_SKIP() << "no display with OpenGL: run under xvfb-run";
     ASSERT_TRUE(ResizeTo({540, 960}));
     for (const char* language : {"en", "de", "ru"}) {
@@ -406,7 +406,7 @@ TEST_F(GameWindow, KeyPressesAloneWinLevelOneAndLevelTwoIsStored) {
     ASSERT_NE(menu, nullptr);
     PressKey("Tab", engine::Key::Tab);
     PressKey("Return", engine::Key::Enter);
-    ASSERT_TRUE(RunUntil([menu] { return menu->IsOpened; }, 1)) << "Tab, Enter: the menu";
+    ASSERT_TRUE(RunUntil([menu] { return menu->isOpened; }, 1)) << "Tab, Enter: the menu";
     // The focus went into the menu, onto its first button in reading order: the close cross
     // at the top right.
     Run(0.1);
@@ -415,7 +415,7 @@ TEST_F(GameWindow, KeyPressesAloneWinLevelOneAndLevelTwoIsStored) {
     ASSERT_NE(focus->focused(), nullptr);
     EXPECT_EQ(focus->focused()->gameObject().name(), "Menu_Close");
     PressKey("Return", engine::Key::Enter);
-    ASSERT_TRUE(RunUntil([menu] { return !menu->IsOpened; }, 2)) << "the menu closes";
+    ASSERT_TRUE(RunUntil([menu] { return !menu->isOpened; }, 2)) << "the menu closes";
     Run(0.6);
 
     PressKey("Left", engine::Key::Left);

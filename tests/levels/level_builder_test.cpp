@@ -32,9 +32,9 @@ void expectSnake(const LocationList& snake, const std::vector<Segment>& expected
     ASSERT_EQ(snake.size(), expected.size());
     for (std::size_t k = 0; k < expected.size(); ++k) {
         SCOPED_TRACE("segment " + std::to_string(k));
-        EXPECT_EQ(snake[k]->Vector, expected[k].at);
-        EXPECT_EQ(snake[k]->Destination, expected[k].destination);
-        EXPECT_EQ(snake[k]->Color, expected[k].color);
+        EXPECT_EQ(snake[k]->vector, expected[k].at);
+        EXPECT_EQ(snake[k]->destination, expected[k].destination);
+        EXPECT_EQ(snake[k]->color, expected[k].color);
     }
 }
 
@@ -88,15 +88,15 @@ TEST_F(LevelBuilderTest, WalkStepsOfLevelThree) {
     scratch[10][0] = 1;
     int widthMin = 10;
     int widthMax = 10;
-    std::vector<Vec2i> walk{at.Vector};
+    std::vector<Vec2i> walk{at.vector};
     while (auto next = LevelBuilder::getNextLocation(scratch, at, 0, 0, widthMin, widthMax, 0, 0,
                                                      LevelBuilder::getMaxWidthFor(3),
                                                      LevelBuilder::getMaxHeightFor(3), 3)) {
         at = *next;
-        widthMin = std::min(widthMin, at.Vector.x);
-        widthMax = std::max(widthMax, at.Vector.x);
-        scratch[at.Vector.x][at.Vector.y] = static_cast<std::int32_t>(walk.size()) + 1;
-        walk.push_back(at.Vector);
+        widthMin = std::min(widthMin, at.vector.x);
+        widthMax = std::max(widthMax, at.vector.x);
+        scratch[at.vector.x][at.vector.y] = static_cast<std::int32_t>(walk.size()) + 1;
+        walk.push_back(at.vector);
     }
     EXPECT_EQ(walk, (std::vector<Vec2i>{{10, 0}, {11, 0}, {11, 1}, {10, 1}}));
     EXPECT_EQ(LevelBuilder::nextInt, 3);  // a dead end draws nothing
@@ -163,8 +163,8 @@ TEST_F(LevelBuilderTest, ColourCountFollowsTheLastLevelDivisibleByThreeOrFour) {
     ASSERT_EQ(fresh->field->height(), afterFour->field->height());
     ASSERT_EQ(fresh->snake->size(), afterFour->snake->size());
     for (std::size_t k = 0; k < fresh->snake->size(); ++k) {
-        EXPECT_EQ((*fresh->snake)[k]->Vector, (*afterFour->snake)[k]->Vector);
-        EXPECT_EQ((*fresh->snake)[k]->Destination, (*afterFour->snake)[k]->Destination);
+        EXPECT_EQ((*fresh->snake)[k]->vector, (*afterFour->snake)[k]->vector);
+        EXPECT_EQ((*fresh->snake)[k]->destination, (*afterFour->snake)[k]->destination);
     }
 }
 
@@ -175,7 +175,7 @@ TEST_F(LevelBuilderTest, SameNumberSameLevel) {
         EXPECT_EQ(*a->field, *b->field) << n;
         ASSERT_EQ(a->snake->size(), b->snake->size());
         for (std::size_t k = 0; k < a->snake->size(); ++k)
-            EXPECT_EQ((*a->snake)[k]->Destination, (*b->snake)[k]->Destination);
+            EXPECT_EQ((*a->snake)[k]->destination, (*b->snake)[k]->destination);
     }
 }
 
@@ -203,9 +203,9 @@ TEST_F(LevelBuilderTest, ShortWalkIsRetriedFromTheCounterReached) {
                                                      LevelBuilder::getMaxWidthFor(level),
                                                      LevelBuilder::getMaxHeightFor(level), level)) {
         at = *next;
-        widthMin = std::min(widthMin, at.Vector.x);
-        widthMax = std::max(widthMax, at.Vector.x);
-        scratch[at.Vector.x][at.Vector.y] = ++length;
+        widthMin = std::min(widthMin, at.vector.x);
+        widthMax = std::max(widthMax, at.vector.x);
+        scratch[at.vector.x][at.vector.y] = ++length;
     }
     ASSERT_LT(length,
               0.7 * LevelBuilder::getMaxWidthFor(level) * LevelBuilder::getMaxHeightFor(level));
@@ -234,14 +234,14 @@ TEST_F(LevelBuilderTest, GeneratorWalksAsThePublicStepDoes) {
             scratch[10][0] = 1;
             widthMin = 10;
             int widthMax = 10;
-            walk.assign(1, at.Vector);
+            walk.assign(1, at.vector);
             while (auto next = LevelBuilder::getNextLocation(scratch, at, 0, 0, widthMin, widthMax,
                                                              0, 0, maxWidth, maxHeight, n)) {
                 at = *next;
-                widthMin = std::min(widthMin, at.Vector.x);
-                widthMax = std::max(widthMax, at.Vector.x);
-                scratch[at.Vector.x][at.Vector.y] = static_cast<std::int32_t>(walk.size()) + 1;
-                walk.push_back(at.Vector);
+                widthMin = std::min(widthMin, at.vector.x);
+                widthMax = std::max(widthMax, at.vector.x);
+                scratch[at.vector.x][at.vector.y] = static_cast<std::int32_t>(walk.size()) + 1;
+                walk.push_back(at.vector);
             }
             if (maxWidth * maxHeight * 0.7 <= static_cast<double>(walk.size())) break;
         }
@@ -252,19 +252,19 @@ TEST_F(LevelBuilderTest, GeneratorWalksAsThePublicStepDoes) {
         const LocationList& snake = *level->snake;
         ASSERT_EQ(snake.size(), walk.size());
         // The board's frame differs from the scratch field's by one offset.
-        const Vec2i tailEnd = snake.back()->Destination;
+        const Vec2i tailEnd = snake.back()->destination;
         const int dx = tailEnd.x - walk[0].x;
         const int dy = tailEnd.y - walk[0].y;
         const Field& field = *level->field;
         for (std::size_t k = 0; k < walk.size(); ++k) {
             const LocationPtr& segment = snake[snake.size() - 1 - k];
-            const Vec2i d = segment->Destination;
+            const Vec2i d = segment->destination;
             EXPECT_EQ(d, (Vec2i{walk[k].x + dx, walk[k].y + dy})) << "walk cell " << k;
             // The walk cell's colour is on the board, or under a segment starting there; the
             // segment that ends on it carries it.
             const std::int32_t cell = field[d.x][d.y];
             EXPECT_TRUE(cell == colors[k] || isSnakeCode(cell)) << "walk cell " << k;
-            EXPECT_EQ(field[segment->Vector.x][segment->Vector.y], colors[k] + 10)
+            EXPECT_EQ(field[segment->vector.x][segment->vector.y], colors[k] + 10)
                 << "walk cell " << k;
         }
     }
@@ -284,7 +284,7 @@ TEST_F(LevelBuilderTest, FirstThreeThousandLevelsKeepTheirInvariants) {
         EXPECT_LE(LevelBuilder::lastRetryCount, 33);
         EXPECT_LT(LevelBuilder::nextInt, 900);
         EXPECT_EQ(level->number, n);
-        for (const auto& segment : *level->snake) EXPECT_EQ(segment->Color, 0);
+        for (const auto& segment : *level->snake) EXPECT_EQ(segment->color, 0);
     }
 }
 

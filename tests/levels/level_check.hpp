@@ -44,23 +44,23 @@ inline std::string levelFault(const CoilLevel& level) {
     }
     std::set<std::pair<int, int>> destinations;
     for (int k = 0; k < n; ++k) {
-        const Vec2i at = snake[k]->Vector;
-        const Vec2i to = snake[k]->Destination;
+        const Vec2i at = snake[k]->vector;
+        const Vec2i to = snake[k]->destination;
         const std::string seg = "segment " + std::to_string(k) + ": ";
         if (!field.contains(at.x, at.y) || !isSnakeCode(field[at.x][at.y]))
             return seg + "not on a snake cell";
-        if (k + 1 < n && !sharesEdge(at, snake[k + 1]->Vector)) return seg + "apart from the next";
+        if (k + 1 < n && !sharesEdge(at, snake[k + 1]->vector)) return seg + "apart from the next";
         // The solution: the head enters at the walk's first cell (the tail's destination)
         // and follows the destinations back to its own; then segment k rests on its own.
         if (!field.contains(to.x, to.y) || !isBoardCode(field[to.x][to.y]))
             return seg + "destination is not a board cell";
         if (field[to.x][to.y] != field[at.x][at.y] - 10) return seg + "destination colour differs";
-        if (k + 1 < n && !sharesEdge(to, snake[k + 1]->Destination))
+        if (k + 1 < n && !sharesEdge(to, snake[k + 1]->destination))
             return seg + "destination apart from the next";
         destinations.insert({to.x, to.y});
     }
     if (static_cast<int>(destinations.size()) != n) return "destinations repeat";
-    if (!sharesEdge(snake[0]->Vector, snake[n - 1]->Destination))
+    if (!sharesEdge(snake[0]->vector, snake[n - 1]->destination))
         return "head does not touch the walk's first cell";
     return {};
 }

@@ -24,14 +24,14 @@ TEST(Location, EqualityComparesOnlyTheSquare) {
 
 TEST(Location, ConstructorsSetOnlyTheNamedFields) {
     const Location plain(Vec2i{2, 1});
-    EXPECT_EQ(plain.Color, 0);
-    EXPECT_EQ(plain.Destination, (Vec2i{0, 0}));
+    EXPECT_EQ(plain.color, 0);
+    EXPECT_EQ(plain.destination, (Vec2i{0, 0}));
     const Location withDestination(Vec2i{2, 1}, Vec2i{4, 3});
-    EXPECT_EQ(withDestination.Color, 0);
-    EXPECT_EQ(withDestination.Destination, (Vec2i{4, 3}));
+    EXPECT_EQ(withDestination.color, 0);
+    EXPECT_EQ(withDestination.destination, (Vec2i{4, 3}));
     const Location withColor(Vec2i{2, 1}, 7);
-    EXPECT_EQ(withColor.Color, 7);
-    EXPECT_EQ(withColor.Destination, (Vec2i{0, 0}));
+    EXPECT_EQ(withColor.color, 7);
+    EXPECT_EQ(withColor.destination, (Vec2i{0, 0}));
 }
 
 TEST(Location, TextShowsSquareAndColour) {
@@ -44,8 +44,8 @@ TEST(Location, ListsShareTheObject) {
     auto shared = std::make_shared<Location>(Vec2i{1, 1});
     LocationList first{shared};
     LocationList second{shared};
-    first[0]->Vector.y += 1;
-    EXPECT_EQ(second[0]->Vector, (Vec2i{1, 2}));
+    first[0]->vector.y += 1;
+    EXPECT_EQ(second[0]->vector, (Vec2i{1, 2}));
 }
 
 TEST(XY, TextArithmeticAndCompare) {
@@ -59,8 +59,8 @@ TEST(XY, TextArithmeticAndCompare) {
     EXPECT_FALSE(a.Compare(b));
     XY copy = a.Copy();
     EXPECT_TRUE(copy.Compare(a));
-    copy.X = 10;
-    EXPECT_EQ(a.X, 3);
+    copy.x = 10;
+    EXPECT_EQ(a.x, 3);
     // Wraps rather than overflowing.
     EXPECT_TRUE((XY(INT_MAX, INT_MIN) + XY(1, -1)).Compare(XY(INT_MIN, INT_MAX)));
 }

@@ -33,7 +33,7 @@ TEST(SegmentBlock, EntriesLiveAndDieOneByOneAndTheBlockHoldsWhatItWasSizedFor) {
                 const auto& w = watch[static_cast<std::size_t>(k)];
                 ASSERT_EQ(w.expired(), j <= i) << "entry " << k << " after " << i + 1 << " let go";
                 if (auto alive = w.lock()) {
-                    EXPECT_EQ(alive->Vector, (Vec2i{k, 0}));
+                    EXPECT_EQ(alive->vector, (Vec2i{k, 0}));
                 }
             }
         }
@@ -50,9 +50,9 @@ TEST(SegmentBlock, GeneratedEntriesOutliveTheirLevel) {
     std::weak_ptr<Location> front = level->snake->front();
     level.reset();
     EXPECT_TRUE(front.expired());
-    EXPECT_EQ(kept->Vector, tail.Vector);
-    EXPECT_EQ(kept->Destination, tail.Destination);
-    EXPECT_NE(kept->Vector, head.Vector);
+    EXPECT_EQ(kept->vector, tail.vector);
+    EXPECT_EQ(kept->destination, tail.destination);
+    EXPECT_NE(kept->vector, head.vector);
 }
 
 }  // namespace

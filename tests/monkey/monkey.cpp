@@ -168,7 +168,7 @@ class Monkey {
         for (GridCell* cell : engine::FindObjectsOfType<GridCell>(true)) {
             // Segments keep a state of their own; the board's painting is on its cells.
             if (cell->State() != CellState::Full || dynamic_cast<SnakeCells*>(cell)) continue;
-            const Square& at = cell->m_gridCoordinates;
+            const Square& at = cell->gridCoordinates;
             if (grid->CellAt(at[0], at[1]) != cell)
                 return Fail("a painted cell at " + SquareText(at) +
                             " is not the board's cell there");
@@ -297,7 +297,7 @@ class Monkey {
         const LocationList& start = *grid->allSnakePos;
         if (entries.size() != start.size()) return false;
         for (std::size_t k = 0; k < start.size(); ++k)
-            if (entries[k] != Square{start[k]->Vector.x, start[k]->Vector.y}) return false;
+            if (entries[k] != Square{start[k]->vector.x, start[k]->vector.y}) return false;
         return true;
     }
 
@@ -312,7 +312,7 @@ class Monkey {
         // The developer panel covers the board and is no dialog: leave it as its close button
         // does, which reloads the scene with whatever level it left stored.
         if (Debug* debug = engine::FindObjectOfType<Debug>();
-            debug && debug->m_DebugScreen && debug->m_DebugScreen->activeSelf())
+            debug && debug->debugScreen && debug->debugScreen->activeSelf())
             debug->Close();
         if (!WaitPlayable(5)) {
             Dialog::CloseAllDialogs();

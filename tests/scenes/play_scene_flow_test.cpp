@@ -50,8 +50,8 @@ class PlaySceneFlowTest : public flow_test::FlowTest {
         // The game's own way: the hub is cleared, the load lands at the end of the frame.
         inkworm::SceneController::LoadScene(inkworm::kPlaySceneName);
         Listen();
-        h.Step();
-        h.Step();
+        h_.Step();
+        h_.Step();
         GameController* gc = GameController::Instance.get();
         EXPECT_NE(gc, nullptr);
         EXPECT_NE(gc->grid, nullptr);
@@ -60,14 +60,14 @@ class PlaySceneFlowTest : public flow_test::FlowTest {
     // Hub listeners of the test; the hub drops them at every load, so call again after one.
     void Listen() {
         ActionController::PauseGame.Add(this, "pause",
-                                        [this](bool p) { pauses << (p ? 'T' : 'F'); });
+                                        [this](bool p) { pauses_ << (p ? 'T' : 'F'); });
         ActionController::LevelEnded.Add(this, "ended", [this](int n, bool win) {
-            endedLevel = n;
-            endedWin = win;
+            endedLevel_ = n;
+            endedWin_ = win;
         });
-        ActionController::RestartLevel.Add(this, "restart", [this](int n) { restartedWith = n; });
-        ActionController::LoadLevel.Add(this, "load", [this](int n) { loadLevel = n; });
-        ActionController::TutorialStarted.Add(this, "tutorial", [this] { ++tutorials; });
+        ActionController::RestartLevel.Add(this, "restart", [this](int n) { restartedWith_ = n; });
+        ActionController::LoadLevel.Add(this, "load", [this](int n) { loadLevel_ = n; });
+        ActionController::TutorialStarted.Add(this, "tutorial", [this] { ++tutorials_; });
     }
 
     inkworm::Grid& grid() { return *GameController::Instance->grid; }
@@ -89,28 +89,28 @@ class PlaySceneFlowTest : public flow_test::FlowTest {
     }
     void Win() { ASSERT_TRUE(inkworm::testing::PlayToWin(grid())); }
     std::string ShownText() {
-        return inkworm::PopUpText::instance ? inkworm::PopUpText::instance->m_text->text
+        return inkworm::PopUpText::instance ? inkworm::PopUpText::instance->mText->text
                                             : std::string();
     }
 
-    std::ostringstream pauses;
-    int endedLevel = 0;
-    bool endedWin = false;
-    int restartedWith = 0;
-    int loadLevel = 0;
-    int tutorials = 0;
+    std::ostringstream pauses_;
+    int endedLevel_ = 0;
+    bool endedWin_ = false;
+    int restartedWith_ = 0;
+    int loadLevel_ = 0;
+    int tutorials_ = 0;
 };
 
 TEST_F(PlaySceneFlowTest, BootFixesNumbersLoadsBalanceAndHandsOverToThePlayScene) {
     std::setlocale(LC_NUMERIC, "");
-    h.engine.LoadSceneNow(inkworm::kBootSceneName);
+    h_.engine.LoadSceneNow(inkworm::kBootSceneName);
     auto* boot = inkworm::LoadingController::Instance.get();
     ASSERT_NE(boot, nullptr);
-    EXPECT_TRUE(boot->IsDebugBuild);  // this suite is built as a developer build
+    EXPECT_TRUE(boot->isDebugBuild);  // this suite is built as a developer build
     EXPECT_TRUE(inkworm::Balance::Init);
     EXPECT_EQ(std::locale().name(), "C");
     EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
-    h.Frames(3);
+    h_.Frames(3);
     EXPECT_EQ(engine::Scenes::ActiveName(), inkworm::kPlaySceneName);
     EXPECT_EQ(inkworm::LoadingController::Instance.get(), boot);
     EXPECT_NE(GameController::Instance.get(), nullptr);
@@ -120,11 +120,11 @@ TEST_F(PlaySceneFlowTest, BootFixesNumbersLoadsBalanceAndHandsOverToThePlayScene
 // as well as the buttons: the play scene's components start before its first frame is drawn.
 TEST_F(PlaySceneFlowTest, FirstPresentedFrameShowsTheWholePlayScreen) {
     PlayerData::SetLevelNumber(5);
-    h.engine.LoadSceneNow(inkworm::kBootSceneName);
-    h.Step();
-    ASSERT_EQ(h.platform.presentedFrames(), 1);
+    h_.engine.LoadSceneNow(inkworm::kBootSceneName);
+    h_.Step();
+    ASSERT_EQ(h_.platform.presentedFrames(), 1);
     ASSERT_NE(GameController::Instance.get(), nullptr);
-    const engine::DrawList& frame = h.drawList();
+    const engine::DrawList& frame = h_.drawList();
     int cells = 0, boardCells = 0, segments = 0;
     for (const engine::DrawItem& item : frame.world) {
         cells += item.texture.rfind("art/cell_", 0) == 0;
@@ -145,10 +145,10 @@ TEST_F(PlaySceneFlowTest, FirstPresentedFrameShowsTheWholePlayScreen) {
 TEST_F(PlaySceneFlowTest, ScreenSizeChangesRefitTheBoardMidLevel) {
     for (glm::ivec2 screen : {glm::ivec2(300, 900), glm::ivec2(1600, 700)}) {
         SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
-        h.platform.SetScreenSize({1080, 1920});
+        h_.platform.SetScreenSize({1080, 1920});
         StartLevel(9);
-        h.platform.SetScreenSize(screen);
-        h.Step();
+        h_.platform.SetScreenSize(screen);
+        h_.Step();
         engine::Camera* cam = engine::Camera::main();
         glm::vec2 lo(1e9f), hi(-1e9f);
         ForEachCell([&](inkworm::GridCell&, int x, int y) {
@@ -193,8 +193,8 @@ TEST_F(PlaySceneFlowTest, FloatingTextWrapsAndShrinksInsideTheMarginsWithAnOutli
                                       : shape == 1 ? glm::ivec2(390, 844)
                                                    : glm::ivec2(844, 390);
             const float notch = shape == 2 ? 47.0f : 0.0f;
-            h.platform.SetScreenSize(screen);
-            h.platform.SetSafeInsets({notch, notch, 0, 0});
+            h_.platform.SetScreenSize(screen);
+            h_.platform.SetSafeInsets({notch, notch, 0, 0});
             for (int level : {2, 40}) {
                 StartLevel(level);
                 const engine::Camera* cam = engine::Camera::main();
@@ -207,9 +207,9 @@ TEST_F(PlaySceneFlowTest, FloatingTextWrapsAndShrinksInsideTheMarginsWithAnOutli
                     inkworm::PopUpText::instance->Show(text, at);
                     float widest = 0;
                     for (int frame = 0; frame < 100; ++frame) {
-                        h.Step();
+                        h_.Step();
                         int edges = 0;
-                        for (const engine::DrawItem& item : h.drawList().world) {
+                        for (const engine::DrawItem& item : h_.drawList().world) {
                             if (item.kind != engine::DrawItem::Kind::Text) continue;
                             if (item.color.r < 0.5f) {
                                 ++edges;
@@ -239,24 +239,24 @@ TEST_F(PlaySceneFlowTest, FloatingTextWrapsAndShrinksInsideTheMarginsWithAnOutli
 
 TEST_F(PlaySceneFlowTest, LevelStartBuildsTheStoredLevelFitsTheCameraAndTutorsTheFirstLevels) {
     for (int level : {1, 2, 9}) {
-        tutorials = 0;
+        tutorials_ = 0;
         StartLevel(level);
-        EXPECT_EQ(loadLevel, level);
+        EXPECT_EQ(loadLevel_, level);
         engine::Camera* cam = engine::Camera::main();
         ASSERT_NE(cam, nullptr);
         EXPECT_EQ(cam->gameObject().name(), "Main Camera");
         EXPECT_GE(cam->orthographicSize, level <= 2 ? 4.5f : 5.5f);
-        h.Seconds(0.6);
+        h_.Seconds(0.6);
         // Level 1 teaches painting, level 2 the colours; later levels open on no lesson.
-        EXPECT_EQ(tutorials, level <= 2 ? 1 : 0) << "level " << level;
+        EXPECT_EQ(tutorials_, level <= 2 ? 1 : 0) << "level " << level;
     }
 }
 
 TEST_F(PlaySceneFlowTest, MoveWithAFreeCellNextToTheHeadGoesOn) {
     StartLevel(3);
     ActionController::MoveWasStopped.Raise();
-    EXPECT_EQ(pauses.str(), "TF");
-    EXPECT_EQ(endedLevel, 0);
+    EXPECT_EQ(pauses_.str(), "TF");
+    EXPECT_EQ(endedLevel_, 0);
 }
 
 TEST_F(PlaySceneFlowTest, FailureTellsWhyAndAsksForARestartAfterOneAndAHalfSeconds) {
@@ -267,18 +267,18 @@ TEST_F(PlaySceneFlowTest, FailureTellsWhyAndAsksForARestartAfterOneAndAHalfSecon
     for (const Case c : {Case{true, "No free space! Try again"},
                          Case{false, "The colours don't match! Try again"}}) {
         StartLevel(5);
-        pauses.str("");
-        restartedWith = 0;
+        pauses_.str("");
+        restartedWith_ = 0;
         Fail(c.leaveOne);
         ActionController::MoveWasStopped.Raise();
-        EXPECT_EQ(endedLevel, 5);
-        EXPECT_FALSE(endedWin);
+        EXPECT_EQ(endedLevel_, 5);
+        EXPECT_FALSE(endedWin_);
         EXPECT_EQ(ShownText(), c.text);
-        EXPECT_EQ(pauses.str(), "T");  // stays paused until the reload
-        h.Seconds(1.45);
-        EXPECT_EQ(restartedWith, 0);
-        h.Seconds(0.1);
-        EXPECT_EQ(restartedWith, 5);
+        EXPECT_EQ(pauses_.str(), "T");  // stays paused until the reload
+        h_.Seconds(1.45);
+        EXPECT_EQ(restartedWith_, 0);
+        h_.Seconds(0.1);
+        EXPECT_EQ(restartedWith_, 5);
         EXPECT_EQ(PlayerData::LevelNumber(), 5);
     }
 }
@@ -287,8 +287,8 @@ TEST_F(PlaySceneFlowTest, WinStoresTheNextLevelAtOnceAndReloadsAfterTheFade) {
     StartLevel(7);
     Win();
     ActionController::MoveWasStopped.Raise();
-    EXPECT_TRUE(endedWin);
-    EXPECT_EQ(endedLevel, 7);
+    EXPECT_TRUE(endedWin_);
+    EXPECT_EQ(endedLevel_, 7);
     EXPECT_NE(ShownText().find_first_not_of(' '), std::string::npos);
     EXPECT_EQ(ShownText().find("{0}"), std::string::npos);
     EXPECT_EQ(ShownText().find("\\n"), std::string::npos);
@@ -297,22 +297,22 @@ TEST_F(PlaySceneFlowTest, WinStoresTheNextLevelAtOnceAndReloadsAfterTheFade) {
     EXPECT_EQ(PlayerData::LevelNumber(), 8);
 
     // 2.5 s wait, a quarter second of fade, half a second covered, then the load.
-    const int before = loads;
-    h.Seconds(2.45);
+    const int before = loads_;
+    h_.Seconds(2.45);
     EXPECT_FALSE(inkworm::Initiate::areWeFading);
-    h.Seconds(0.1);
+    h_.Seconds(0.1);
     EXPECT_TRUE(inkworm::Initiate::areWeFading);
-    h.Seconds(0.6);
-    EXPECT_EQ(loads, before);
-    h.Seconds(0.15);
-    EXPECT_EQ(loads, before + 1);
-    h.Step();
+    h_.Seconds(0.6);
+    EXPECT_EQ(loads_, before);
+    h_.Seconds(0.15);
+    EXPECT_EQ(loads_, before + 1);
+    h_.Step();
     ASSERT_NE(GameController::Instance.get(), nullptr);
-    EXPECT_EQ(GameController::Instance->grid->Columns > 0, true);
-    h.Seconds(0.4);
+    EXPECT_EQ(GameController::Instance->grid->columns > 0, true);
+    h_.Seconds(0.4);
     EXPECT_FALSE(inkworm::Initiate::areWeFading);
     EXPECT_EQ(engine::FindObject("Fader"), nullptr);
-    EXPECT_EQ(loads, before + 1);
+    EXPECT_EQ(loads_, before + 1);
 }
 
 // The next-to-last level counts on; winning the last one keeps the player on it, on disk too,
@@ -323,15 +323,15 @@ TEST_F(PlaySceneFlowTest, WinningTheLastLevelKeepsThePlayerOnIt) {
         StartLevel(won);
         Win();
         ActionController::MoveWasStopped.Raise();
-        ASSERT_TRUE(endedWin) << won;
+        ASSERT_TRUE(endedWin_) << won;
         ReopenStore();
         EXPECT_EQ(PlayerData::LevelNumber(), won == last ? last : won + 1) << won;
     }
     // The hub is cleared at the load: listen again in the new scene.
     engine::Scenes::Loaded().Subscribe([this](const std::string&) { Listen(); });
-    loadLevel = 0;
-    EXPECT_TRUE(StepUntil([&] { return loadLevel != 0; }));
-    EXPECT_EQ(loadLevel, last);
+    loadLevel_ = 0;
+    EXPECT_TRUE(StepUntil([&] { return loadLevel_ != 0; }));
+    EXPECT_EQ(loadLevel_, last);
 }
 
 TEST_F(PlaySceneFlowTest, WinTextPartsCarryTheLevelNumber) {
@@ -368,7 +368,7 @@ TEST_F(PlaySceneFlowTest, VerdictTextsAreLookedUpBeforeOrAfterLevelEndedAsEachVe
         else
             Fail(true);
         ActionController::MoveWasStopped.Raise();
-        EXPECT_EQ(endedWin, c.win);
+        EXPECT_EQ(endedWin_, c.win);
         EXPECT_NE(std::find(c.texts.begin(), c.texts.end(), ShownText()), c.texts.end())
             << ShownText();
         engine::Localization::SetLanguage("en");
@@ -377,12 +377,12 @@ TEST_F(PlaySceneFlowTest, VerdictTextsAreLookedUpBeforeOrAfterLevelEndedAsEachVe
 
 TEST_F(PlaySceneFlowTest, TwoRestartRequestsMakeOneFadeAndOneReload) {
     StartLevel(4);
-    const int before = loads;
+    const int before = loads_;
     ActionController::RestartLevel.Raise(4);
-    h.Frames(5);
+    h_.Frames(5);
     ActionController::RestartLevel.Raise(4);
-    h.Seconds(2);
-    EXPECT_EQ(loads, before + 1);
+    h_.Seconds(2);
+    EXPECT_EQ(loads_, before + 1);
     EXPECT_FALSE(inkworm::Initiate::areWeFading);
 }
 
@@ -394,22 +394,22 @@ TEST_F(PlaySceneFlowTest, EveryLoadClearsTheHubSoNoStaleHandlerRuns) {
     // Cleared at the request, before the load itself.
     ActionController::MoveWasStopped.Raise();
     EXPECT_EQ(stale, 0);
-    h.Frames(2);
+    h_.Frames(2);
     Listen();
-    pauses.str("");
+    pauses_.str("");
     ActionController::MoveWasStopped.Raise();
     EXPECT_EQ(stale, 0);
     // Only the new controller judges the move.
-    EXPECT_EQ(pauses.str(), "TF");
+    EXPECT_EQ(pauses_.str(), "TF");
 }
 
 TEST_F(PlaySceneFlowTest, DialogsPauseInputUntilTheLastOneCloses) {
     StartLevel(3);
     inkworm::Dialog::Action_WasOpened.Raise("Menu");
     inkworm::Dialog::Action_WasOpened.Raise("Restart");
-    EXPECT_EQ(pauses.str(), "TT");
+    EXPECT_EQ(pauses_.str(), "TT");
     inkworm::Dialog::Action_AllWereClosed.Raise();
-    EXPECT_EQ(pauses.str(), "TTF");
+    EXPECT_EQ(pauses_.str(), "TTF");
 }
 
 // A dialog that opens under a dragging finger ends the drag as a release: the move is judged,
@@ -420,24 +420,24 @@ TEST_F(PlaySceneFlowTest, ADialogOpeningDuringADragEndsItAndPlayWaitsForTheDialo
         return glm::vec2(engine::Camera::main()->WorldToScreenPoint({w, 0}));
     };
     const glm::vec2 head(grid().snakeHead->gameObject().position());
-    h.platform.Press(screen(head));
-    h.Step();
-    h.platform.MoveTo(screen(head + glm::vec2(0.2f, 0)));
-    h.Step();
+    h_.platform.Press(screen(head));
+    h_.Step();
+    h_.platform.MoveTo(screen(head + glm::vec2(0.2f, 0)));
+    h_.Step();
     ASSERT_TRUE(grid().snakeHead->Held());
     inkworm::Dialog::OpenDialog("Menu");
-    h.Frames(3);
+    h_.Frames(3);
     EXPECT_FALSE(grid().snakeHead->Held());
     const auto* input = engine::FindObjectOfType<inkworm::InputController>();
     ASSERT_NE(input, nullptr);
-    EXPECT_TRUE(input->isPause) << pauses.str();
-    h.platform.Release(screen(head));
-    h.Frames(3);
-    EXPECT_TRUE(input->isPause) << pauses.str();
+    EXPECT_TRUE(input->isPause) << pauses_.str();
+    h_.platform.Release(screen(head));
+    h_.Frames(3);
+    EXPECT_TRUE(input->isPause) << pauses_.str();
     while (!inkworm::Dialog::activeDialogs.empty())
-        inkworm::Dialog::CloseDialog(inkworm::Dialog::activeDialogs.back()->m_DialogName);
-    h.Frames(30);
-    EXPECT_FALSE(input->isPause) << pauses.str();
+        inkworm::Dialog::CloseDialog(inkworm::Dialog::activeDialogs.back()->mDialogName);
+    h_.Frames(30);
+    EXPECT_FALSE(input->isPause) << pauses_.str();
 }
 
 // The back key held for a few frames opens the menu and the pause note over it once; each
@@ -447,28 +447,28 @@ TEST_F(PlaySceneFlowTest, HeldBackKeyOpensTheMenuAndPauseOnceAndEachPressClosesT
     std::vector<std::string> opened;
     inkworm::Dialog::Action_WasOpened.Add(this, "opened",
                                           [&opened](const std::string& n) { opened.push_back(n); });
-    h.platform.KeyPress(engine::Key::Back);
-    h.Frames(3);
-    h.platform.KeyRelease(engine::Key::Back);
-    h.Step();
+    h_.platform.KeyPress(engine::Key::Back);
+    h_.Frames(3);
+    h_.platform.KeyRelease(engine::Key::Back);
+    h_.Step();
     inkworm::Dialog::Action_WasOpened.Remove(this, "opened");
     const auto stack = [] {
         std::vector<std::string> names;
         for (const inkworm::Dialog* d : inkworm::Dialog::activeDialogs)
-            names.push_back(d->m_DialogName);
+            names.push_back(d->mDialogName);
         return names;
     };
     EXPECT_EQ(stack(), (std::vector<std::string>{"Menu", "BackToMenu"}));
     EXPECT_EQ(opened, (std::vector<std::string>{"Menu", "BackToMenu"}));
-    pauses.str("");
+    pauses_.str("");
     for (int press = 0; press < 2; ++press) {
-        h.platform.KeyPress(engine::Key::Back);
-        h.Step();
-        h.platform.KeyRelease(engine::Key::Back);
-        h.Step();
+        h_.platform.KeyPress(engine::Key::Back);
+        h_.Step();
+        h_.platform.KeyRelease(engine::Key::Back);
+        h_.Step();
     }
     EXPECT_TRUE(inkworm::Dialog::activeDialogs.empty());
-    EXPECT_EQ(pauses.str(), "F");
+    EXPECT_EQ(pauses_.str(), "F");
 }
 
 TEST_F(PlaySceneFlowTest, DecidedLevelStaysPausedUnderDialogsAndTakesNoSecondVerdict) {
@@ -479,15 +479,15 @@ TEST_F(PlaySceneFlowTest, DecidedLevelStaysPausedUnderDialogsAndTakesNoSecondVer
         else
             Fail(true);
         ActionController::MoveWasStopped.Raise();
-        EXPECT_EQ(endedWin, win);
-        pauses.str("");
-        endedLevel = 0;
+        EXPECT_EQ(endedWin_, win);
+        pauses_.str("");
+        endedLevel_ = 0;
         // The menu opened and closed during the win's wait or before the restart.
         inkworm::Dialog::Action_WasOpened.Raise("Menu");
         inkworm::Dialog::Action_AllWereClosed.Raise();
-        EXPECT_EQ(pauses.str(), "T") << (win ? "win" : "failure");
+        EXPECT_EQ(pauses_.str(), "T") << (win ? "win" : "failure");
         ActionController::MoveWasStopped.Raise();
-        EXPECT_EQ(endedLevel, 0) << "a second verdict on a decided level";
+        EXPECT_EQ(endedLevel_, 0) << "a second verdict on a decided level";
         EXPECT_EQ(PlayerData::LevelNumber(), win ? 8 : 7);
     }
 }
@@ -496,17 +496,17 @@ TEST_F(PlaySceneFlowTest, DecidedLevelStaysPausedUnderDialogsAndTakesNoSecondVer
 // the engine reports idle (the desktop loop then waits for events); a drag draws every frame.
 TEST_F(PlaySceneFlowTest, ALevelAtRestIsIdleAndADragDrawsEveryFrame) {
     StartLevel(5);
-    ASSERT_TRUE(StepUntil([this] { return h.engine.Idle(); }, 5)) << "still live after 5 s";
-    const int presented = h.platform.presentedFrames();
-    h.Seconds(1);
-    EXPECT_TRUE(h.engine.Idle());
-    EXPECT_EQ(h.platform.presentedFrames(), presented);
+    ASSERT_TRUE(StepUntil([this] { return h_.engine.Idle(); }, 5)) << "still live after 5 s";
+    const int presented = h_.platform.presentedFrames();
+    h_.Seconds(1);
+    EXPECT_TRUE(h_.engine.Idle());
+    EXPECT_EQ(h_.platform.presentedFrames(), presented);
 
     const glm::vec2 head = glm::vec2(grid().snakeHead->gameObject().position());
     engine::Camera* cam = engine::Camera::main();
     auto screen = [cam](glm::vec2 world) { return glm::vec2(cam->WorldToScreenPoint({world, 0})); };
-    h.platform.Press(screen(head));
-    h.Step();
+    h_.platform.Press(screen(head));
+    h_.Step();
     // Toward a free board cell next to the head, less than half a square, a bit each frame.
     glm::vec2 away = head;
     for (glm::ivec2 d : {glm::ivec2{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
@@ -516,10 +516,10 @@ TEST_F(PlaySceneFlowTest, ALevelAtRestIsIdleAndADragDrawsEveryFrame) {
     }
     ASSERT_NE(away, head) << "no free cell next to the head";
     for (int frame = 1; frame <= 8; ++frame) {
-        h.platform.MoveTo(screen(glm::mix(head, away, frame / 8.0f)));
-        h.Step();
-        EXPECT_TRUE(h.engine.lastFrameDrawn()) << "drag frame " << frame;
-        EXPECT_FALSE(h.engine.Idle()) << "drag frame " << frame;
+        h_.platform.MoveTo(screen(glm::mix(head, away, frame / 8.0f)));
+        h_.Step();
+        EXPECT_TRUE(h_.engine.lastFrameDrawn()) << "drag frame " << frame;
+        EXPECT_FALSE(h_.engine.Idle()) << "drag frame " << frame;
     }
 }
 

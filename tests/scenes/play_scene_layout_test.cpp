@@ -84,8 +84,8 @@ class Layout : public flow_test::FlowTest, public testing::WithParamInterface<Ca
   protected:
     void SetUp() override {
         FlowTest::SetUp();
-        h.platform.SetScreenSize(GetParam().shape.size);
-        h.platform.SetSafeInsets(GetParam().shape.insets);
+        h_.platform.SetScreenSize(GetParam().shape.size);
+        h_.platform.SetSafeInsets(GetParam().shape.insets);
         engine::Localization::SetLanguage(GetParam().language);
     }
     void TearDown() override {
@@ -95,8 +95,8 @@ class Layout : public flow_test::FlowTest, public testing::WithParamInterface<Ca
     void StartLevel(int level) {
         PlayerData::SetLevelNumber(level);
         inkworm::SceneController::LoadScene(inkworm::kPlaySceneName);
-        h.Step();
-        h.Step();
+        h_.Step();
+        h_.Step();
         ASSERT_NE(GameController::Instance.get(), nullptr);
         ASSERT_NE(GameController::Instance->grid, nullptr);
     }
@@ -105,8 +105,8 @@ class Layout : public flow_test::FlowTest, public testing::WithParamInterface<Ca
         const engine::Camera* cam = engine::Camera::main();
         const inkworm::Grid& grid = *GameController::Instance->grid;
         Rect r{glm::vec2(1e9f), glm::vec2(-1e9f)};
-        for (float x : {-0.5f, grid.Columns - 0.5f})
-            for (float y : {-0.5f, grid.Rows - 0.5f}) {
+        for (float x : {-0.5f, grid.columns - 0.5f})
+            for (float y : {-0.5f, grid.rows - 0.5f}) {
                 const glm::vec2 p(cam->WorldToScreenPoint({x, y, 0}));
                 r.lo = glm::min(r.lo, p);
                 r.hi = glm::max(r.hi, p);
@@ -135,7 +135,7 @@ class Layout : public flow_test::FlowTest, public testing::WithParamInterface<Ca
         const engine::Camera* cam = engine::Camera::main();
         const float perUnit =
             static_cast<float>(GetParam().shape.size.y) / (2 * cam->orthographicSize);
-        for (const engine::DrawItem& item : h.drawList().world) {
+        for (const engine::DrawItem& item : h_.drawList().world) {
             // The outline's dark copies go under the white text.
             if (item.kind != engine::DrawItem::Kind::Text || item.color.r < 0.5f ||
                 item.color.a <= 0.01f)
@@ -182,7 +182,7 @@ TEST_P(Layout, FloatingMessagesStayInTheFreeRoomBesideTheBoard) {
             inkworm::PopUpText::instance->Show(text, at);
             int seen = 0;
             for (int frame = 0; frame < 120; ++frame) {
-                h.Step();
+                h_.Step();
                 for (const Drawn& d : WorldTexts()) {
                     ++seen;
                     ASSERT_FALSE(d.rect.Overlaps(board))
@@ -206,7 +206,7 @@ TEST_P(Layout, FloatingMessagesStayInTheFreeRoomBesideTheBoard) {
             SCOPED_TRACE("level " + std::to_string(level) + ": " + text);
             const glm::vec2 at(engine::Camera::main()->gameObject().position());
             inkworm::PopUpText::instance->Show(text, at);
-            h.Seconds(0.5);
+            h_.Seconds(0.5);
             const auto drawn = WorldTexts();
             ASSERT_EQ(drawn.size(), 1u);
             EXPECT_GE(drawn[0].pixels, kLeastPixels);
@@ -225,12 +225,12 @@ TEST_P(Layout, EveryTextKeepsTwelvePixelsAndFitsItsBox) {
     PlayerData::SetAllPlayers(300);
     PlayerData::SetPlayersAhead(3);
     for (auto* screen : engine::FindObjectsOfType<inkworm::PlayScreen>())
-        screen->m_TutorialText->SetActive(true);
+        screen->tutorialText->SetActive(true);
     for (Dialog* dialog : std::vector<Dialog*>(Dialog::dialogs)) dialog->OpenDialog();
-    h.Seconds(0.6);
+    h_.Seconds(0.6);
     for (auto* d : engine::FindObjectsOfType<inkworm::ProgressInfoDialog>()) d->WriteMessage();
     for (auto* d : engine::FindObjectsOfType<inkworm::RateUsDialog>()) d->WriteMessage();
-    h.Step();
+    h_.Step();
     const auto holds = [](const engine::UiText& label) {
         const engine::UiFrame frame = label.GetComponent<engine::RectBox>()->frame();
         const glm::vec2 box = glm::abs(frame.size);
@@ -252,7 +252,7 @@ TEST_P(Layout, EveryTextKeepsTwelvePixelsAndFitsItsBox) {
     }
     EXPECT_GT(texts, 20);
     // Each lesson's words in the lesson panel.
-    engine::UiText* lesson = inkworm::TutorialController::Instance->m_LessonText;
+    engine::UiText* lesson = inkworm::TutorialController::Instance->lessonText;
     ASSERT_NE(lesson, nullptr);
     for (auto l : {inkworm::TutorialController::Lesson::Painting,
                    inkworm::TutorialController::Lesson::Colours,
@@ -274,13 +274,13 @@ TEST_P(Layout, TheMenuUsesItsPanelUprightAndTurned) {
         SCOPED_TRACE(canQuit ? "with a quit row" : "without a quit row");
         engine::PlatformFacts facts;
         facts.canQuit = canQuit;
-        h.platform.SetFacts(facts);
+        h_.platform.SetFacts(facts);
         StartLevel(5);
         Dialog::OpenDialog("Menu");
-        h.Seconds(0.6);
+        h_.Seconds(0.6);
         auto* menu = engine::FindObjectOfType<inkworm::MenuDialog>();
         ASSERT_NE(menu, nullptr);
-        const engine::UiFrame frame = menu->m_Dialog->GetComponent<engine::RectBox>()->frame();
+        const engine::UiFrame frame = menu->mDialog->GetComponent<engine::RectBox>()->frame();
         const Rect panel = FrameRect(frame);
         const float unit = std::abs(frame.scale.y);
         EXPECT_TRUE(panel.lo.x >= in.left - 0.5f && panel.lo.y >= in.bottom - 0.5f &&
@@ -288,12 +288,12 @@ TEST_P(Layout, TheMenuUsesItsPanelUprightAndTurned) {
                     panel.hi.y <= screen.y - in.top + 0.5f)
             << "the menu leaves the safe area: " << panel;
         const Rect title =
-            FrameRect(menu->m_Dialog->FindChild("Title")->GetComponent<engine::RectBox>()->frame());
+            FrameRect(menu->mDialog->FindChild("Title")->GetComponent<engine::RectBox>()->frame());
         float top = -1e9f, rowsBottom = 1e9f, switchesBottom = 1e9f;
         for (auto* button : engine::FindObjectsOfType<engine::Button>()) {
             bool inMenu = false;
             for (engine::SceneObject* p = &button->gameObject(); p; p = p->parent())
-                inMenu = inMenu || p == menu->m_Dialog;
+                inMenu = inMenu || p == menu->mDialog;
             if (!inMenu || button->gameObject().name() == "Menu_Close") continue;
             const Rect r = FrameRect(button->GetComponent<engine::RectBox>()->frame());
             top = std::max(top, r.hi.y);

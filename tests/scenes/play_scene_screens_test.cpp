@@ -29,12 +29,12 @@ namespace ui_test {
 void UiTest::Click(const std::string& name) {
     engine::SceneObject* o = engine::FindObject(name);
     ASSERT_NE(o, nullptr) << name;
-    h.Step();  // lays the screens out
+    h_.Step();  // lays the screens out
     glm::vec2 p = o->GetComponent<engine::RectBox>()->frame().Center();
-    h.platform.Press(p);
-    h.Step();
-    h.platform.Release(p);
-    h.Step();
+    h_.platform.Press(p);
+    h_.Step();
+    h_.platform.Release(p);
+    h_.Step();
 }
 
 namespace {
@@ -46,24 +46,24 @@ using inkworm::PlayerData;
 class Screens : public UiTest {
   protected:
     void Load() {
-        h.engine.LoadSceneNow("ScreensOnly");
+        h_.engine.LoadSceneNow("ScreensOnly");
         ActionController::Action_ButtonClick.Add(
-            this, "log", [this](const std::string& n) { clicks.push_back(n); });
+            this, "log", [this](const std::string& n) { clicks_.push_back(n); });
     }
     template <class D>
     D* Find() {
         return engine::FindObjectOfType<D>(true);
     }
-    std::vector<std::string> clicks;
+    std::vector<std::string> clicks_;
 };
 
 TEST_F(Screens, MenuButtonOpensTheMenuWithTheClickSoundName) {
     Load();
     Click("Menu");
-    EXPECT_EQ(clicks, (std::vector<std::string>{"Menu"}));
+    EXPECT_EQ(clicks_, (std::vector<std::string>{"Menu"}));
     ASSERT_EQ(Dialog::activeDialogs.size(), 1u);
-    EXPECT_EQ(Dialog::activeDialogs[0]->m_DialogName, "Menu");
-    h.Seconds(0.6);
+    EXPECT_EQ(Dialog::activeDialogs[0]->mDialogName, "Menu");
+    h_.Seconds(0.6);
     // The menu's dim now covers the header buttons.
     Click("ProgressInfo");
     EXPECT_EQ(Dialog::activeDialogs.size(), 1u);
@@ -82,27 +82,27 @@ TEST_F(Screens, MenuIconsFollowTheStoredSwitches) {
     auto shown = [](engine::UiImage* icon) { return icon->gameObject().activeSelf(); };
 
     Dialog::OpenDialog("Menu");
-    EXPECT_TRUE(shown(menu->m_soundsOnOffIcon));
-    EXPECT_FALSE(shown(menu->m_vibroOnOffIcon));
-    h.Seconds(0.6);
+    EXPECT_TRUE(shown(menu->soundsOnOffIcon));
+    EXPECT_FALSE(shown(menu->vibroOnOffIcon));
+    h_.Seconds(0.6);
     Click("Menu_Sound");
     EXPECT_TRUE(PlayerData::IsMusicOn());
-    EXPECT_FALSE(shown(menu->m_soundsOnOffIcon));
+    EXPECT_FALSE(shown(menu->soundsOnOffIcon));
     EXPECT_EQ(sounds, (std::vector<bool>{true}));
 
     Click("Menu_Vibration");
     EXPECT_FALSE(PlayerData::IsVibrationOn());
-    EXPECT_TRUE(shown(menu->m_vibroOnOffIcon));
+    EXPECT_TRUE(shown(menu->vibroOnOffIcon));
     Click("Menu_Vibration");
     EXPECT_TRUE(PlayerData::IsVibrationOn());
-    EXPECT_FALSE(shown(menu->m_vibroOnOffIcon));
+    EXPECT_FALSE(shown(menu->vibroOnOffIcon));
     EXPECT_EQ(sounds.size(), 1u);  // vibration raises nothing
 
     // A switch changed elsewhere shows at the next opening.
     menu->CloseDialog();
     PlayerData::SetIsVibrationOn(false);
     Dialog::OpenDialog("Menu");
-    EXPECT_TRUE(shown(menu->m_vibroOnOffIcon));
+    EXPECT_TRUE(shown(menu->vibroOnOffIcon));
 }
 
 // Quitting is offered only where the game can close itself; either way the panel ends as far
@@ -112,13 +112,13 @@ TEST_F(Screens, MenuOffersQuitOnlyWhereThePlatformCanQuitAndFitsItsRows) {
         SCOPED_TRACE(canQuit ? "can quit" : "cannot quit");
         engine::PlatformFacts facts;
         facts.canQuit = canQuit;
-        h.platform.SetFacts(facts);
+        h_.platform.SetFacts(facts);
         Load();
         Dialog::OpenDialog("Menu");
-        h.Seconds(0.6);  // the panel has slid into place
+        h_.Seconds(0.6);  // the panel has slid into place
         EXPECT_EQ(engine::FindObject("Menu_Exit") != nullptr, canQuit);
         const engine::UiFrame panel =
-            Find<inkworm::MenuDialog>()->m_Dialog->GetComponent<engine::RectBox>()->frame();
+            Find<inkworm::MenuDialog>()->mDialog->GetComponent<engine::RectBox>()->frame();
         const engine::UiFrame last = engine::FindObject(canQuit ? "Menu_Exit" : "Menu_Restart")
                                          ->GetComponent<engine::RectBox>()
                                          ->frame();
@@ -126,9 +126,9 @@ TEST_F(Screens, MenuOffersQuitOnlyWhereThePlatformCanQuitAndFitsItsRows) {
         EXPECT_GT(side, 0);
         EXPECT_NEAR(last.Min().y - panel.Min().y, side, 1);
         Find<inkworm::MenuDialog>()->Exit();
-        h.Step();
-        EXPECT_EQ(h.engine.QuitRequested(), canQuit);
-        EXPECT_EQ(h.platform.quitCalled(), canQuit);
+        h_.Step();
+        EXPECT_EQ(h_.engine.QuitRequested(), canQuit);
+        EXPECT_EQ(h_.platform.quitCalled(), canQuit);
         Dialog::CloseAllDialogs();
     }
 }
@@ -137,20 +137,20 @@ TEST_F(Screens, MenuOffersQuitOnlyWhereThePlatformCanQuitAndFitsItsRows) {
 // shrank to a smudge), and in developer builds it keeps clear of the debug button.
 TEST_F(Screens, HintCaptionIsFullSizeAndClearOfTheDebugButton) {
     // The tallest phone shape: the canvas is then as narrow as it ever gets.
-    h.platform.SetScreenSize({540, 1400});
+    h_.platform.SetScreenSize({540, 1400});
     PlayerData::SetLevelNumber(5);  // level 1 has no hint
     for (const std::string& language : engine::Localization::Languages()) {
         engine::Localization::SetLanguage(language);
         Load();
         inkworm::scene_parts::BuildDebug();
-        h.Step();
+        h_.Step();
         engine::SceneObject* hint = engine::FindObject("Hint");
         ASSERT_NE(hint, nullptr);
         auto* caption = hint->FindChild("Caption")->GetComponent<engine::UiText>();
         // The menu's buttons are made the same way; the menu is closed, so it is reached
         // through its dialog.
         engine::SceneObject* restart =
-            Find<inkworm::MenuDialog>()->m_Dialog->FindChild("Actions")->FindChild("Menu_Restart");
+            Find<inkworm::MenuDialog>()->mDialog->FindChild("Actions")->FindChild("Menu_Restart");
         auto* menuCaption = restart->FindChild("Caption")->GetComponent<engine::UiText>();
         const auto fit = caption->Fit(caption->GetComponent<engine::RectBox>()->frame().size);
         EXPECT_GE(fit.fontSize, 0.9f * menuCaption->fontSize) << language;
@@ -260,33 +260,33 @@ TEST_F(Screens, MessageDialogsWriteTheirMessageEachTimeTheyOpen) {
     Load();
     auto* progress = Find<inkworm::ProgressInfoDialog>();
     Click("ProgressInfo");
-    EXPECT_EQ(progress->m_Info->text,
+    EXPECT_EQ(progress->info->text,
               "Your rank is not known yet. This copy of the game has no rank service.");
     for (double fade : {0.6, 0.2}) {
         progress->CloseDialog();
-        h.Seconds(fade);
+        h_.Seconds(fade);
         PlayerData::SetAllPlayers(200);
         PlayerData::SetPlayersAhead(fade > 0.5 ? 51 : 101);
         Click("ProgressInfo");
-        EXPECT_EQ(progress->m_Info->text,
+        EXPECT_EQ(progress->info->text,
                   std::string(fade > 0.5 ? "25" : "50") +
                       "% of all players are ahead of you. Players ahead of you: " +
                       (fade > 0.5 ? "50" : "100") + " These are the last figures we have.")
             << "reopened " << fade << " s after closing";
-        h.Seconds(0.6);
+        h_.Seconds(0.6);
     }
 
     auto* rate = Find<inkworm::RateUsDialog>();
     const std::string all = engine::Localization::Get("rateUsInfo");
     rate->OpenDialog();
-    h.Seconds(0.6);
+    h_.Seconds(0.6);
     rate->CloseDialog();
-    h.Seconds(0.2);
+    h_.Seconds(0.2);
     ASSERT_TRUE(rate->gameObject().activeSelf()) << "still fading out";
-    rate->m_Info->text = "stale";
+    rate->info->text = "stale";
     rate->OpenDialog();
-    EXPECT_NE(rate->m_Info->text, "stale");
-    EXPECT_NE(all.find(rate->m_Info->text), std::string::npos) << rate->m_Info->text;
+    EXPECT_NE(rate->info->text, "stale");
+    EXPECT_NE(all.find(rate->info->text), std::string::npos) << rate->info->text;
 }
 
 TEST_F(Screens, LaterClosesTheRateDialogAndStoresNothing) {
@@ -298,20 +298,20 @@ TEST_F(Screens, LaterClosesTheRateDialogAndStoresNothing) {
 
     rate->OpenDialog();
     const std::string all = engine::Localization::Get("rateUsInfo");
-    EXPECT_FALSE(rate->m_Info->text.empty());
-    EXPECT_NE(all.find(rate->m_Info->text), std::string::npos);
-    EXPECT_EQ(rate->m_Info->text.find(';'), std::string::npos);
-    h.Seconds(0.6);
+    EXPECT_FALSE(rate->info->text.empty());
+    EXPECT_NE(all.find(rate->info->text), std::string::npos);
+    EXPECT_EQ(rate->info->text.find(';'), std::string::npos);
+    h_.Seconds(0.6);
     Click("RateUs_Later");
     EXPECT_EQ(later, 1);
-    EXPECT_FALSE(rate->IsOpened);
+    EXPECT_FALSE(rate->isOpened);
     EXPECT_EQ(PlayerData::NeedRateUs(), before);
 }
 
 // The dialogs open, bottom to top.
 std::vector<std::string> Stack() {
     std::vector<std::string> names;
-    for (const Dialog* d : Dialog::activeDialogs) names.push_back(d->m_DialogName);
+    for (const Dialog* d : Dialog::activeDialogs) names.push_back(d->mDialogName);
     return names;
 }
 
@@ -323,11 +323,11 @@ using Names = std::vector<std::string>;
 TEST_F(Screens, ThePauseNoteLeadsBackToTheMenuOrOnToTheLevel) {
     Load();
     const auto openBoth = [this] {
-        h.Seconds(0.6);
+        h_.Seconds(0.6);
         Dialog::OpenDialog("Menu");
         Dialog::OpenDialog("BackToMenu");
-        h.Seconds(0.6);
-        log.clear();
+        h_.Seconds(0.6);
+        log_.clear();
     };
     openBoth();
     Click("BackToMenu_Back");
@@ -337,12 +337,12 @@ TEST_F(Screens, ThePauseNoteLeadsBackToTheMenuOrOnToTheLevel) {
     openBoth();
     Click("BackToMenu_Continue");
     EXPECT_EQ(Stack(), Names{});
-    EXPECT_EQ(log, (Names{"closed BackToMenu", "closed Menu", "all closed"}));
+    EXPECT_EQ(log_, (Names{"closed BackToMenu", "closed Menu", "all closed"}));
 
     openBoth();
     Click("Menu_Close");
     EXPECT_EQ(Stack(), Names{});
-    EXPECT_EQ(log, (Names{"closed Menu", "closed BackToMenu", "all closed"}));
+    EXPECT_EQ(log_, (Names{"closed Menu", "closed BackToMenu", "all closed"}));
 
     openBoth();
     Click("Menu_Restart");
@@ -353,16 +353,16 @@ TEST_F(Screens, HeaderShowsTheLoadedLevelAndLevelOneShowsTheTutorialText) {
     PlayerData::SetLevelNumber(2);
     Load();
     auto* screen = Find<inkworm::PlayScreen>();
-    EXPECT_TRUE(screen->m_Header->activeSelf());
-    EXPECT_FALSE(screen->m_TutorialText->activeSelf());
+    EXPECT_TRUE(screen->mHeader->activeSelf());
+    EXPECT_FALSE(screen->tutorialText->activeSelf());
     ActionController::LoadLevel.Raise(2);
-    EXPECT_EQ(screen->m_Level->text, "2");
+    EXPECT_EQ(screen->mLevel->text, "2");
 
     PlayerData::SetLevelNumber(1);
-    h.engine.LoadSceneNow("ScreensOnly");
+    h_.engine.LoadSceneNow("ScreensOnly");
     screen = Find<inkworm::PlayScreen>();
-    EXPECT_FALSE(screen->m_Header->activeSelf());
-    EXPECT_TRUE(screen->m_TutorialText->activeSelf());
+    EXPECT_FALSE(screen->mHeader->activeSelf());
+    EXPECT_TRUE(screen->tutorialText->activeSelf());
 }
 
 TEST_F(Screens, RestartButtonRaisesRestartWithTheStoredLevel) {
@@ -372,7 +372,7 @@ TEST_F(Screens, RestartButtonRaisesRestartWithTheStoredLevel) {
     ActionController::RestartLevel.Add(this, "log", [&restarts](int n) { restarts.push_back(n); });
     Click("Restart");
     EXPECT_EQ(restarts, (std::vector<int>{5}));
-    EXPECT_EQ(clicks, (std::vector<std::string>{"Restart"}));
+    EXPECT_EQ(clicks_, (std::vector<std::string>{"Restart"}));
 }
 
 // The back key (the phone's back, Escape on a keyboard) on every platform, and the pad's B: on
@@ -382,13 +382,13 @@ TEST_F(Screens, BackAndPadBCloseTheDialogOnTopOneAtATime) {
     for (const bool android : {false, true}) {
         engine::PlatformFacts facts;
         facts.isAndroid = facts.isMobile = android;
-        h.platform.SetFacts(facts);
+        h_.platform.SetFacts(facts);
         Load();
         const auto tap = [this](engine::Key key) {
-            h.platform.KeyPress(key);
-            h.Step();
-            h.platform.KeyRelease(key);
-            h.Step();
+            h_.platform.KeyPress(key);
+            h_.Step();
+            h_.platform.KeyRelease(key);
+            h_.Step();
         };
         struct Press {
             engine::Key key;
@@ -406,34 +406,34 @@ TEST_F(Screens, BackAndPadBCloseTheDialogOnTopOneAtATime) {
         for (std::size_t i = 0; i < presses.size(); ++i) {
             tap(presses[i].key);
             EXPECT_EQ(Stack(), presses[i].after) << "press " << i << (android ? " on Android" : "");
-            h.Seconds(0.6);  // the closing fade
+            h_.Seconds(0.6);  // the closing fade
         }
         // Above the menu another dialog is closed first, as its cross would close it.
         Click("Menu");
         Click("Menu_Tutorial");
         tap(engine::Key::Back);
         EXPECT_EQ(Stack(), (Names{"Menu"}));
-        EXPECT_EQ(clicks.back(), "Tutorial_Close");
+        EXPECT_EQ(clicks_.back(), "Tutorial_Close");
         Dialog::CloseAllDialogs();
-        h.Seconds(0.6);
+        h_.Seconds(0.6);
     }
 }
 
 TEST_F(Screens, EveryTextFitsItsBoxInEveryLanguage) {
     for (const std::string& language : engine::Localization::Languages()) {
         for (glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(960, 540)}) {
-            h.platform.SetScreenSize(screen);
+            h_.platform.SetScreenSize(screen);
             engine::Localization::SetLanguage(language);
-            h.engine.LoadSceneNow("ScreensOnly");
+            h_.engine.LoadSceneNow("ScreensOnly");
             for (auto* dialog : Dialog::dialogs) dialog->gameObject().SetActive(true);
             inkworm::PlayerData::SetAllPlayers(300);
             inkworm::PlayerData::SetPlayersAhead(3);
             for (auto* screen : engine::FindObjectsOfType<inkworm::PlayScreen>())
-                screen->m_TutorialText->SetActive(true);
+                screen->tutorialText->SetActive(true);
             for (auto* d : engine::FindObjectsOfType<inkworm::ProgressInfoDialog>())
                 d->WriteMessage();
             for (auto* d : engine::FindObjectsOfType<inkworm::RateUsDialog>()) d->WriteMessage();
-            h.Step();
+            h_.Step();
             for (auto* label : engine::FindObjectsOfType<engine::UiText>()) {
                 glm::vec2 box = label->GetComponent<engine::RectBox>()->frame().size;
                 auto fit = label->Fit(box);
@@ -470,10 +470,10 @@ TEST_F(UiTest, ButtonsAreThumbSizedInsideTheSafeAreaAndOffTheBoardOnEveryPhoneSh
         const engine::ScreenInsets& in = shape.insets;
         SCOPED_TRACE(std::to_string(shape.size.x) + "x" + std::to_string(shape.size.y) +
                      (in.left + in.top > 0 ? " with insets" : ""));
-        h.platform.SetScreenSize(shape.size);
-        h.platform.SetSafeInsets(in);
-        h.engine.LoadSceneNow("PlayScene");
-        h.Frames(2);
+        h_.platform.SetScreenSize(shape.size);
+        h_.platform.SetSafeInsets(in);
+        h_.engine.LoadSceneNow("PlayScene");
+        h_.Frames(2);
         const glm::vec2 safeLo(in.left, in.bottom), safeHi(screen.x - in.right, screen.y - in.top);
         const auto inside = [&](const engine::UiFrame& f, const std::string& what) {
             const glm::vec2 lo = glm::min(f.Min(), f.Max()), hi = glm::max(f.Min(), f.Max());
@@ -488,8 +488,8 @@ TEST_F(UiTest, ButtonsAreThumbSizedInsideTheSafeAreaAndOffTheBoardOnEveryPhoneSh
         const engine::Camera* cam = engine::Camera::main();
         const inkworm::Grid& grid = *inkworm::GameController::Instance->grid;
         glm::vec2 boardLo(1e9f), boardHi(-1e9f);
-        for (float x : {-0.5f, grid.Columns - 0.5f})
-            for (float y : {-0.5f, grid.Rows - 0.5f}) {
+        for (float x : {-0.5f, grid.columns - 0.5f})
+            for (float y : {-0.5f, grid.rows - 0.5f}) {
                 const glm::vec2 p(cam->WorldToScreenPoint({x, y, 0}));
                 boardLo = glm::min(boardLo, p);
                 boardHi = glm::max(boardHi, p);
@@ -512,7 +512,7 @@ TEST_F(UiTest, ButtonsAreThumbSizedInsideTheSafeAreaAndOffTheBoardOnEveryPhoneSh
         }
         for (Dialog* dialog : std::vector<Dialog*>(Dialog::dialogs)) {
             dialog->OpenDialog();
-            h.Seconds(0.6);  // slid in
+            h_.Seconds(0.6);  // slid in
             int buttons = 0;
             for (auto* button : engine::FindObjectsOfType<engine::Button>()) {
                 engine::SceneObject& o = button->gameObject();
@@ -523,9 +523,9 @@ TEST_F(UiTest, ButtonsAreThumbSizedInsideTheSafeAreaAndOffTheBoardOnEveryPhoneSh
                 ++buttons;
                 inside(o.GetComponent<engine::RectBox>()->frame(), o.name());
             }
-            EXPECT_GT(buttons, 0) << dialog->m_DialogName;
+            EXPECT_GT(buttons, 0) << dialog->mDialogName;
             Dialog::CloseAllDialogs();
-            h.Seconds(0.6);
+            h_.Seconds(0.6);
         }
     }
 }
@@ -539,7 +539,7 @@ TEST(ProgressBar, ClampsTheFillToTheBar) {
     {
         engine::BuildScope scope;
         bar = &o.AddComponent<inkworm::ProgressBar>();
-        bar->m_Progress = &fill;
+        bar->mProgress = &fill;
     }
     struct Case {
         float progress, width;
@@ -575,8 +575,8 @@ using inkworm::Dialog;
 // second on, under the cover, which then clears in the new scene.
 TEST_F(UiTest, MenuRestartClosesEveryDialogCoversTheScreenAndReloadsOnceHalfASecondLater) {
     inkworm::RegisterGame();
-    h.engine.LoadSceneNow("PlayScene");
-    h.Frames(2);
+    h_.engine.LoadSceneNow("PlayScene");
+    h_.Frames(2);
     int loads = 0;
     float alphaAtLoad = -1;
     engine::Scenes::Loaded().Subscribe([&](const std::string&) {
@@ -587,19 +587,19 @@ TEST_F(UiTest, MenuRestartClosesEveryDialogCoversTheScreenAndReloadsOnceHalfASec
     auto* restart = engine::FindObjectOfType<inkworm::RestartDialog>(true);
     ASSERT_NE(restart, nullptr);
     restart->OpenDialog();
-    log.clear();
+    log_.clear();
     restart->Restart();
-    EXPECT_FALSE(restart->IsOpened);
+    EXPECT_FALSE(restart->isOpened);
     EXPECT_TRUE(Dialog::activeDialogs.empty());
-    EXPECT_EQ(log, (std::vector<std::string>{"closed RestartLevel", "closed Menu", "all closed"}));
+    EXPECT_EQ(log_, (std::vector<std::string>{"closed RestartLevel", "closed Menu", "all closed"}));
     ASSERT_NE(inkworm::Initiate::Current(), nullptr);
-    h.Seconds(0.4);
+    h_.Seconds(0.4);
     EXPECT_EQ(loads, 0);
     EXPECT_FLOAT_EQ(inkworm::Initiate::Current()->alpha, 1);
-    h.Seconds(0.3);
+    h_.Seconds(0.3);
     EXPECT_EQ(loads, 1);
     EXPECT_FLOAT_EQ(alphaAtLoad, 1);
-    h.Seconds(2);
+    h_.Seconds(2);
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(inkworm::Initiate::Current(), nullptr);
     EXPECT_FALSE(inkworm::Initiate::areWeFading);
@@ -618,21 +618,21 @@ using inkworm::PlayerData;
 using inkworm::RankReporter;
 
 TEST_F(UiTest, TheRankingSwitchIsOnUntilPressedAndTogglesItsSlash) {
-    h.engine.LoadSceneNow("ScreensOnly");
+    h_.engine.LoadSceneNow("ScreensOnly");
     const std::string id = PlayerData::RankPlayerId();
     auto* menu = engine::FindObjectOfType<inkworm::MenuDialog>(true);
     ASSERT_NE(menu, nullptr);
-    ASSERT_NE(menu->m_shareProgressOnOffIcon, nullptr);
+    ASSERT_NE(menu->shareProgressOnOffIcon, nullptr);
     menu->OpenDialog();
-    h.Seconds(0.6);
+    h_.Seconds(0.6);
     EXPECT_TRUE(PlayerData::ShareProgress());
-    EXPECT_FALSE(menu->m_shareProgressOnOffIcon->gameObject().activeSelf());
+    EXPECT_FALSE(menu->shareProgressOnOffIcon->gameObject().activeSelf());
     Click("Menu_ShareProgress");
     EXPECT_FALSE(PlayerData::ShareProgress());
-    EXPECT_TRUE(menu->m_shareProgressOnOffIcon->gameObject().activeSelf());
+    EXPECT_TRUE(menu->shareProgressOnOffIcon->gameObject().activeSelf());
     Click("Menu_ShareProgress");
     EXPECT_TRUE(PlayerData::ShareProgress());
-    EXPECT_FALSE(menu->m_shareProgressOnOffIcon->gameObject().activeSelf());
+    EXPECT_FALSE(menu->shareProgressOnOffIcon->gameObject().activeSelf());
     // Switching deletes nothing: the same anonymous id stays.
     EXPECT_EQ(PlayerData::RankPlayerId(), id);
 }
@@ -642,28 +642,28 @@ TEST_F(UiTest, TheRankingSwitchIsOnUntilPressedAndTogglesItsSlash) {
 TEST_F(UiTest, AnOpenProgressDialogTakesNewFiguresAsTheyComeAndSaysThem) {
     std::int64_t now = 1'700'000'000;
     engine::WallClock::SetSource([&now] { return now; });
-    h.engine.LoadSceneNow("ScreensOnly");
+    h_.engine.LoadSceneNow("ScreensOnly");
     auto* progress = engine::FindObjectOfType<inkworm::ProgressInfoDialog>(true);
     ASSERT_NE(progress, nullptr);
     progress->OpenDialog();
-    h.Frames(2);
-    EXPECT_EQ(progress->m_Info->text,
+    h_.Frames(2);
+    EXPECT_EQ(progress->info->text,
               "Your rank is not known yet. This copy of the game has no rank service.");
     engine::Accessibility::ClearHistory();
     ASSERT_TRUE(RankReporter::ApplyAnswer(R"({"allPlayers":200,"playersAhead":51})"));
     const std::string fresh = "25% of all players are ahead of you. Players ahead of you: 50";
-    EXPECT_EQ(progress->m_Info->text, fresh);
+    EXPECT_EQ(progress->info->text, fresh);
     EXPECT_EQ(engine::Accessibility::History(), std::vector<std::string>{fresh});
     // A bad answer changes neither the figures nor the message.
     EXPECT_FALSE(RankReporter::ApplyAnswer(R"({"allPlayers":3,"playersAhead":9})"));
     EXPECT_EQ(PlayerData::AllPlayers(), 200);
-    EXPECT_EQ(progress->m_Info->text, fresh);
+    EXPECT_EQ(progress->info->text, fresh);
     // Reopened two hours later, before any answer: the same figures, with their age.
     progress->CloseDialog();
-    h.Seconds(0.6);
+    h_.Seconds(0.6);
     now += 2 * 3600;
     progress->OpenDialog();
-    EXPECT_EQ(progress->m_Info->text, fresh + " These figures are from 2 hours ago.");
+    EXPECT_EQ(progress->info->text, fresh + " These figures are from 2 hours ago.");
     engine::WallClock::SetSource(nullptr);
 }
 
@@ -679,16 +679,16 @@ TEST_F(UiTest, ShareSendsTheLocalizedRankAndSaysWhenItWentToTheClipboard) {
     PlayerData::SetLevelNumber(12);
     PlayerData::SetAllPlayers(10);
     PlayerData::SetPlayersAhead(4);  // 3 above, 6 behind: ahead of 60%
-    h.engine.LoadSceneNow("PlayScene");
-    h.Frames(2);
+    h_.engine.LoadSceneNow("PlayScene");
+    h_.Frames(2);
     Dialog::OpenDialog("ProgressInfo");
-    h.Seconds(0.6);
+    h_.Seconds(0.6);
     Click("ProgressInfo_Share");
     ASSERT_EQ(shared.size(), 1u);
     EXPECT_EQ(shared[0], "I'm on level 12 of Inkworm — ahead of 60% of players");
     EXPECT_TRUE(Dialog::activeDialogs.empty());
     ASSERT_NE(inkworm::PopUpText::instance.get(), nullptr);
-    EXPECT_EQ(inkworm::PopUpText::instance->m_text->text,
+    EXPECT_EQ(inkworm::PopUpText::instance->mText->text,
               engine::Localization::Get("progressShareCopied"));
     engine::Share::SetHandler(nullptr);
 
@@ -737,10 +737,10 @@ TEST_F(UiTest, RateOpensTheBalancesAddressAndThanksThePlayer) {
     int rated = 0;
     for (const char* refused : {"", "ftp://example.org/", "javascript:alert(1)"}) {
         ASSERT_TRUE(balanceWith(refused));
-        h.engine.LoadSceneNow("PlayScene");
-        h.Frames(2);
+        h_.engine.LoadSceneNow("PlayScene");
+        h_.Frames(2);
         Dialog::OpenDialog("Menu");
-        h.Seconds(0.6);
+        h_.Seconds(0.6);
         EXPECT_NE(engine::FindObject("Menu_Tutorial"), nullptr);
         EXPECT_EQ(engine::FindObject("Menu_RateUs"), nullptr) << refused;
         Dialog::CloseAllDialogs();
@@ -748,19 +748,19 @@ TEST_F(UiTest, RateOpensTheBalancesAddressAndThanksThePlayer) {
     ASSERT_TRUE(balanceWith("https://example.org/rate?game=inkworm"));
     for (const bool succeeds : {false, true}) {
         opens = succeeds;
-        h.engine.LoadSceneNow("PlayScene");
+        h_.engine.LoadSceneNow("PlayScene");
         ActionController::RateUsDialogRateClick.Remove(this, "r");
         ActionController::RateUsDialogRateClick.Add(this, "r", [&rated] { ++rated; });
-        h.Frames(2);
+        h_.Frames(2);
         Dialog::OpenDialog("Menu");
-        h.Seconds(0.6);
+        h_.Seconds(0.6);
         Click("Menu_RateUs");
-        h.Seconds(0.6);
+        h_.Seconds(0.6);
         Click("RateUs_Rate");
         EXPECT_TRUE(Dialog::activeDialogs.empty() ||
-                    Dialog::activeDialogs.back()->m_DialogName == "Menu");
+                    Dialog::activeDialogs.back()->mDialogName == "Menu");
         ASSERT_NE(inkworm::PopUpText::instance.get(), nullptr);
-        EXPECT_EQ(inkworm::PopUpText::instance->m_text->text,
+        EXPECT_EQ(inkworm::PopUpText::instance->mText->text,
                   engine::Localization::Get(succeeds ? "rateThanks" : "rateFailed"));
         EXPECT_EQ(PlayerData::NeedRateUs(), !succeeds);
         EXPECT_EQ(rated, succeeds ? 1 : 0);
@@ -772,12 +772,12 @@ TEST_F(UiTest, RateOpensTheBalancesAddressAndThanksThePlayer) {
 
 TEST_F(UiTest, WithoutAShareServiceTheShareButtonIsHidden) {
     engine::Share::SetHandler(nullptr);
-    h.engine.LoadSceneNow("ScreensOnly");
+    h_.engine.LoadSceneNow("ScreensOnly");
     auto* progress = engine::FindObjectOfType<inkworm::ProgressInfoDialog>(true);
     ASSERT_NE(progress, nullptr);
-    ASSERT_NE(progress->m_ShareButton, nullptr);
+    ASSERT_NE(progress->shareButton, nullptr);
     progress->OpenDialog();
-    EXPECT_FALSE(progress->m_ShareButton->activeSelf());
+    EXPECT_FALSE(progress->shareButton->activeSelf());
 }
 
 }  // namespace

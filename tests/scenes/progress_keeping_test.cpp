@@ -44,8 +44,8 @@ class ProgressKeepingTest : public flow_test::FlowTest {
     // Loads the play scene on the stored level and runs its level start.
     void OpenPlayScene() {
         inkworm::SceneController::LoadScene(inkworm::kPlaySceneName);
-        h.Step();
-        h.Step();
+        h_.Step();
+        h_.Step();
         ASSERT_NE(GameController::Instance.get(), nullptr);
     }
     // What a new process finds: the generator's state as at start-up, the store read afresh.
@@ -88,10 +88,10 @@ class ProgressKeepingTest : public flow_test::FlowTest {
     }
     inkworm::Grid& Board() { return *GameController::Instance->grid; }
     void Tap(engine::Key key) {
-        h.platform.KeyPress(key);
-        h.Step();
-        h.platform.KeyRelease(key);
-        h.Step();
+        h_.platform.KeyPress(key);
+        h_.Step();
+        h_.platform.KeyRelease(key);
+        h_.Step();
     }
     // Head steps with the arrow keys, each the first way open.
     void StepHead(int steps) {
@@ -130,20 +130,20 @@ class ProgressKeepingTest : public flow_test::FlowTest {
         return painted;
     }
     void WinAndWaitForTheNextLevel() {
-        const int before = loads;
+        const int before = loads_;
         GameController::Instance->Win();
-        ASSERT_TRUE(StepUntil([&] { return loads > before; }));
-        h.Step();
-        h.Step();
+        ASSERT_TRUE(StepUntil([&] { return loads_ > before; }));
+        h_.Step();
+        h_.Step();
     }
     inkworm::SaveNote& Note() { return *engine::FindObjectOfType<inkworm::SaveNote>(); }
     std::string ExitDialogText() {
         inkworm::Dialog::OpenDialog("Exit");
-        h.Step();
+        h_.Step();
         auto* exit = engine::FindObjectOfType<inkworm::ExitDialog>(true);
-        std::string text = exit && exit->m_Info ? exit->m_Info->text : std::string();
+        std::string text = exit && exit->info ? exit->info->text : std::string();
         inkworm::Dialog::CloseAllDialogs();
-        h.Seconds(0.5);
+        h_.Seconds(0.5);
         return text;
     }
 };
@@ -184,15 +184,15 @@ TEST_F(ProgressKeepingTest, ARelaunchPutsTheSnakeBackWhereThePlayerLeftIt) {
     ASSERT_EQ(Board().Rules().StepsTaken(), 3u);
 
     Relaunch();
-    h.Step();
+    h_.Step();
     EXPECT_EQ(Board().Rules().Entries(), entries);
     EXPECT_EQ(Board().Rules().PaintedCells(), painted);
     EXPECT_EQ(ShownSnake(), entries);
     EXPECT_EQ(ShownPaint(), painted);
 
     inkworm::SceneController::LoadScene(inkworm::kPlaySceneName);  // a restart of the level
-    h.Step();
-    h.Step();
+    h_.Step();
+    h_.Step();
     EXPECT_EQ(Board().Rules().Entries(), start);
     Relaunch();
     EXPECT_EQ(Board().Rules().Entries(), start);
@@ -221,7 +221,7 @@ TEST_F(ProgressKeepingTest, AKeptPositionThatDoesNotFitIsDroppedWithALogLine) {
 // waiting too, and the note says so. A real full tmpfs where this process may mount one,
 // else the file size limit, which fails the writes as a full disk does.
 TEST_F(ProgressKeepingTest, AFullDiskIsToldInTheGameAndTheNextSaveTriesAgain) {
-    const std::string disk = folder / "disk";
+    const std::string disk = folder_ / "disk";
     std::filesystem::create_directories(disk);
     services_test::SmallDisk small(disk);
     std::optional<services_test::WriteLimit> limit;
@@ -240,7 +240,7 @@ TEST_F(ProgressKeepingTest, AFullDiskIsToldInTheGameAndTheNextSaveTriesAgain) {
         limit.emplace(16);
     GameController::Instance->Win();  // level 6 reached, the disk full
     EXPECT_TRUE(StepUntil([&] { return Note().Shown() == failed; }, 0.5));
-    h.Seconds(2 * inkworm::SaveNote::kShowSeconds);
+    h_.Seconds(2 * inkworm::SaveNote::kShowSeconds);
     EXPECT_EQ(Note().Shown(), failed) << "it stays while saving fails";
     EXPECT_EQ(ExitDialogText(), engine::Localization::Get("ui_exit_text_unsaved"));
 

@@ -33,34 +33,36 @@ class HintTest : public ::testing::Test {
 
     // Builds the level and notes, in one string, the pauses (T, F) and the hint's start and end.
     void Build(int number) {
-        scene = std::make_unique<BoardScene>();
-        events.str("");
+        scene_ = std::make_unique<BoardScene>();
+        events_.str("");
         // The scene load keeps the hint's listeners; the last level's would count twice.
         ActionController::HintStarted.Reset();
         ActionController::HintEnded.Reset();
         b().Build(LevelBuilder::levelFor(number));
-        start.clear();
-        for (const LocationPtr& l : *b().level->snake) start.push_back(l->Vector);
-        walk.clear();
-        for (const Square& w : rules::SolutionWalk(*b().level->snake)) walk.push_back({w[0], w[1]});
-        n = static_cast<int>(start.size());
-        k = HintLength(n);
-        ActionController::PauseGame.Add(this, "log", [this](bool p) { events << (p ? 'T' : 'F'); });
-        ActionController::HintStarted.Add(this, "log", [this] { events << 'S'; });
-        ActionController::HintEnded.Add(this, "log", [this] { events << 'E'; });
+        start_.clear();
+        for (const LocationPtr& l : *b().level->snake) start_.push_back(l->vector);
+        walk_.clear();
+        for (const Square& w : rules::SolutionWalk(*b().level->snake))
+            walk_.push_back({w[0], w[1]});
+        n_ = static_cast<int>(start_.size());
+        k_ = HintLength(n_);
+        ActionController::PauseGame.Add(this, "log",
+                                        [this](bool p) { events_ << (p ? 'T' : 'F'); });
+        ActionController::HintStarted.Add(this, "log", [this] { events_ << 'S'; });
+        ActionController::HintEnded.Add(this, "log", [this] { events_ << 'E'; });
     }
     // Starts the hint the way the game does and steps until it has ended.
     bool PlayHint(double seconds = 20) {
         if (!HintStarter::TryStart(*b().grid)) return false;
         const double end = b().h.engine.time() + seconds;
-        while (b().h.engine.time() < end && events.str().find('E') == std::string::npos)
+        while (b().h.engine.time() < end && events_.str().find('E') == std::string::npos)
             b().h.Step();
-        return events.str().find('E') != std::string::npos;
+        return events_.str().find('E') != std::string::npos;
     }
     // The squares entry 0 has held and will hold: the start from tail to head, then the walk.
     Vec2i Path(int i) const {
-        return i < n ? start[static_cast<std::size_t>(n - 1 - i)]
-                     : walk[static_cast<std::size_t>(i - n)];
+        return i < n_ ? start_[static_cast<std::size_t>(n_ - 1 - i)]
+                      : walk_[static_cast<std::size_t>(i - n_)];
     }
     bool Full(Vec2i v) const {
         const GridCell* c = b().grid->CellAt(v.x, v.y);
@@ -71,11 +73,11 @@ class HintTest : public ::testing::Test {
     }
 
     // A fresh scene per level: each counts its own hints.
-    std::unique_ptr<BoardScene> scene = std::make_unique<BoardScene>();
-    BoardScene& b() const { return *scene; }
-    std::vector<Vec2i> start, walk;
-    int n = 0, k = 0;
-    std::ostringstream events;
+    std::unique_ptr<BoardScene> scene_ = std::make_unique<BoardScene>();
+    BoardScene& b() const { return *scene_; }
+    std::vector<Vec2i> start_, walk_;
+    int n_ = 0, k_ = 0;
+    std::ostringstream events_;
 };
 
 TEST(HintLength, AQuarterOfTheSnakeHalvesToEvenButAtLeastOne) {
@@ -88,31 +90,31 @@ TEST_F(HintTest, PlaysTheFirstQuarterOfTheWalkAndTheRestOfTheWalkWins) {
     for (int number : {2, 3, 9, 40, 150, 400, 700}) {
         SCOPED_TRACE("level " + std::to_string(number));
         Build(number);
-        ASSERT_GE(k, 1);
+        ASSERT_GE(k_, 1);
         b().h.Seconds(0.7);
-        Near(b().HeadPos(), At(start[0]), b().State());  // the hint waits before it moves
+        Near(b().HeadPos(), At(start_[0]), b().State());  // the hint waits before it moves
         ASSERT_TRUE(PlayHint()) << b().State();
-        EXPECT_EQ(events.str(), "TSFE");
+        EXPECT_EQ(events_.str(), "TSFE");
 
         // The head on walk square k - 1, every entry where a drag there would have put it,
         // each body segment on its entry.
-        for (int j = 0; j < n; ++j) {
-            const Vec2i v = Path(n - 1 - j + k);
+        for (int j = 0; j < n_; ++j) {
+            const Vec2i v = Path(n_ - 1 - j + k_);
             EXPECT_EQ(b().Entry(static_cast<std::size_t>(j)), (Square{v.x, v.y}))
                 << j << b().State();
             if (j > 0) Near(b().SegmentPos(static_cast<std::size_t>(j - 1)), At(v), b().State());
         }
-        Near(b().HeadPos(), At(walk[static_cast<std::size_t>(k - 1)]), b().State());
-        for (int j = 0; j < n; ++j)
-            EXPECT_EQ(Full(walk[static_cast<std::size_t>(j)]), j < k) << "walk square " << j;
-        EXPECT_TRUE(Full(start[0]));
-        EXPECT_EQ(b().PaintedCount(), k + 1);
+        Near(b().HeadPos(), At(walk_[static_cast<std::size_t>(k_ - 1)]), b().State());
+        for (int j = 0; j < n_; ++j)
+            EXPECT_EQ(Full(walk_[static_cast<std::size_t>(j)]), j < k_) << "walk square " << j;
+        EXPECT_TRUE(Full(start_[0]));
+        EXPECT_EQ(b().PaintedCount(), k_ + 1);
         // Another may follow.
         EXPECT_TRUE(HintStarter::CanStart(*b().grid));
 
         b().Press(b().HeadPos());
         std::vector<glm::vec2> rest;
-        for (int j = k; j < n; ++j) rest.push_back(At(walk[static_cast<std::size_t>(j)]));
+        for (int j = k_; j < n_; ++j) rest.push_back(At(walk_[static_cast<std::size_t>(j)]));
         b().Walk(rest);
         b().Release();
         b().Settle();
@@ -127,24 +129,24 @@ TEST_F(HintTest, TheTailUndoesTheHintBackToTheStart) {
         ASSERT_TRUE(PlayHint()) << b().State();
         b().Press(b().TailPos());
         std::vector<glm::vec2> back;
-        for (int i = k - 1; i >= 0; --i) back.push_back(At(Path(i)));
+        for (int i = k_ - 1; i >= 0; --i) back.push_back(At(Path(i)));
         b().Walk(back);
         b().Release();
         b().Settle();
-        for (int j = 0; j < n; ++j) {
-            const Vec2i v = start[static_cast<std::size_t>(j)];
+        for (int j = 0; j < n_; ++j) {
+            const Vec2i v = start_[static_cast<std::size_t>(j)];
             EXPECT_EQ(b().Entry(static_cast<std::size_t>(j)), (Square{v.x, v.y}))
                 << j << b().State();
         }
-        Near(b().TailPos(), At(start.back()), b().State());
+        Near(b().TailPos(), At(start_.back()), b().State());
         // Only the head's starting square, painted by its first step, stays painted.
         EXPECT_EQ(b().PaintedCount(), 1) << b().State();
-        EXPECT_TRUE(Full(start[0]));
+        EXPECT_TRUE(Full(start_[0]));
 
         // And the whole walk from there still wins.
         b().Press(b().HeadPos());
         std::vector<glm::vec2> all;
-        for (Vec2i v : walk) all.push_back(At(v));
+        for (Vec2i v : walk_) all.push_back(At(v));
         b().Walk(all);
         b().Release();
         b().Settle();
@@ -154,24 +156,24 @@ TEST_F(HintTest, TheTailUndoesTheHintBackToTheStart) {
 
 TEST_F(HintTest, GoesOnFromAHalfPlayedPositionAndEachFurtherHintShowsMore) {
     Build(40);
-    ASSERT_GE(n, 8);
+    ASSERT_GE(n_, 8);
     // Half the walk played by hand and let go: the hint goes on from there, nothing undone.
-    const int half = n / 2;
+    const int half = n_ / 2;
     b().Press(b().HeadPos());
     std::vector<glm::vec2> first;
-    for (int j = 0; j < half; ++j) first.push_back(At(walk[static_cast<std::size_t>(j)]));
+    for (int j = 0; j < half; ++j) first.push_back(At(walk_[static_cast<std::size_t>(j)]));
     b().Walk(first);
     b().Release();
     b().Settle();
     const int painted = b().PaintedCount();
     ASSERT_TRUE(PlayHint()) << b().State();
-    Near(b().HeadPos(), At(walk[static_cast<std::size_t>(half + k - 1)]), b().State());
-    EXPECT_EQ(b().PaintedCount(), painted + k);
+    Near(b().HeadPos(), At(walk_[static_cast<std::size_t>(half + k_ - 1)]), b().State());
+    EXPECT_EQ(b().PaintedCount(), painted + k_);
     // The second hint of the level shows two quarters, as far as the walk goes.
-    events.str("");
+    events_.str("");
     ASSERT_TRUE(PlayHint()) << b().State();
-    const int reached = std::min(n, half + k + 2 * k);
-    Near(b().HeadPos(), At(walk[static_cast<std::size_t>(reached - 1)]), b().State());
+    const int reached = std::min(n_, half + k_ + 2 * k_);
+    Near(b().HeadPos(), At(walk_[static_cast<std::size_t>(reached - 1)]), b().State());
 }
 
 TEST_F(HintTest, BacksOutWhatCannotWinAndNoMoreThenShowsTheWay) {
@@ -179,7 +181,7 @@ TEST_F(HintTest, BacksOutWhatCannotWinAndNoMoreThenShowsTheWay) {
     // up leaves the head on (1, 2) between the corner (0, 2) and the rest of the board: only
     // backing out one square saves the level.
     b().Build(Playground());
-    ActionController::HintEnded.Add(this, "log", [this] { events << 'E'; });
+    ActionController::HintEnded.Add(this, "log", [this] { events_ << 'E'; });
     b().Press(b().HeadPos());
     b().Walk({{0, 1}, {1, 1}, {1, 2}});
     b().Release();

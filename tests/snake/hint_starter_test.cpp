@@ -30,8 +30,8 @@ class HintButtonTest : public flow_test::FlowTest {
     void SetUp() override {
         FlowTest::SetUp();
         ResetHintEvents();
-        ActionController::HintStarted.Add(this, "count", [this] { ++started; });
-        ActionController::HintEnded.Add(this, "count", [this] { ++ended; });
+        ActionController::HintStarted.Add(this, "count", [this] { ++started_; });
+        ActionController::HintEnded.Add(this, "count", [this] { ++ended_; });
     }
     void TearDown() override {
         ResetHintEvents();
@@ -45,10 +45,10 @@ class HintButtonTest : public flow_test::FlowTest {
     void StartLevel(int level) {
         PlayerData::SetLevelNumber(level);
         inkworm::SceneController::LoadScene(inkworm::kPlaySceneName);
-        h.Step();
-        h.Step();
+        h_.Step();
+        h_.Step();
         ASSERT_NE(GameController::Instance.get(), nullptr);
-        ActionController::LevelEnded.Add(this, "won", [this](int, bool win) { won = win; });
+        ActionController::LevelEnded.Add(this, "won", [this](int, bool win) { won_ = win; });
     }
     inkworm::Grid& grid() { return *GameController::Instance->grid; }
     inkworm::Snake& snake() { return *grid().snakeHead; }
@@ -63,12 +63,12 @@ class HintButtonTest : public flow_test::FlowTest {
         engine::SceneObject* button = engine::FindObject("Hint");
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(button->activeInHierarchy());
-        h.Step();
+        h_.Step();
         const glm::vec2 p = button->GetComponent<engine::RectBox>()->frame().Center();
-        h.platform.Press(p);
-        h.Step();
-        h.platform.Release(p);
-        h.Step();
+        h_.platform.Press(p);
+        h_.Step();
+        h_.platform.Release(p);
+        h_.Step();
     }
     // Drags the head through the walk squares [from, to) and lets go.
     void DragHead(std::size_t from, std::size_t to) {
@@ -77,85 +77,85 @@ class HintButtonTest : public flow_test::FlowTest {
         auto screen = [](glm::vec2 w) {
             return glm::vec2(engine::Camera::main()->WorldToScreenPoint({w, 0}));
         };
-        h.platform.Press(screen(at));
-        h.Step();
+        h_.platform.Press(screen(at));
+        h_.Step();
         for (std::size_t j = from; j < to; ++j) {
             const glm::vec2 target{static_cast<float>(walk[j][0]), static_cast<float>(walk[j][1])};
             while (glm::distance(at, target) > 1e-4f) {
                 const float left = glm::distance(at, target);
                 at = left <= 0.2f ? target : at + (target - at) * (0.2f / left);
-                h.platform.MoveTo(screen(at));
-                h.Step();
+                h_.platform.MoveTo(screen(at));
+                h_.Step();
             }
         }
-        h.platform.Release(screen(at));
-        h.Step();
+        h_.platform.Release(screen(at));
+        h_.Step();
     }
 
-    int started = 0, ended = 0;
-    bool won = false;
+    int started_ = 0, ended_ = 0;
+    bool won_ = false;
 };
 
 TEST_F(HintButtonTest, OnAnUnmovedSnakeTheButtonHintsInPlace) {
     StartLevel(5);
-    const int loadsBefore = loads;
+    const int loadsBefore = loads_;
     ClickHint();
     EXPECT_TRUE(PlayerData::IsHint());
-    h.Seconds(0.3);
+    h_.Seconds(0.3);
     ClickHint();  // input is paused while the hint plays: neither a second hint nor a restart
-    ASSERT_TRUE(StepUntil([this] { return ended == 1; }));
-    EXPECT_EQ(started, 1);
-    EXPECT_EQ(loads, loadsBefore);
+    ASSERT_TRUE(StepUntil([this] { return ended_ == 1; }));
+    EXPECT_EQ(started_, 1);
+    EXPECT_EQ(loads_, loadsBefore);
     EXPECT_EQ(Head(), (Walk()[static_cast<std::size_t>(K() - 1)]));
 }
 
 TEST_F(HintButtonTest, AfterAMoveTheButtonHintsFromThereAndEveryStartHintsUntilTheWin) {
     StartLevel(40);
     DragHead(0, 1);
-    h.Seconds(0.5);
+    h_.Seconds(0.5);
     ASSERT_EQ(Head(), (Walk()[0]));
-    const int loadsBefore = loads;
+    const int loadsBefore = loads_;
     ClickHint();
     EXPECT_TRUE(PlayerData::IsHint());
     // No reload: the hint goes on from the square the player reached.
-    ASSERT_TRUE(StepUntil([this] { return ended == 1; }));
-    EXPECT_EQ(started, 1);
-    EXPECT_EQ(loads, loadsBefore);
+    ASSERT_TRUE(StepUntil([this] { return ended_ == 1; }));
+    EXPECT_EQ(started_, 1);
+    EXPECT_EQ(loads_, loadsBefore);
     const std::size_t k = static_cast<std::size_t>(K());
     EXPECT_EQ(Head(), (Walk()[k]));
-    h.Seconds(3);
-    EXPECT_EQ(started, 1);
+    h_.Seconds(3);
+    EXPECT_EQ(started_, 1);
 
     // Any restart replays it from the start (a failed move raises the same RestartLevel).
     ActionController::RestartLevel.Raise(PlayerData::LevelNumber());
-    ASSERT_TRUE(StepUntil([&] { return loads == loadsBefore + 1; }));
-    ASSERT_TRUE(StepUntil([this] { return ended == 2; }));
+    ASSERT_TRUE(StepUntil([&] { return loads_ == loadsBefore + 1; }));
+    ASSERT_TRUE(StepUntil([this] { return ended_ == 2; }));
     EXPECT_EQ(Head(), (Walk()[k - 1]));
 
     // The player takes it from there; the win clears the wish and the next level starts plain.
-    ActionController::LevelEnded.Add(this, "won", [this](int, bool win) { won = win; });
+    ActionController::LevelEnded.Add(this, "won", [this](int, bool win) { won_ = win; });
     DragHead(k, Walk().size());
-    EXPECT_TRUE(won);
+    EXPECT_TRUE(won_);
     EXPECT_FALSE(PlayerData::IsHint());
     EXPECT_EQ(PlayerData::LevelNumber(), 41);
-    ASSERT_TRUE(StepUntil([&] { return loads == loadsBefore + 2; }));
-    h.Seconds(3);
-    EXPECT_EQ(started, 2);
+    ASSERT_TRUE(StepUntil([&] { return loads_ == loadsBefore + 2; }));
+    h_.Seconds(3);
+    EXPECT_EQ(started_, 2);
 }
 
 TEST_F(HintButtonTest, ADialogOpenedDuringTheHintKeepsPlayPausedWhenTheHintEnds) {
     StartLevel(5);
     ClickHint();
-    h.Seconds(0.3);
+    h_.Seconds(0.3);
     inkworm::Dialog::OpenDialog("Menu");
-    ASSERT_TRUE(StepUntil([this] { return ended == 1; }));
-    h.Seconds(0.5);
+    ASSERT_TRUE(StepUntil([this] { return ended_ == 1; }));
+    h_.Seconds(0.5);
     const auto* input = engine::FindObjectOfType<inkworm::InputController>();
     ASSERT_NE(input, nullptr);
     EXPECT_TRUE(input->isPause);
     while (!inkworm::Dialog::activeDialogs.empty())
-        inkworm::Dialog::CloseDialog(inkworm::Dialog::activeDialogs.back()->m_DialogName);
-    h.Seconds(0.5);
+        inkworm::Dialog::CloseDialog(inkworm::Dialog::activeDialogs.back()->mDialogName);
+    h_.Seconds(0.5);
     EXPECT_FALSE(input->isPause);
 }
 
@@ -163,8 +163,8 @@ TEST_F(HintButtonTest, LevelOneHasNoHintButton) {
     StartLevel(1);
     const auto* screen = engine::FindObjectOfType<inkworm::PlayScreen>();
     ASSERT_NE(screen, nullptr);
-    ASSERT_NE(screen->m_Hint, nullptr);
-    EXPECT_FALSE(screen->m_Hint->activeInHierarchy());
+    ASSERT_NE(screen->mHint, nullptr);
+    EXPECT_FALSE(screen->mHint->activeInHierarchy());
     EXPECT_EQ(engine::FindObject("Hint"), nullptr);
 }
 

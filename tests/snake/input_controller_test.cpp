@@ -107,7 +107,7 @@ TEST(InputControllerCamera, GrabAndDragReadThePointerThroughTheSameCamera) {
     side.orthographicSize = main->orthographicSize / 2;
     auto* input = engine::FindObjectOfType<InputController>();
     ASSERT_NE(input, nullptr);
-    input->m_Camera = &side;
+    input->mCamera = &side;
     s.h.Step();
     ASSERT_EQ(engine::Camera::main(), main);
 

@@ -36,8 +36,8 @@ std::vector<Square> Entries(const BoardScene& s) {
 
 std::set<Square> Painted(const BoardScene& s) {
     std::set<Square> out;
-    for (std::int32_t x = 0; x < s.grid->Columns; ++x)
-        for (std::int32_t y = 0; y < s.grid->Rows; ++y)
+    for (std::int32_t x = 0; x < s.grid->columns; ++x)
+        for (std::int32_t y = 0; y < s.grid->rows; ++y)
             if (const GridCell* c = s.grid->CellAt(x, y); c && c->State() == CellState::Full)
                 out.insert({x, y});
     return out;

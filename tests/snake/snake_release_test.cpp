@@ -117,7 +117,7 @@ TEST(Release, ShortHeadDragSnapsBackPaintsAndAsksForJudgement) {
     EXPECT_EQ(s.grid->CellAt(0, 1)->State(), CellState::Full);
     EXPECT_EQ(stopped, 1);
     for (SnakeCells* seg : s.snake->snakeBodyPartList) {
-        const Square sq = seg->m_gridCoordinates;
+        const Square sq = seg->gridCoordinates;
         EXPECT_EQ(seg->movePositions.back(), glm::vec3(sq[0], sq[1], 0)) << s.State();
     }
     EXPECT_EQ(s.snake->snakeCell->gameObject().localScale(), glm::vec3(1, 1, 1));

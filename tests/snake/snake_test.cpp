@@ -35,11 +35,11 @@ TEST(SnakeModel, BuilderSetsUpASegmentPerEntry) {
         ASSERT_EQ(snake.lineRenderer->positionCount(), static_cast<int>(n));
         EXPECT_EQ(snake.lineRenderer->GetPosition(0), snake.gameObject().position());
         for (std::size_t k = 0; k < n; ++k) {
-            const Vec2i square = (*c.level->snake)[k]->Vector;
+            const Vec2i square = (*c.level->snake)[k]->vector;
             EXPECT_EQ(s.Entry(k), (Square{square.x, square.y})) << "entry " << k;
             if (k == 0) continue;
             const SnakeCells* segment = snake.snakeBodyPartList[k - 1];
-            EXPECT_EQ(s.Entry(k), segment->m_gridCoordinates) << "entry " << k;
+            EXPECT_EQ(s.Entry(k), segment->gridCoordinates) << "entry " << k;
             EXPECT_EQ(snake.lineRenderer->GetPosition(static_cast<int>(k)),
                       segment->gameObject().position())
                 << "point " << k;

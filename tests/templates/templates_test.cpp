@@ -18,7 +18,7 @@ TEST(Templates, ComponentHearsTheHubRunsItsRoutineAndLetsGoWhenDestroyed) {
     inkworm::ActionController::Clear();
     auto& object = engine::SceneObject::Create("Thing");
     auto& thing = object.AddComponent<inkworm::NewComponent>();
-    thing.m_Delay = 0.25f;
+    thing.delay = 0.25f;
     inkworm::ActionController::LevelLoaded.Raise(3);
     EXPECT_EQ(thing.levelsSeen, 1);
     h.Seconds(0.2);
@@ -35,12 +35,12 @@ TEST(Templates, DialogOpensByNameAndClosesItselfOnConfirm) {
     engine::HeadlessEngine h({540, 960});
     auto& object = engine::SceneObject::Create("Question");
     auto& dialog = object.AddComponent<inkworm::NewDialog>();
-    dialog.m_DialogName = "Question";
+    dialog.mDialogName = "Question";
     inkworm::Dialog::OpenDialog("Question");
-    EXPECT_TRUE(dialog.IsOpened);
+    EXPECT_TRUE(dialog.isOpened);
     dialog.Confirm();
     EXPECT_TRUE(dialog.confirmed);
-    EXPECT_FALSE(dialog.IsOpened);
+    EXPECT_FALSE(dialog.isOpened);
     EXPECT_TRUE(inkworm::Dialog::activeDialogs.empty());
 }
 

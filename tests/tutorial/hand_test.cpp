@@ -33,8 +33,8 @@ struct HandFixture {
         hand->gameObject().SetActive(true);
         rest = hand->transform().position();
     }
-    engine::Sprite& image() { return *hand->m_Hand; }
-    engine::Sprite& ring() { return *hand->m_Ring; }
+    engine::Sprite& image() { return *hand->mHand; }
+    engine::Sprite& ring() { return *hand->mRing; }
     glm::vec3 imageScale() { return image().gameObject().localScale(); }
     glm::vec3 at() { return hand->transform().position(); }
     void RunTo(double t) { h.engine.Step(t - h.engine.time()); }
@@ -43,9 +43,9 @@ struct HandFixture {
 TEST(Hand, StartPositionIsWhereTheHandWasCreated) {
     HandFixture f;
     ExpectNear(f.hand->startPosition, f.rest);
-    ASSERT_NE(f.hand->m_Hand.get(), nullptr);
-    ASSERT_NE(f.hand->m_Ring.get(), nullptr);
-    EXPECT_NE(f.hand->m_Hand.get(), f.hand->m_Ring.get());
+    ASSERT_NE(f.hand->mHand.get(), nullptr);
+    ASSERT_NE(f.hand->mRing.get(), nullptr);
+    EXPECT_NE(f.hand->mHand.get(), f.hand->mRing.get());
     EXPECT_FALSE(f.hand->tapSequence);
     EXPECT_FALSE(f.hand->tapAndHoldSequence);
 }

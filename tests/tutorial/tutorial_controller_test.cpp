@@ -26,26 +26,26 @@ class TutorialTest : public flow_test::FlowTest {
   protected:
     void SetUp() override {
         FlowTest::SetUp();
-        ActionController::TutorialStarted.Add(this, "count", [this] { ++started; });
-        ActionController::PlayersInfoChanged.Add(this, "count", [this] { ++infoChanged; });
+        ActionController::TutorialStarted.Add(this, "count", [this] { ++started_; });
+        ActionController::PlayersInfoChanged.Add(this, "count", [this] { ++infoChanged_; });
     }
     // The hub is cleared by every scene load, so the counters subscribe again after one.
     void LoadPlayScene(int level) {
         PlayerData::SetLevelNumber(level);
         SceneController::LoadScene("PlayScene");
-        h.Step();
-        ActionController::TutorialStarted.Add(this, "count", [this] { ++started; });
-        ActionController::PlayersInfoChanged.Add(this, "count", [this] { ++infoChanged; });
+        h_.Step();
+        ActionController::TutorialStarted.Add(this, "count", [this] { ++started_; });
+        ActionController::PlayersInfoChanged.Add(this, "count", [this] { ++infoChanged_; });
         ASSERT_TRUE(GameController::Instance);
         ASSERT_TRUE(TutorialController::Instance);
     }
     Hand& hand() { return *engine::FindObjectOfType<Hand>(true); }
     bool handShown() { return hand().gameObject().activeInHierarchy(); }
     // Seconds since the game controller's first frame (the level starts there).
-    void RunFor(double seconds) { h.Seconds(seconds); }
+    void RunFor(double seconds) { h_.Seconds(seconds); }
 
-    int started = 0;
-    int infoChanged = 0;
+    int started_ = 0;
+    int infoChanged_ = 0;
 };
 
 TEST_F(TutorialTest, LevelOneShowsTheTappingHandHalfASecondAfterItStarts) {
@@ -53,10 +53,10 @@ TEST_F(TutorialTest, LevelOneShowsTheTappingHandHalfASecondAfterItStarts) {
     LoadPlayScene(1);
     RunFor(0.45);
     EXPECT_FALSE(handShown());
-    EXPECT_EQ(started, 0);
+    EXPECT_EQ(started_, 0);
     RunFor(0.1);
     ASSERT_TRUE(handShown());
-    EXPECT_EQ(started, 1);
+    EXPECT_EQ(started_, 1);
     EXPECT_FALSE(PlayerData::NeedTutorial());
     EXPECT_TRUE(hand().tapSequence.IsActive());
 
@@ -79,24 +79,24 @@ TEST_F(TutorialTest, LevelTwoTeachesTheColoursInWordsAndLaterLevelsNothing) {
     TutorialController& lessons = *TutorialController::Instance;
     EXPECT_EQ(lessons.Showing(), TutorialController::Lesson::Colours);
     EXPECT_FALSE(handShown());
-    ASSERT_NE(lessons.m_LessonText, nullptr);
-    EXPECT_EQ(lessons.m_LessonText->text, engine::Localization::Get("lesson_colours"));
-    EXPECT_TRUE(lessons.m_LessonPanel->activeInHierarchy());
-    EXPECT_FALSE(lessons.m_Header->activeSelf());
+    ASSERT_NE(lessons.lessonText, nullptr);
+    EXPECT_EQ(lessons.lessonText->text, engine::Localization::Get("lesson_colours"));
+    EXPECT_TRUE(lessons.lessonPanel->activeInHierarchy());
+    EXPECT_FALSE(lessons.mHeader->activeSelf());
     EXPECT_EQ(engine::Accessibility::History().back(), engine::Localization::Get("lesson_colours"));
     // Seen through to the win, it is done.
     ActionController::LevelEnded(2, true);
     EXPECT_EQ(lessons.Showing(), TutorialController::Lesson::None);
     EXPECT_TRUE(TutorialController::Done(TutorialController::Lesson::Colours));
-    EXPECT_FALSE(lessons.m_LessonPanel->activeSelf());
-    EXPECT_TRUE(lessons.m_Header->activeSelf());
+    EXPECT_FALSE(lessons.lessonPanel->activeSelf());
+    EXPECT_TRUE(lessons.mHeader->activeSelf());
 
     for (int level : {3, 40}) {
-        started = 0;
+        started_ = 0;
         LoadPlayScene(level);
         RunFor(3);
         EXPECT_FALSE(handShown()) << "level " << level;
-        EXPECT_EQ(started, 0) << "level " << level;
+        EXPECT_EQ(started_, 0) << "level " << level;
     }
 }
 
@@ -116,7 +116,7 @@ TEST_F(TutorialTest, TheTailLessonFollowsTheFirstHeadMoveOnLevelThreeAndEndsWith
     EXPECT_NEAR(hand().transform().position().x, tail[0] - 0.25f, 0.05);
     EXPECT_NEAR(hand().transform().position().y, tail[1] + 0.25f, 0.05);
     ActionController::FigureWasPuttedDown();  // later head moves change nothing
-    EXPECT_EQ(started, 1);
+    EXPECT_EQ(started_, 1);
     ActionController::TailWasMoved();
     EXPECT_FALSE(handShown());
     EXPECT_TRUE(TutorialController::Done(TutorialController::Lesson::Tail));
@@ -139,12 +139,12 @@ TEST_F(TutorialTest, TheLessonsButtonSkipsItForGood) {
         skip->GetComponent<engine::Button>()->Click();
         EXPECT_EQ(TutorialController::Instance->Showing(), TutorialController::Lesson::None);
         EXPECT_FALSE(handShown());
-        EXPECT_FALSE(TutorialController::Instance->m_LessonPanel->activeSelf());
+        EXPECT_FALSE(TutorialController::Instance->lessonPanel->activeSelf());
         LoadPlayScene(level);
         RunFor(1);
         EXPECT_EQ(TutorialController::Instance->Showing(), TutorialController::Lesson::None);
         EXPECT_FALSE(handShown());
-        EXPECT_FALSE(TutorialController::Instance->m_LessonPanel->activeInHierarchy());
+        EXPECT_FALSE(TutorialController::Instance->lessonPanel->activeInHierarchy());
     }
 }
 
@@ -156,7 +156,7 @@ TEST_F(TutorialTest, TheFirstPutDownEndsItOnceAndLaterOnesDoNothing) {
 
     ActionController::FigureWasPuttedDown();
     EXPECT_FALSE(handShown());
-    EXPECT_EQ(infoChanged, 1);
+    EXPECT_EQ(infoChanged_, 1);
     EXPECT_FALSE(hand().tapSequence.IsActive());
     EXPECT_NEAR(hand().transform().position().x, rest.x, 1e-4);
     EXPECT_NEAR(hand().transform().position().y, rest.y, 1e-4);
@@ -165,8 +165,8 @@ TEST_F(TutorialTest, TheFirstPutDownEndsItOnceAndLaterOnesDoNothing) {
     ActionController::FigureWasPuttedDown();
     RunFor(3);
     EXPECT_FALSE(handShown());
-    EXPECT_EQ(infoChanged, 1);
-    EXPECT_EQ(started, 1);
+    EXPECT_EQ(infoChanged_, 1);
+    EXPECT_EQ(started_, 1);
 }
 
 TEST_F(TutorialTest, OtherEventsOfADragDoNotEndIt) {
@@ -179,7 +179,7 @@ TEST_F(TutorialTest, OtherEventsOfADragDoNotEndIt) {
     RunFor(0.5);
     EXPECT_TRUE(handShown());
     EXPECT_TRUE(hand().tapSequence.IsActive());
-    EXPECT_EQ(infoChanged, 0);
+    EXPECT_EQ(infoChanged_, 0);
 }
 
 // A lesson shows until it is done: level 1 left before its first move shows the hand again;
@@ -188,31 +188,31 @@ TEST_F(TutorialTest, LevelOneTeachesUntilTheFirstMoveAndNeverAfter) {
     LoadPlayScene(1);
     RunFor(1);
     ASSERT_TRUE(handShown());
-    started = 0;
+    started_ = 0;
     LoadPlayScene(1);
     RunFor(1);
     EXPECT_TRUE(handShown());
-    EXPECT_EQ(started, 1);
+    EXPECT_EQ(started_, 1);
     ActionController::FigureWasPuttedDown();
     ASSERT_FALSE(handShown());
     EXPECT_TRUE(TutorialController::Done(TutorialController::Lesson::Painting));
-    started = 0;
+    started_ = 0;
     LoadPlayScene(1);  // a failed level reloads the scene the same way
     RunFor(1);
     EXPECT_FALSE(handShown());
-    EXPECT_EQ(started, 0);
-    EXPECT_FALSE(TutorialController::Instance->m_LessonPanel->activeSelf());
-    EXPECT_TRUE(TutorialController::Instance->m_Header->activeSelf());
+    EXPECT_EQ(started_, 0);
+    EXPECT_FALSE(TutorialController::Instance->lessonPanel->activeSelf());
+    EXPECT_TRUE(TutorialController::Instance->mHeader->activeSelf());
 }
 
 TEST_F(TutorialTest, ASecondStartWhileRunningNeedsOnlyOnePutDown) {
     LoadPlayScene(1);
     RunFor(1);
     TutorialController::Instance->RunStartTutorial();
-    EXPECT_EQ(started, 1);
+    EXPECT_EQ(started_, 1);
     ActionController::FigureWasPuttedDown();
     EXPECT_FALSE(handShown());
-    EXPECT_EQ(infoChanged, 1);
+    EXPECT_EQ(infoChanged_, 1);
     // The no-op handler and the audio controller's step sound: the tutorial has let go.
     EXPECT_EQ(ActionController::FigureWasPuttedDown.Count(), 2);
 }
@@ -223,13 +223,13 @@ TEST_F(TutorialTest, WithoutASnakeTheTutorialDoesNotStart) {
         hand.SetActive(false);
         auto& controller =
             engine::SceneObject::Create("Tutorial").AddComponent<TutorialController>();
-        controller.m_Hand = &hand.AddComponent<Hand>();
+        controller.mHand = &hand.AddComponent<Hand>();
     });
-    h.engine.LoadSceneNow("TutorialOnly");
-    h.Step();
+    h_.engine.LoadSceneNow("TutorialOnly");
+    h_.Step();
     engine::LogCapture log;
     TutorialController::Instance->RunStartTutorial();
-    EXPECT_EQ(started, 0);
+    EXPECT_EQ(started_, 0);
     EXPECT_FALSE(engine::FindObjectOfType<Hand>(true)->gameObject().activeSelf());
     EXPECT_EQ(ActionController::FigureWasPuttedDown.Count(), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);

@@ -40,14 +40,14 @@ class AnnouncerTest : public flow_test::FlowTest {
             const GameController* gc = GameController::Instance.get();
             return gc && gc->grid && gc->grid->snakeHead;
         }));
-        h.Step();
+        h_.Step();
     }
     Grid& grid() { return *GameController::Instance->grid; }
     void Tap(Key key) {
-        h.platform.KeyPress(key);
-        h.Step();
-        h.platform.KeyRelease(key);
-        h.Step();
+        h_.platform.KeyPress(key);
+        h_.Step();
+        h_.platform.KeyRelease(key);
+        h_.Step();
     }
     // Whether `text` was announced since announcement number `from`.
     static bool SaidSince(std::size_t from, const std::string& text) {
@@ -64,7 +64,7 @@ class AnnouncerTest : public flow_test::FlowTest {
     std::vector<Square> Walk() {
         std::vector<Square> walk;
         for (auto it = grid().allSnakePos->rbegin(); it != grid().allSnakePos->rend(); ++it)
-            walk.push_back({(*it)->Destination.x, (*it)->Destination.y});
+            walk.push_back({(*it)->destination.x, (*it)->destination.y});
         return walk;
     }
     static Key KeyToward(const Square& from, const Square& to) {
@@ -78,8 +78,8 @@ TEST_F(AnnouncerTest, AKeyboardWinIsHeardSquareBySquareUpToTheVerdict) {
     Start(2);
     const int cells = Announcer::CellCount(grid());
     ASSERT_FALSE(Accessibility::History().empty());
-    EXPECT_EQ(Accessibility::History().front(), "Level 2: " + std::to_string(grid().Columns) +
-                                                    " by " + std::to_string(grid().Rows) +
+    EXPECT_EQ(Accessibility::History().front(), "Level 2: " + std::to_string(grid().columns) +
+                                                    " by " + std::to_string(grid().rows) +
                                                     " board, " + std::to_string(cells) + " cells");
     EXPECT_EQ(Accessibility::SurfaceLabel(), engine::Localization::Get("a11y_canvas"));
 
@@ -106,7 +106,7 @@ TEST_F(AnnouncerTest, AKeyboardWinIsHeardSquareBySquareUpToTheVerdict) {
     }
     EXPECT_EQ(lastPainted, cells);
     ASSERT_TRUE(PopUpText::instance);
-    std::string shown = PopUpText::instance->m_text->text;
+    std::string shown = PopUpText::instance->mText->text;
     for (char& c : shown)
         if (c == '\n') c = ' ';
     EXPECT_EQ(Last(), shown) << "the win's message comes last";
@@ -169,21 +169,21 @@ TEST_F(AnnouncerTest, SquaresPaintedMidDragAreHeardBeforeTheRelease) {
             {static_cast<float>(s[0]), static_cast<float>(s[1]), 0});
         return glm::vec2(p.x, p.y);
     };
-    h.platform.Press(screen(grid().Rules().Head()));
-    h.Step();
+    h_.platform.Press(screen(grid().Rules().Head()));
+    h_.Step();
     const std::vector<Square> walk = Walk();
     ASSERT_GE(walk.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
         const std::size_t before = Accessibility::History().size();
-        h.platform.MoveTo(screen(walk[i]));
+        h_.platform.MoveTo(screen(walk[i]));
         ASSERT_TRUE(StepUntil([&] { return grid().Rules().Head() == walk[i]; }));
-        h.Step();
+        h_.Step();
         EXPECT_TRUE(
             SaidSince(before, Announcer::PaintedText(Announcer::PaintedCount(grid()), cells)))
             << "square " << i;
     }
-    h.platform.Release();
-    h.Step();
+    h_.platform.Release();
+    h_.Step();
 }
 
 TEST_F(AnnouncerTest, TabAndEnterOpenTheMenuWhichIsReadOutAndPadBClosesIt) {
@@ -192,7 +192,7 @@ TEST_F(AnnouncerTest, TabAndEnterOpenTheMenuWhichIsReadOutAndPadBClosesIt) {
     Tap(Key::Tab);
     Tap(Key::Enter);
     ASSERT_FALSE(Dialog::activeDialogs.empty());
-    EXPECT_EQ(Dialog::activeDialogs.back()->m_DialogName, "Menu");
+    EXPECT_EQ(Dialog::activeDialogs.back()->mDialogName, "Menu");
     const std::string& said = Last();
     EXPECT_EQ(said.rfind("Menu. Buttons: ", 0), 0u) << said;
     for (const char* button : {"Sound: on", "Vibration: on", "How to play", "Close"})

@@ -17,27 +17,27 @@ using Log = std::vector<std::string>;
 
 class DialogStack : public UiTest {
   protected:
-    Dialog* menu = nullptr;
-    Dialog* progress = nullptr;
+    Dialog* menu_ = nullptr;
+    Dialog* progress_ = nullptr;
     void SetUp() override {
         UiTest::SetUp();
         engine::BuildScope scope;
-        menu = &Make<Dialog>("Menu");
-        progress = &Make<Dialog>("ProgressInfo");
+        menu_ = &Make<Dialog>("Menu");
+        progress_ = &Make<Dialog>("ProgressInfo");
     }
     template <class D>
     D& Make(const std::string& name, const std::string& objectName = "") {
         auto& d =
             engine::SceneObject::Create(objectName.empty() ? name : objectName).AddComponent<D>();
-        d.m_DialogName = name;
+        d.mDialogName = name;
         return d;
     }
 };
 
 TEST_F(DialogStack, RegistersHiddenInCreationOrder) {
-    EXPECT_EQ(Dialog::dialogs, (std::vector<Dialog*>{menu, progress}));
+    EXPECT_EQ(Dialog::dialogs, (std::vector<Dialog*>{menu_, progress_}));
     EXPECT_TRUE(Dialog::activeDialogs.empty());
-    EXPECT_FALSE(menu->gameObject().activeSelf());
+    EXPECT_FALSE(menu_->gameObject().activeSelf());
 }
 
 TEST_F(DialogStack, TopDialogIsNotOpenedTwiceAndUnknownNamesDoNothing) {
@@ -45,10 +45,10 @@ TEST_F(DialogStack, TopDialogIsNotOpenedTwiceAndUnknownNamesDoNothing) {
     Dialog::OpenDialog("Menu");
     Dialog::OpenDialog("menu");  // names are case-sensitive
     Dialog::OpenDialog("Nothing");
-    EXPECT_EQ(log, (Log{"opened Menu"}));
-    EXPECT_EQ(Dialog::activeDialogs, (std::vector<Dialog*>{menu}));
-    EXPECT_TRUE(menu->IsOpened);
-    EXPECT_TRUE(menu->gameObject().activeSelf());
+    EXPECT_EQ(log_, (Log{"opened Menu"}));
+    EXPECT_EQ(Dialog::activeDialogs, (std::vector<Dialog*>{menu_}));
+    EXPECT_TRUE(menu_->isOpened);
+    EXPECT_TRUE(menu_->gameObject().activeSelf());
 }
 
 // An open dialog asked for again, from under another one or under an object name of its own
@@ -61,31 +61,31 @@ TEST_F(DialogStack, AnOpenDialogIsNeverStackedTwice) {
     Dialog::OpenDialog("Menu");
     Dialog::OpenDialog("Odd");
     Dialog::OpenDialog("Odd");
-    EXPECT_EQ(Dialog::activeDialogs, (std::vector<Dialog*>{menu, progress, odd}));
-    EXPECT_EQ(log, (Log{"opened Menu", "opened ProgressInfo", "opened Odd"}));
-    for (Dialog* d : {odd, menu, progress}) d->CloseDialog();
+    EXPECT_EQ(Dialog::activeDialogs, (std::vector<Dialog*>{menu_, progress_, odd}));
+    EXPECT_EQ(log_, (Log{"opened Menu", "opened ProgressInfo", "opened Odd"}));
+    for (Dialog* d : {odd, menu_, progress_}) d->CloseDialog();
     EXPECT_TRUE(Dialog::activeDialogs.empty());
-    EXPECT_EQ(log.back(), "all closed");
+    EXPECT_EQ(log_.back(), "all closed");
 }
 
 TEST_F(DialogStack, ClosingTheUpperDialogKeepsTheLowerOpen) {
     Dialog::OpenDialog("Menu");
     Dialog::OpenDialog("ProgressInfo");
-    EXPECT_EQ(Dialog::activeDialogs, (std::vector<Dialog*>{menu, progress}));
+    EXPECT_EQ(Dialog::activeDialogs, (std::vector<Dialog*>{menu_, progress_}));
     Dialog::CloseDialog("ProgressInfo");
-    EXPECT_EQ(log, (Log{"opened Menu", "opened ProgressInfo", "closed ProgressInfo"}));
+    EXPECT_EQ(log_, (Log{"opened Menu", "opened ProgressInfo", "closed ProgressInfo"}));
     Dialog::CloseDialog("Menu");
-    EXPECT_EQ(log.back(), "all closed");
-    EXPECT_EQ(log[log.size() - 2], "closed Menu");
-    EXPECT_FALSE(menu->gameObject().activeSelf());
+    EXPECT_EQ(log_.back(), "all closed");
+    EXPECT_EQ(log_[log_.size() - 2], "closed Menu");
+    EXPECT_FALSE(menu_->gameObject().activeSelf());
 }
 
 TEST_F(DialogStack, CloseAllClosesOldestFirstAndAnnouncesTheEndOnce) {
     Dialog::OpenDialog("Menu");
     Dialog::OpenDialog("ProgressInfo");
-    log.clear();
+    log_.clear();
     Dialog::CloseAllDialogs();
-    EXPECT_EQ(log, (Log{"closed Menu", "closed ProgressInfo", "all closed"}));
+    EXPECT_EQ(log_, (Log{"closed Menu", "closed ProgressInfo", "all closed"}));
     EXPECT_TRUE(Dialog::activeDialogs.empty());
 }
 
@@ -95,32 +95,32 @@ TEST_F(DialogStack, AClosedHandlerClosingTheLastOtherAnnouncesTheEndOnce) {
     Dialog::OpenDialog("Menu");
     Dialog::OpenDialog("ProgressInfo");
     Dialog::Action_WasClosed.Add(this, "follow", [this](const std::string& n) {
-        if (n == "Menu") progress->CloseDialog();
+        if (n == "Menu") progress_->CloseDialog();
     });
-    log.clear();
-    menu->CloseDialog();
-    EXPECT_EQ(log, (Log{"closed Menu", "closed ProgressInfo", "all closed"}));
+    log_.clear();
+    menu_->CloseDialog();
+    EXPECT_EQ(log_, (Log{"closed Menu", "closed ProgressInfo", "all closed"}));
     EXPECT_TRUE(Dialog::activeDialogs.empty());
 }
 
 TEST_F(DialogStack, ClosingADialogThatIsNotOpenStillAnnounces) {
     Dialog::CloseDialog("ProgressInfo");
-    EXPECT_EQ(log, (Log{"closed ProgressInfo", "all closed"}));
+    EXPECT_EQ(log_, (Log{"closed ProgressInfo", "all closed"}));
     Dialog::OpenDialog("Menu");
-    log.clear();
+    log_.clear();
     Dialog::CloseDialog("ProgressInfo");
-    EXPECT_EQ(log, (Log{"closed ProgressInfo"}));
-    EXPECT_EQ(Dialog::activeDialogs, (std::vector<Dialog*>{menu}));
+    EXPECT_EQ(log_, (Log{"closed ProgressInfo"}));
+    EXPECT_EQ(Dialog::activeDialogs, (std::vector<Dialog*>{menu_}));
 }
 
 TEST_F(DialogStack, DestroyedDialogLeavesBothListsSilently) {
     Dialog::OpenDialog("Menu");
-    log.clear();
-    engine::Destroy(menu->gameObject());
-    h.Step();
-    EXPECT_TRUE(log.empty());
+    log_.clear();
+    engine::Destroy(menu_->gameObject());
+    h_.Step();
+    EXPECT_TRUE(log_.empty());
     EXPECT_TRUE(Dialog::activeDialogs.empty());
-    EXPECT_EQ(Dialog::dialogs, (std::vector<Dialog*>{progress}));
+    EXPECT_EQ(Dialog::dialogs, (std::vector<Dialog*>{progress_}));
 }
 
 TEST_F(DialogStack, PopUpReportsClosedAtOnceAndHidesAfterItsFade) {
@@ -130,32 +130,32 @@ TEST_F(DialogStack, PopUpReportsClosedAtOnceAndHidesAfterItsFade) {
         engine::BuildScope scope;
         popUp = &Make<inkworm::PopUpDialog>("Fading");
         group = &popUp->gameObject().AddComponent<engine::CanvasGroup>();
-        popUp->m_CanvasGroup = group;
-        popUp->m_Dialog = &engine::SceneObject::Create("Panel", &popUp->gameObject());
+        popUp->canvasGroup = group;
+        popUp->mDialog = &engine::SceneObject::Create("Panel", &popUp->gameObject());
     }
     Dialog::OpenDialog("Fading");
     EXPECT_FLOAT_EQ(group->alpha, 0);
-    EXPECT_FLOAT_EQ(popUp->m_Dialog->localPosition().y, -80);
-    h.Seconds(0.55);
+    EXPECT_FLOAT_EQ(popUp->mDialog->localPosition().y, -80);
+    h_.Seconds(0.55);
     EXPECT_FLOAT_EQ(group->alpha, 1);
-    EXPECT_FLOAT_EQ(popUp->m_Dialog->localPosition().y, 80);
+    EXPECT_FLOAT_EQ(popUp->mDialog->localPosition().y, 80);
 
     Dialog::CloseDialog("Fading");
-    EXPECT_FALSE(popUp->IsOpened);
-    EXPECT_EQ(log.back(), "all closed");
-    h.Seconds(0.3);
+    EXPECT_FALSE(popUp->isOpened);
+    EXPECT_EQ(log_.back(), "all closed");
+    h_.Seconds(0.3);
     EXPECT_TRUE(popUp->gameObject().activeSelf());
     EXPECT_GT(group->alpha, 0);
-    h.Seconds(0.3);
+    h_.Seconds(0.3);
     EXPECT_FALSE(popUp->gameObject().activeSelf());
 
     // Opened again during a fade-out, it stays open.
     Dialog::OpenDialog("Fading");
-    h.Seconds(0.6);
+    h_.Seconds(0.6);
     Dialog::CloseDialog("Fading");
-    h.Seconds(0.2);
+    h_.Seconds(0.2);
     Dialog::OpenDialog("Fading");
-    h.Seconds(1);
+    h_.Seconds(1);
     EXPECT_TRUE(popUp->gameObject().activeSelf());
     EXPECT_FLOAT_EQ(group->alpha, 1);
 }
@@ -176,26 +176,26 @@ TEST_F(DialogStack, LessMotionKeepsTheFadesAndDropsTheSlideAndTheBounce) {
             engine::BuildScope scope;
             const std::string tag = c.reduced ? "R" : "F";
             popUp = &Make<inkworm::PopUpDialog>("Pop" + tag);
-            popUp->m_CanvasGroup = &popUp->gameObject().AddComponent<engine::CanvasGroup>();
-            popUp->m_Dialog = &engine::SceneObject::Create("Panel", &popUp->gameObject());
+            popUp->canvasGroup = &popUp->gameObject().AddComponent<engine::CanvasGroup>();
+            popUp->mDialog = &engine::SceneObject::Create("Panel", &popUp->gameObject());
             jumping = &Make<inkworm::JumpingDialog>("Jump" + tag);
-            jumping->m_CanvasGroup = &jumping->gameObject().AddComponent<engine::CanvasGroup>();
-            jumping->m_Dialog = &engine::SceneObject::Create("Panel", &jumping->gameObject());
+            jumping->canvasGroup = &jumping->gameObject().AddComponent<engine::CanvasGroup>();
+            jumping->mDialog = &engine::SceneObject::Create("Panel", &jumping->gameObject());
         }
         popUp->OpenDialog();
         jumping->OpenDialog();
-        EXPECT_FLOAT_EQ(popUp->m_Dialog->localPosition().y, c.panelStart);
+        EXPECT_FLOAT_EQ(popUp->mDialog->localPosition().y, c.panelStart);
         float largest = 1;
         for (int frame = 0; frame < 12; ++frame) {
-            h.Step();
-            largest = std::max(largest, jumping->m_Dialog->localScale().x);
+            h_.Step();
+            largest = std::max(largest, jumping->mDialog->localScale().x);
         }
         EXPECT_EQ(largest > 1.001f, !c.reduced) << "the bounce";
-        EXPECT_LT(popUp->m_CanvasGroup->alpha, 1) << "the fade keeps its half second";
-        EXPECT_GT(popUp->m_CanvasGroup->alpha, 0);
-        h.Seconds(0.45);
-        EXPECT_FLOAT_EQ(popUp->m_CanvasGroup->alpha, 1);
-        EXPECT_FLOAT_EQ(popUp->m_Dialog->localPosition().y, 80);
+        EXPECT_LT(popUp->canvasGroup->alpha, 1) << "the fade keeps its half second";
+        EXPECT_GT(popUp->canvasGroup->alpha, 0);
+        h_.Seconds(0.45);
+        EXPECT_FLOAT_EQ(popUp->canvasGroup->alpha, 1);
+        EXPECT_FLOAT_EQ(popUp->mDialog->localPosition().y, 80);
         popUp->CloseDialog();
         jumping->CloseDialog();
     }

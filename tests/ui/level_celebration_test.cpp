@@ -36,15 +36,15 @@ class LevelCelebrationTest : public flow_test::FlowTest {
     void StartLevel(int level) {
         PlayerData::SetLevelNumber(level);
         SceneController::LoadScene(kPlaySceneName);
-        h.Step();
-        h.Step();
+        h_.Step();
+        h_.Step();
         ASSERT_NE(GameController::Instance.get(), nullptr);
         ActionController::LevelEnded.Add(this, "ended", [this](int, bool win) {
-            endedAt = engine::Time::timeAsDouble();
-            won = win;
+            endedAt_ = engine::Time::timeAsDouble();
+            won_ = win;
         });
         ActionController::RestartLevel.Add(
-            this, "restart", [this](int) { restartAt = engine::Time::timeAsDouble(); });
+            this, "restart", [this](int) { restartAt_ = engine::Time::timeAsDouble(); });
     }
     Grid& grid() { return *GameController::Instance->grid; }
     glm::vec2 Screen(glm::vec2 world) {
@@ -53,19 +53,19 @@ class LevelCelebrationTest : public flow_test::FlowTest {
     // Drags the head through the squares in steps of a fifth of a square, a frame each.
     void DragHead(const std::vector<glm::vec2>& squares) {
         glm::vec2 at = squares.front();
-        h.platform.Press(Screen(at));
-        h.Step();
+        h_.platform.Press(Screen(at));
+        h_.Step();
         for (std::size_t i = 1; i < squares.size(); ++i)
             for (int k = 1; k <= 5; ++k) {
-                h.platform.MoveTo(Screen(glm::mix(squares[i - 1], squares[i], k / 5.0f)));
-                h.Step();
+                h_.platform.MoveTo(Screen(glm::mix(squares[i - 1], squares[i], k / 5.0f)));
+                h_.Step();
             }
-        h.platform.Release();
-        h.Step();
+        h_.platform.Release();
+        h_.Step();
     }
     engine::SceneObject* Message() {
         PopUpText* text = PopUpText::instance.get();
-        return text && text->m_text ? &text->m_text->gameObject() : nullptr;
+        return text && text->mText ? &text->mText->gameObject() : nullptr;
     }
     static int Count(const char* name) {
         int n = 0;
@@ -80,9 +80,9 @@ class LevelCelebrationTest : public flow_test::FlowTest {
         return a;
     }
 
-    double endedAt = -1;
-    bool won = false;
-    double restartAt = -1;
+    double endedAt_ = -1;
+    bool won_ = false;
+    double restartAt_ = -1;
 };
 
 // With less motion asked for, the same moment only fades: nothing lifts and no sparks fly.
@@ -90,7 +90,7 @@ TEST_F(LevelCelebrationTest, AWinShowsThePaintedBoardThenTheTextAllBeforeTheFade
     for (const bool still : {false, true}) {
         SCOPED_TRACE(still ? "reduced motion" : "full motion");
         engine::Accessibility::SetReducedMotion(still);
-        endedAt = -1;
+        endedAt_ = -1;
         StartLevel(2);
         Snake& snake = *grid().snakeHead;
         // Tail first, the head last: the order the body leaves in.
@@ -101,8 +101,8 @@ TEST_F(LevelCelebrationTest, AWinShowsThePaintedBoardThenTheTextAllBeforeTheFade
         ASSERT_EQ(leaving.size(), 4u);
 
         DragHead({{2, 0}, {1, 0}, {0, 0}, {0, 1}, {1, 1}});
-        ASSERT_GE(endedAt, 0) << "the drag did not end the level";
-        ASSERT_TRUE(won);
+        ASSERT_GE(endedAt_, 0) << "the drag did not end the level";
+        ASSERT_TRUE(won_);
         auto* celebration = engine::FindObjectOfType<LevelCelebration>();
         ASSERT_NE(celebration, nullptr);
         EXPECT_LT(celebration->Length(), 2.5);
@@ -111,9 +111,9 @@ TEST_F(LevelCelebrationTest, AWinShowsThePaintedBoardThenTheTextAllBeforeTheFade
         double textAt = -1, fadeAt = -1, effectsGoneAt = -1;
         float flashSeen = 0, sparkSeen = 0, grewMost = 1;
         int flashes = 0, sparks = 0;
-        while (h.engine.time() < endedAt + 3 && fadeAt < 0) {
-            h.Step();
-            const double t = h.engine.time() - endedAt;
+        while (h_.engine.time() < endedAt_ + 3 && fadeAt < 0) {
+            h_.Step();
+            const double t = h_.engine.time() - endedAt_;
             for (std::size_t k = 0; k < leaving.size(); ++k)
                 if (gone[k] < 0 && leaving[k]->color.a < 0.05f) gone[k] = t;
             if (textAt < 0 && Message() && Message()->activeInHierarchy()) textAt = t;
@@ -160,7 +160,7 @@ TEST_F(LevelCelebrationTest, AFailureMarksWhatIsWrongBeforeItsMessageAndTheResta
     for (const Case c : {Case{"one cell left empty", true, false},
                          Case{"a segment on a wrong colour", false, true}}) {
         SCOPED_TRACE(c.name);
-        endedAt = restartAt = -1;
+        endedAt_ = restartAt_ = -1;
         // Reached by moves: the head boxed in with cells left, or a painted board with
         // segments on wrong colours.
         StartLevel(5);
@@ -173,11 +173,11 @@ TEST_F(LevelCelebrationTest, AFailureMarksWhatIsWrongBeforeItsMessageAndTheResta
             expected.emplace_back(grid().Rules().Entry(k)[0], grid().Rules().Entry(k)[1]);
         ASSERT_FALSE(expected.empty());
         ActionController::MoveWasStopped.Raise();
-        ASSERT_GE(endedAt, 0);
-        ASSERT_FALSE(won);
+        ASSERT_GE(endedAt_, 0);
+        ASSERT_FALSE(won_);
 
         // The marks show at once, on what is wrong and only there; the message waits.
-        h.Step();
+        h_.Step();
         std::vector<glm::vec2> marks;
         for (auto* sprite : engine::FindObjectsOfType<engine::Sprite>())
             if (sprite->gameObject().name() == "Mark")
@@ -189,16 +189,16 @@ TEST_F(LevelCelebrationTest, AFailureMarksWhatIsWrongBeforeItsMessageAndTheResta
         ASSERT_NE(Message(), nullptr);
         EXPECT_FALSE(Message()->activeInHierarchy());
         double textAt = -1, marksGoneAt = -1;
-        while (h.engine.time() < endedAt + 2 && restartAt < 0) {
-            h.Step();
-            const double t = h.engine.time() - endedAt;
+        while (h_.engine.time() < endedAt_ + 2 && restartAt_ < 0) {
+            h_.Step();
+            const double t = h_.engine.time() - endedAt_;
             if (textAt < 0 && Message()->activeInHierarchy()) textAt = t;
             if (marksGoneAt < 0 && Count("Mark") == 0) marksGoneAt = t;
         }
         EXPECT_NEAR(textAt, LevelCelebration::kMarksBeforeText, 2.0 / 60);
         EXPECT_GT(marksGoneAt, textAt);
-        EXPECT_LT(marksGoneAt, restartAt - endedAt);
-        EXPECT_NEAR(restartAt - endedAt, 1.5, 2.0 / 60);
+        EXPECT_LT(marksGoneAt, restartAt_ - endedAt_);
+        EXPECT_NEAR(restartAt_ - endedAt_, 1.5, 2.0 / 60);
     }
 }
 

@@ -23,7 +23,7 @@ namespace ui_test {
 class UiTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::DataFolder::Set(folder.Path());
+        engine::DataFolder::Set(folder_.Path());
         engine::Preferences::SetBackend(std::make_unique<engine::FilePreferenceBackend>(
             engine::Preferences::DefaultFilePath()));
         engine::Localization::SetLanguage("en");
@@ -31,10 +31,10 @@ class UiTest : public ::testing::Test {
         ResetNotifications();
         using inkworm::Dialog;
         Dialog::Action_WasOpened.Add(
-            this, "log", [this](const std::string& n) { log.push_back("opened " + n); });
+            this, "log", [this](const std::string& n) { log_.push_back("opened " + n); });
         Dialog::Action_WasClosed.Add(
-            this, "log", [this](const std::string& n) { log.push_back("closed " + n); });
-        Dialog::Action_AllWereClosed.Add(this, "log", [this] { log.push_back("all closed"); });
+            this, "log", [this](const std::string& n) { log_.push_back("closed " + n); });
+        Dialog::Action_AllWereClosed.Add(this, "log", [this] { log_.push_back("all closed"); });
         engine::Scenes::Register("ScreensOnly", [] { inkworm::scene_parts::BuildScreens(); });
     }
     void TearDown() override {
@@ -51,9 +51,9 @@ class UiTest : public ::testing::Test {
     // Presses and releases at the centre of the named object's last layout.
     void Click(const std::string& name);
 
-    services_test::TempFolder folder;
-    engine::HeadlessEngine h{{540, 960}};
-    std::vector<std::string> log;
+    services_test::TempFolder folder_;
+    engine::HeadlessEngine h_{{540, 960}};
+    std::vector<std::string> log_;
 };
 
 }  // namespace ui_test

@@ -165,7 +165,7 @@ TEST(SingletonSceneObject, OneInstanceAcrossReloadsAndANewOneAfterDestroy) {
     engine::Scenes::Register("SingletonTestScene", [] {});
     Store& a = Store::Instance();
     EXPECT_EQ(a.gameObject().name(), "Singleton_Store");
-    EXPECT_FALSE(a.m_isDataInited);
+    EXPECT_FALSE(a.isDataInited);
     engine::Scenes::Load("SingletonTestScene");
     h.Step();
     EXPECT_EQ(&Store::Instance(), &a);

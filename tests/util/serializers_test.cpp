@@ -44,7 +44,7 @@ const Record kShort{"b", -1, {}};
 
 class SerializerFiles : public ::testing::Test {
   protected:
-    services_test::TempFolder folder;
+    services_test::TempFolder folder_;
 };
 
 TEST(JsonSerializer, ArraysAreWrappedInItems) {
@@ -77,7 +77,7 @@ TEST(JsonSerializer, MalformedOrMisshapenTextThrows) {
 }
 
 TEST_F(SerializerFiles, JsonFilesReplaceTheirWholeContent) {
-    const std::string path = folder / "sub/record.json";
+    const std::string path = folder_ / "sub/record.json";
     JsonSerializer::JSONSerialize(kLong, path, true);
     JsonSerializer::JSONSerialize(kShort, path, false);
     EXPECT_EQ(Slurp(path), nlohmann::json(kShort).dump());
@@ -93,12 +93,12 @@ TEST_F(SerializerFiles, JsonFilesReplaceTheirWholeContent) {
     Spit(path,
          "\xEF\xBB\xBF" + nlohmann::json(kShort).dump());  // written by an editor that adds a BOM
     EXPECT_EQ(JsonSerializer::JSONDeserialize<Record>(path), kShort);
-    EXPECT_THROW(JsonSerializer::JSONDeserialize<Record>(folder / "missing.json"),
+    EXPECT_THROW(JsonSerializer::JSONDeserialize<Record>(folder_ / "missing.json"),
                  std::runtime_error);
 }
 
 TEST_F(SerializerFiles, TextFilesWithAUtf16MarkAreReadAsUtf8) {
-    const std::string path = folder / "utf16.json";
+    const std::string path = folder_ / "utf16.json";
     // "é😀" in quotes as UTF-16 little- and big-endian, each with its byte order mark.
     Spit(path, std::string("\xFF\xFE\x22\x00\xE9\x00\x3D\xD8\x00\xDE\x22\x00", 12));
     EXPECT_EQ(JsonSerializer::ReadText(path), "\"é😀\"");
@@ -111,14 +111,14 @@ TEST_F(SerializerFiles, TextFilesWithAUtf16MarkAreReadAsUtf8) {
 }
 
 TEST_F(SerializerFiles, BinaryRoundTripAndEmptyFile) {
-    const std::string path = folder / "record.bin";
+    const std::string path = folder_ / "record.bin";
     ObjectSerializer<Record>::BinarySerialize(kLong, path);
     ObjectSerializer<Record>::BinarySerialize(kShort, path);
     EXPECT_EQ(ObjectSerializer<Record>::BinaryDeserialize(path), kShort);
 
     Spit(path, "");
     EXPECT_FALSE(ObjectSerializer<Record>::BinaryDeserialize(path).has_value());
-    EXPECT_THROW(ObjectSerializer<Record>::BinaryDeserialize(folder / "missing.bin"),
+    EXPECT_THROW(ObjectSerializer<Record>::BinaryDeserialize(folder_ / "missing.bin"),
                  std::runtime_error);
 
     ObjectSerializer<Record>::BinarySerialize(kLong, path);
@@ -128,7 +128,7 @@ TEST_F(SerializerFiles, BinaryRoundTripAndEmptyFile) {
 }
 
 TEST_F(SerializerFiles, BinaryFromBuiltInResources) {
-    const std::string path = folder / "record.bin";
+    const std::string path = folder_ / "record.bin";
     ObjectSerializer<Record>::BinarySerialize(kLong, path);
     static const std::string bytes = Slurp(path);
     engine::Resources::Register("test/record", reinterpret_cast<const std::uint8_t*>(bytes.data()),
@@ -145,7 +145,7 @@ TEST_F(SerializerFiles, XmlRoundTripsAndReplacesALongerFile) {
     EXPECT_NE(xml.find("<score>123456</score>"), std::string::npos) << xml;
     EXPECT_EQ(ObjectSerializer<Record>::XMLDeserializeFromString(xml), kLong);
 
-    const std::string path = folder / "record.xml";
+    const std::string path = folder_ / "record.xml";
     ObjectSerializer<Record>::XMLSerialize(kLong, path);
     ObjectSerializer<Record>::XMLSerialize(kShort, path);
     EXPECT_EQ(Slurp(path), ObjectSerializer<Record>::XMLSerializeToString(kShort));
@@ -153,7 +153,7 @@ TEST_F(SerializerFiles, XmlRoundTripsAndReplacesALongerFile) {
 }
 
 TEST_F(SerializerFiles, XmlOfAMissingFileCreatesItEmptyAndReadsNothing) {
-    const std::string path = folder / "new.xml";
+    const std::string path = folder_ / "new.xml";
     EXPECT_FALSE(ObjectSerializer<Record>::XMLDeserialize(path).has_value());
     EXPECT_TRUE(engine::FileExists(path));
     EXPECT_EQ(Slurp(path), "");
@@ -216,7 +216,7 @@ std::string Size(std::uint64_t n) {
 }
 
 TEST_F(SerializerFiles, BinarySizesLargerThanTheBytesLeftAreClearErrors) {
-    const std::string path = folder / "claims.bin";
+    const std::string path = folder_ / "claims.bin";
     struct Case {
         const char* what;
         std::string bytes;
@@ -253,7 +253,7 @@ TEST_F(SerializerFiles, BinaryFromABigEndianWriterReadsTheSame) {
         archive(true, kLong);
     }
     ASSERT_EQ(out.str()[0], '\0') << "the bytes say big endian";
-    const std::string path = folder / "big_endian.bin";
+    const std::string path = folder_ / "big_endian.bin";
     Spit(path, out.str());
     EXPECT_EQ(ObjectSerializer<Record>::BinaryDeserialize(path), kLong);
 }

@@ -41,21 +41,21 @@ struct Recorder : Component {
 class LifecycleTest : public ::testing::Test {
   protected:
     void SetUp() override { g_calls.clear(); }
-    HeadlessEngine h;
+    HeadlessEngine h_;
 };
 
 TEST_F(LifecycleTest, HooksRunInOrderAcrossAFramesLife) {
     auto& o = SceneObject::Create("A");
     o.AddComponent<Recorder>();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
-    h.Step();
-    h.Step();
+    h_.Step();
+    h_.Step();
     o.SetActive(false);
-    h.Step();  // inactive: no Update
+    h_.Step();  // inactive: no Update
     o.SetActive(true);
     Destroy(o);                // a destroyed component is not updated again
     EXPECT_TRUE(o.IsAlive());  // still there until the end of the frame
-    h.Step();
+    h_.Step();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update",
                                                  "r.Update", "r.OnDisable", "r.OnEnable",
                                                  "r.OnDisable", "r.OnDestroy"}));
@@ -88,13 +88,13 @@ TEST_F(LifecycleTest, AddingAndDestroyingDuringAFrameIsSafe) {
     child.AddComponent<Recorder>().tagName = "vc";
     SceneObject::Create("Spawner").AddComponent<Spawner>();
     g_calls.clear();
-    h.Step();
+    h_.Step();
     // The victim still updated this frame (destroy is deferred); the new component waits.
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "v.Update"), 1);
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "s1.Start"), 0);
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "vc.OnDestroy"), 1);
     EXPECT_EQ(FindObject("VictimChild"), nullptr);
-    h.Step();
+    h_.Step();
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "s1.Start"), 1);
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "s1.Update"), 1);
 }
@@ -128,12 +128,12 @@ TEST_F(LifecycleTest, StartKeepsCreationOrderWhateverOrderComponentsWakeIn) {
     b.SetActive(true);
     a.SetActive(true);
     g_calls.clear();
-    h.Step();
+    h_.Step();
     EXPECT_EQ(g_calls,
               (std::vector<std::string>{"a.Start", "b.Start", "w.Start", "e.OnEnable", "l.OnEnable",
                                         "l.Start", "a.Update", "b.Update", "l.Update"}));
     g_calls.clear();
-    h.Step();
+    h_.Step();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"e.Start", "e.Update", "a.Update", "b.Update",
                                                  "l.Update"}));
 }
@@ -160,7 +160,7 @@ TEST_F(LifecycleTest, UpdateReachesInheritedHiddenAndOverloadedOverrides) {
     o.AddComponent<OverloadsUpdate>();
     o.AddComponent<Sprite>();
     g_updates = 0;
-    h.Frames(3);
+    h_.Frames(3);
     EXPECT_EQ(g_updates, 4 * 3);
 }
 
@@ -184,7 +184,7 @@ TEST_F(LifecycleTest, FindObjectsOfTypeFollowsComponentsComingAndGoing) {
     EXPECT_EQ(FindObjectsOfType<Recorder>(true).size(), 3u);
     Destroy(a.gameObject());
     EXPECT_EQ(names(), (std::vector<std::string>{"c"}));  // dying: left out at once
-    h.Step();
+    h_.Step();
     EXPECT_EQ(names(), (std::vector<std::string>{"c"}));
     EXPECT_EQ(FindObjectOfType<Recorder>(true)->tagName, "b");
     b.AddComponent<Recorder>().tagName = "b2";
@@ -200,8 +200,8 @@ TEST_F(LifecycleTest, AnExceptionInUpdateIsLoggedAndTheFrameGoesOn) {
     LogCapture capture;
     SceneObject::Create("Bad").AddComponent<Thrower>();
     SceneObject::Create("Good").AddComponent<Recorder>();
-    h.Step();
-    h.Step();
+    h_.Step();
+    h_.Step();
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "r.Update"), 2);
     EXPECT_EQ(capture.Count(LogLevel::Error), 2);
     EXPECT_TRUE(capture.Contains("'Bad'"));
@@ -214,17 +214,17 @@ TEST_F(LifecycleTest, SceneLoadKeepsSurvivorsAndDropsTheRest) {
         ++builds;
         SceneObject::Create("LevelThing").AddComponent<Recorder>().tagName = "lvl";
     });
-    h.engine.LoadSceneNow("TestLevel");
+    h_.engine.LoadSceneNow("TestLevel");
     auto& keeper = SceneObject::Create("Keeper");
     SceneObject::Create("KeeperChild", &keeper);
     keeper.DontDestroyOnLoad();
     std::vector<std::string> loaded;
     Scenes::Loaded().Subscribe([&](const std::string& n) { loaded.push_back(n); });
     Ref<SceneObject> first = FindObject("LevelThing");
-    h.Step();
+    h_.Step();
     Scenes::Load("TestLevel");
     EXPECT_TRUE(first);  // replaced only at the end of the frame
-    h.Step();
+    h_.Step();
     EXPECT_FALSE(first);
     EXPECT_EQ(builds, 2);
     EXPECT_NE(FindObject("LevelThing"), nullptr);
@@ -237,10 +237,10 @@ TEST_F(LifecycleTest, SceneLoadKeepsSurvivorsAndDropsTheRest) {
 TEST_F(LifecycleTest, QuitReachesEveryComponentOnce) {
     SceneObject::Create("Q").AddComponent<Recorder>().tagName = "q";
     Application::Quit();
-    h.Step();
-    h.Step();
+    h_.Step();
+    h_.Step();
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "q.Quit"), 1);
-    EXPECT_TRUE(h.platform.quitCalled());
+    EXPECT_TRUE(h_.platform.quitCalled());
 }
 
 TEST_F(LifecycleTest, WorldPlacementFollowsTheParent) {

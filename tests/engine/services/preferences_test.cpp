@@ -29,11 +29,11 @@ class PreferencesFile : public ::testing::Test {
   protected:
     void SetUp() override { UseFile(); }
     void UseFile() {
-        Preferences::SetBackend(std::make_unique<engine::FilePreferenceBackend>(file));
+        Preferences::SetBackend(std::make_unique<engine::FilePreferenceBackend>(file_));
     }
 
-    TempFolder folder;
-    std::string file = folder / "store/preferences.txt";
+    TempFolder folder_;
+    std::string file_ = folder_ / "store/preferences.txt";
 };
 
 ino_t InodeOf(const std::string& path) {
@@ -102,7 +102,7 @@ TEST_F(PreferencesFile, DamagedStoresOpenOnTheStoredValues) {
         {"LevelNumber", "42"}, {"IsMusicOn", "false"}, {"Steps", "3,-1,20"}, {"id", "a\tb"}};
     for (const auto& [k, v] : stored) Preferences::Set(k, v);
     ASSERT_TRUE(Preferences::Save());
-    const std::string good = Slurp(file);
+    const std::string good = Slurp(file_);
 
     struct Case {
         std::string what;
@@ -132,19 +132,19 @@ TEST_F(PreferencesFile, DamagedStoresOpenOnTheStoredValues) {
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Spit(file, c.bytes);
+        Spit(file_, c.bytes);
         for (int n = 1; n < 5; ++n)
-            std::remove((file + "." + std::to_string(n) + ".corrupt").c_str());
+            std::remove((file_ + "." + std::to_string(n) + ".corrupt").c_str());
         engine::LogCapture log;
         Preferences::Reload();
         for (const auto& [k, v] : stored) EXPECT_EQ(Preferences::Get(k), v) << k;
         const auto notices = Preferences::TakeNotices();
         EXPECT_FALSE(Told(notices, engine::PreferenceNotice::EntriesLost));
-        const bool keptAside = engine::FileExists(file + ".1.corrupt");
+        const bool keptAside = engine::FileExists(file_ + ".1.corrupt");
         EXPECT_EQ(Told(notices, engine::PreferenceNotice::Repaired), keptAside)
             << "the player hears of every file set aside, and only then";
         if (keptAside) {
-            EXPECT_EQ(Slurp(file + ".1.corrupt"), c.bytes);
+            EXPECT_EQ(Slurp(file_ + ".1.corrupt"), c.bytes);
         }
         EXPECT_EQ(log.Count(engine::LogLevel::Error) > 0,
                   c.what.find("line ends") == std::string::npos && c.what != "byte-order mark");
@@ -152,7 +152,7 @@ TEST_F(PreferencesFile, DamagedStoresOpenOnTheStoredValues) {
         ASSERT_TRUE(Preferences::Save());
         engine::PreferenceMap again;
         std::string why;
-        EXPECT_TRUE(engine::FilePreferenceBackend::Parse(Slurp(file), again, why)) << why;
+        EXPECT_TRUE(engine::FilePreferenceBackend::Parse(Slurp(file_), again, why)) << why;
         Preferences::Delete("touched");
         ASSERT_TRUE(Preferences::Save());
     }
@@ -163,19 +163,19 @@ TEST_F(PreferencesFile, WithoutItsSpareADamagedEntryCostsOnlyThatEntry) {
     Preferences::Set("LevelNumber", "42");
     Preferences::Set("IsMusicOn", "false");
     ASSERT_TRUE(Preferences::Save());
-    std::string damaged = Slurp(file);
+    std::string damaged = Slurp(file_);
     damaged[damaged.find("false") + 1] ^= 0x01;
-    Spit(file, damaged);
-    std::remove((file + ".bak").c_str());
+    Spit(file_, damaged);
+    std::remove((file_ + ".bak").c_str());
 
     Preferences::Reload();
     EXPECT_EQ(Preferences::Get("LevelNumber"), "42");
     EXPECT_FALSE(Preferences::Has("IsMusicOn")) << "never a changed value";
     EXPECT_EQ(Preferences::TakeNotices(),
               std::vector<engine::PreferenceNotice>{engine::PreferenceNotice::EntriesLost});
-    EXPECT_EQ(Slurp(file + ".1.corrupt"), damaged);
+    EXPECT_EQ(Slurp(file_ + ".1.corrupt"), damaged);
     Preferences::Reload();
-    EXPECT_FALSE(engine::FileExists(file + ".2.corrupt")) << "the same damage is kept once";
+    EXPECT_FALSE(engine::FileExists(file_ + ".2.corrupt")) << "the same damage is kept once";
 }
 
 // A store from a newer game is read where it can be and never written over.
@@ -190,7 +190,7 @@ TEST_F(PreferencesFile, AStoreFromANewerVersionIsReadAndNeverWrittenOver) {
         return body + end;
     }();
     ASSERT_TRUE(Preferences::Save());
-    Spit(file, newer);
+    Spit(file_, newer);
     Preferences::Reload();
     EXPECT_EQ(Preferences::Get("LevelNumber"), "42");
     EXPECT_EQ(Preferences::TakeNotices(),
@@ -199,7 +199,7 @@ TEST_F(PreferencesFile, AStoreFromANewerVersionIsReadAndNeverWrittenOver) {
     EXPECT_FALSE(Preferences::Save());
     EXPECT_TRUE(Preferences::LastSaveFailed());
     EXPECT_TRUE(Preferences::TakeNotices().empty()) << "told once, when it was read";
-    EXPECT_EQ(Slurp(file), newer);
+    EXPECT_EQ(Slurp(file_), newer);
 }
 
 // What an older game reads: exactly this header, then key/value lines, then an end line with
@@ -276,11 +276,11 @@ TEST(PreferencesFormat, NoFlippedBitOrCutEverGivesAWrongValue) {
 TEST_F(PreferencesFile, UnreadableStoreIsKeptToldAndNeverSavedOver) {
     Preferences::Set("LevelNumber", "42");
     ASSERT_TRUE(Preferences::Save());
-    const std::string good = Slurp(file);
+    const std::string good = Slurp(file_);
 
     auto linkTo = [&](const char* target) {
         return [this, target] {
-            return ::unlink(file.c_str()) == 0 && ::symlink(target, file.c_str()) == 0;
+            return ::unlink(file_.c_str()) == 0 && ::symlink(target, file_.c_str()) == 0;
         };
     };
     struct Case {
@@ -288,27 +288,27 @@ TEST_F(PreferencesFile, UnreadableStoreIsKeptToldAndNeverSavedOver) {
         std::function<bool()> make;  // false: not possible here
     };
     const Case cases[] = {
-        {"no read permission", [&] { return ::chmod(file.c_str(), 0) == 0 && ::geteuid() != 0; }},
+        {"no read permission", [&] { return ::chmod(file_.c_str(), 0) == 0 && ::geteuid() != 0; }},
         {"a folder in its place",
-         [&] { return ::unlink(file.c_str()) == 0 && ::mkdir(file.c_str(), 0700) == 0; }},
-        {"a symlink loop in its place", linkTo(file.c_str())},
+         [&] { return ::unlink(file_.c_str()) == 0 && ::mkdir(file_.c_str(), 0700) == 0; }},
+        {"a symlink loop in its place", linkTo(file_.c_str())},
         {"a FIFO in its place",
-         [&] { return ::unlink(file.c_str()) == 0 && ::mkfifo(file.c_str(), 0600) == 0; }},
+         [&] { return ::unlink(file_.c_str()) == 0 && ::mkfifo(file_.c_str(), 0600) == 0; }},
         {"a link to /dev/zero", linkTo("/dev/zero")},
         {"a link to /dev/urandom", linkTo("/dev/urandom")},
-        {"a 2 GiB sparse file", [&] { return ::truncate(file.c_str(), 2ll << 30) == 0; }},
+        {"a 2 GiB sparse file", [&] { return ::truncate(file_.c_str(), 2ll << 30) == 0; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(file);
-        Spit(file, good);
+        std::filesystem::remove_all(file_);
+        Spit(file_, good);
         if (!c.make()) {
-            ::chmod(file.c_str(), 0600);
+            ::chmod(file_.c_str(), 0600);
             std::printf("skipped \"%s\": not possible here\n", c.what);
             continue;
         }
         struct stat before {};
-        ::lstat(file.c_str(), &before);
+        ::lstat(file_.c_str(), &before);
         engine::LogCapture log;
         Preferences::Reload();
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
@@ -322,14 +322,14 @@ TEST_F(PreferencesFile, UnreadableStoreIsKeptToldAndNeverSavedOver) {
         EXPECT_TRUE(Preferences::TakeNotices().empty()) << "a refused save is not told again";
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << "nor logged again";
         struct stat after {};
-        ::lstat(file.c_str(), &after);
+        ::lstat(file_.c_str(), &after);
         EXPECT_EQ(after.st_ino, before.st_ino) << "the store is not replaced";
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_EQ(after.st_size, before.st_size);
-        EXPECT_FALSE(engine::FileExists(file + ".1.corrupt")) << "nor set aside as damaged";
-        ::chmod(file.c_str(), 0600);
+        EXPECT_FALSE(engine::FileExists(file_ + ".1.corrupt")) << "nor set aside as damaged";
+        ::chmod(file_.c_str(), 0600);
     }
-    std::filesystem::remove_all(file);
+    std::filesystem::remove_all(file_);
 }
 TEST_F(PreferencesFile, MissingFileIsAnEmptyStoreWithoutComplaint) {
     engine::LogCapture log;
@@ -349,20 +349,20 @@ std::vector<std::string> TemporariesIn(const std::string& folder) {
 TEST_F(PreferencesFile, SaveReplacesTheFileByRenameAndLeavesNoTemporary) {
     Preferences::Set("k", "old");
     ASSERT_TRUE(Preferences::Save());
-    const ino_t before = InodeOf(file);
+    const ino_t before = InodeOf(file_);
     Preferences::Set("k", "new");
     ASSERT_TRUE(Preferences::Save());
-    EXPECT_NE(InodeOf(file), before) << "the old file must never be rewritten in place";
-    EXPECT_TRUE(TemporariesIn(folder / "store").empty());
-    EXPECT_EQ(Slurp(file + ".bak"), Slurp(file)) << "the spare copy holds the same";
+    EXPECT_NE(InodeOf(file_), before) << "the old file must never be rewritten in place";
+    EXPECT_TRUE(TemporariesIn(folder_ / "store").empty());
+    EXPECT_EQ(Slurp(file_ + ".bak"), Slurp(file_)) << "the spare copy holds the same";
 }
 
 TEST_F(PreferencesFile, HalfWrittenTemporaryFromACrashIsIgnored) {
     Preferences::Set("k", "committed");
     ASSERT_TRUE(Preferences::Save());
-    const std::string committed = Slurp(file);
+    const std::string committed = Slurp(file_);
     // A crash during the next save leaves only a partial temporary beside the store.
-    Spit(file + ".tmp-Ab12Cd", committed.substr(0, committed.size() / 2));
+    Spit(file_ + ".tmp-Ab12Cd", committed.substr(0, committed.size() / 2));
 
     Preferences::Reload();
     EXPECT_EQ(Preferences::Get("k"), "committed");
@@ -370,7 +370,7 @@ TEST_F(PreferencesFile, HalfWrittenTemporaryFromACrashIsIgnored) {
     ASSERT_TRUE(Preferences::Save());
     Preferences::Reload();
     EXPECT_EQ(Preferences::Get("k"), "next");
-    EXPECT_TRUE(TemporariesIn(folder / "store").empty()) << "the next save clears it away";
+    EXPECT_TRUE(TemporariesIn(folder_ / "store").empty()) << "the next save clears it away";
 }
 
 // Whatever lies in the folder under a temporary's old fixed name is neither in the way nor
@@ -378,9 +378,9 @@ TEST_F(PreferencesFile, HalfWrittenTemporaryFromACrashIsIgnored) {
 TEST_F(PreferencesFile, AFolderOrALinkNamedLikeATemporaryIsLeftAlone) {
     Preferences::Set("k", "first");
     ASSERT_TRUE(Preferences::Save());
-    const std::string victim = folder / "victim.txt";
+    const std::string victim = folder_ / "victim.txt";
     Spit(victim, "not the game's");
-    for (const std::string& name : {file + ".tmp", file + ".bak.tmp"}) {
+    for (const std::string& name : {file_ + ".tmp", file_ + ".bak.tmp"}) {
         ASSERT_EQ(::mkdir(name.c_str(), 0700), 0);
         Preferences::Set("k", "beside a folder");
         EXPECT_TRUE(Preferences::Save());
@@ -401,7 +401,7 @@ TEST_F(PreferencesFile, AFolderOrALinkNamedLikeATemporaryIsLeftAlone) {
 TEST_F(PreferencesFile, FailedSaveIsToldKeptAndTriedAgain) {
     Preferences::Set("k", "committed");
     ASSERT_TRUE(Preferences::Save());
-    const std::string committed = Slurp(file);
+    const std::string committed = Slurp(file_);
     Preferences::TakeNotices();
 
     services_test::WriteLimit limit(16);
@@ -414,8 +414,8 @@ TEST_F(PreferencesFile, FailedSaveIsToldKeptAndTriedAgain) {
     EXPECT_TRUE(Preferences::LastSaveFailed());
     EXPECT_EQ(Preferences::TakeNotices(),
               std::vector<engine::PreferenceNotice>{engine::PreferenceNotice::SaveFailed});
-    EXPECT_EQ(Slurp(file), committed);
-    EXPECT_TRUE(TemporariesIn(folder / "store").empty());
+    EXPECT_EQ(Slurp(file_), committed);
+    EXPECT_TRUE(TemporariesIn(folder_ / "store").empty());
 
     limit.Lift();
     EXPECT_TRUE(Preferences::Save());

@@ -27,16 +27,16 @@ using namespace engine;
 // A 540 × 960 screen shows the 1080 × 1920 layout at half size.
 class UiTest : public ::testing::Test {
   protected:
-    HeadlessEngine h{{540, 960}};
-    SceneObject* canvas = nullptr;
+    HeadlessEngine h_{{540, 960}};
+    SceneObject* canvas_ = nullptr;
 
     void SetUp() override {
-        canvas = &SceneObject::Create("Canvas");
-        canvas->AddComponent<Canvas>();
+        canvas_ = &SceneObject::Create("Canvas");
+        canvas_->AddComponent<Canvas>();
     }
     SceneObject& Element(const char* name, SceneObject* parent, glm::vec2 anchor, glm::vec2 size,
                          glm::vec2 offset = {0, 0}) {
-        SceneObject& o = SceneObject::Create(name, parent ? parent : canvas);
+        SceneObject& o = SceneObject::Create(name, parent ? parent : canvas_);
         o.AddComponent<RectBox>().Pin(anchor, size, offset);
         return o;
     }
@@ -49,10 +49,10 @@ class UiTest : public ::testing::Test {
         return b;
     }
     void Tap(glm::vec2 down, glm::vec2 up) {
-        h.platform.Press(down);
-        h.Step();
-        h.platform.Release(up);
-        h.Step();
+        h_.platform.Press(down);
+        h_.Step();
+        h_.platform.Release(up);
+        h_.Step();
     }
 };
 
@@ -63,8 +63,8 @@ TEST_F(UiTest, AnchorsPivotAndScaleFollowTheFittedCanvas) {
     child.GetComponent<RectBox>()->pivot = {0, 0};
     child.AddComponent<UiImage>().color = {1, 0, 0, 1};
     corner.SetLocalScale({2, 2, 1});
-    h.Step();
-    const auto& items = h.drawList().overlay;
+    h_.Step();
+    const auto& items = h_.drawList().overlay;
     ASSERT_EQ(items.size(), 2u);
     // Pivot at the top-right corner: scaled twice, the box grows down and left from
     // (540 - 10, 960 - 5) in pixels.
@@ -87,8 +87,8 @@ TEST_F(UiTest, NestedCanvasGroupsMultiplyIntoTheOverlayColour) {
     inner.AddComponent<UiImage>().color = {0.2f, 0.4f, 0.6f, 0.8f};
     auto& text = Element("Text", &inner, {0.5f, 0.5f}, {100, 50}).AddComponent<UiText>();
     text.text = "Hi";
-    h.Step();
-    const auto& items = h.drawList().overlay;
+    h_.Step();
+    const auto& items = h_.drawList().overlay;
     ASSERT_EQ(items.size(), 3u);
     EXPECT_FLOAT_EQ(items[0].color.a, 0.5f);
     EXPECT_FLOAT_EQ(items[1].color.a, 0.8f * 0.25f);
@@ -97,8 +97,8 @@ TEST_F(UiTest, NestedCanvasGroupsMultiplyIntoTheOverlayColour) {
     EXPECT_FLOAT_EQ(items[2].color.a, 0.25f);
 
     inner.SetActive(false);
-    h.Step();
-    EXPECT_EQ(h.drawList().overlay.size(), 1u);
+    h_.Step();
+    EXPECT_EQ(h_.drawList().overlay.size(), 1u);
 }
 
 TEST_F(UiTest, AClickIsAPressAndAReleaseBothOnTheButton) {
@@ -117,10 +117,10 @@ TEST_F(UiTest, AClickIsAPressAndAReleaseBothOnTheButton) {
         int clicks = 0;
         Button& b = CentreButton(clicks);
         Tap(c.down, c.up);
-        h.Frames(2);
+        h_.Frames(2);
         EXPECT_EQ(clicks, c.clicks) << c.what;
         Destroy(b.gameObject());
-        h.Step();
+        h_.Step();
     }
 }
 
@@ -128,16 +128,16 @@ TEST_F(UiTest, HeldButtonDarkensAndShrinksOnlyWhileThePointerIsOnIt) {
     int clicks = 0;
     Button& b = CentreButton(clicks);
     auto* image = b.GetComponent<UiImage>();
-    h.platform.Press({270, 480});
-    h.Step();
+    h_.platform.Press({270, 480});
+    h_.Step();
     EXPECT_TRUE(b.IsPressed());
     EXPECT_LT(image->feedbackTint, 1);
     EXPECT_LT(b.GetComponent<RectBox>()->feedbackScale, 1);
-    h.platform.MoveTo({270, 700});
-    h.Step();
+    h_.platform.MoveTo({270, 700});
+    h_.Step();
     EXPECT_FLOAT_EQ(image->feedbackTint, 1);
-    h.platform.Release();
-    h.Step();
+    h_.platform.Release();
+    h_.Step();
     EXPECT_FALSE(b.IsPressed());
     EXPECT_EQ(clicks, 0);
 }
@@ -166,19 +166,19 @@ TEST_F(UiTest, InterfaceOwnsAPressThatBeganOnIt) {
         }
     };
     auto& probe = SceneObject::Create("Probe").AddComponent<Probe>();
-    h.Step();
+    h_.Step();
     // Down on the button, dragged off it, released: every frame of the press is the interface's.
-    h.platform.Press({270, 480});
-    h.Step();
-    h.platform.MoveTo({270, 100});
-    h.Step();
-    h.platform.Release();
-    h.Step();
+    h_.platform.Press({270, 480});
+    h_.Step();
+    h_.platform.MoveTo({270, 100});
+    h_.Step();
+    h_.platform.Release();
+    h_.Step();
     // A press on empty screen is the board's.
-    h.platform.Press({270, 100});
-    h.Step();
-    h.platform.Release();
-    h.Step();
+    h_.platform.Press({270, 100});
+    h_.Step();
+    h_.platform.Release();
+    h_.Step();
     EXPECT_EQ(probe.seen, (std::vector<bool>{true, true, true, false, false}));
     EXPECT_EQ(UiInput::Raycast({270, 480}), FindObject("Button"));
     EXPECT_EQ(UiInput::Raycast({10, 10}), nullptr);
@@ -194,12 +194,12 @@ TEST_F(UiTest, HigherCanvasIsHitFirstAndDrawsLater) {
     o.AddComponent<UiImage>().color = {0, 1, 0, 1};
     o.AddComponent<Button>().onClick.Subscribe([&high] { ++high; });
     // Created first but sorted lower.
-    canvas->GetComponent<Canvas>()->sortOrder = 1;
+    canvas_->GetComponent<Canvas>()->sortOrder = 1;
     Tap({270, 480}, {270, 480});
     EXPECT_EQ(low, 0);
     EXPECT_EQ(high, 1);
-    ASSERT_EQ(h.drawList().overlay.size(), 2u);
-    EXPECT_EQ(h.drawList().overlay.back().color, glm::vec4(0, 1, 0, 1));
+    ASSERT_EQ(h_.drawList().overlay.size(), 2u);
+    EXPECT_EQ(h_.drawList().overlay.back().color, glm::vec4(0, 1, 0, 1));
 }
 
 // One layout walk answers many points as a hit test per point would: the top element that
@@ -218,7 +218,7 @@ TEST_F(UiTest, CatchersAnswerEveryPointAsARaycastDoes) {
     SceneObject& cover = SceneObject::Create("Cover", &top);
     cover.AddComponent<RectBox>().Pin({0.5f, 0.5f}, {100, 100});
     cover.AddComponent<UiImage>();
-    h.Step();
+    h_.Step();
     const std::vector<UiInput::Catcher> catchers = UiInput::Catchers();
     for (float x = 0; x <= 540; x += 15)
         for (float y = 0; y <= 960; y += 15)
@@ -237,8 +237,8 @@ TEST_F(UiTest, LayoutGroupStacksChildrenWithSpacing) {
     for (const char* name : {"A", "B", "C"})
         Element(name, &column, {0, 0}, {50, 100}).AddComponent<UiImage>();
     FindObject("B")->SetActive(false);  // hidden children take no room
-    h.Step();
-    const auto& items = h.drawList().overlay;
+    h_.Step();
+    const auto& items = h_.drawList().overlay;
     ASSERT_EQ(items.size(), 2u);
     // Column top at 480 + 250 px; A's centre 5 px + 25 px below it, C 60 px lower again.
     EXPECT_FLOAT_EQ(items[0].position.y, 730 - 5 - 25);
@@ -250,8 +250,8 @@ TEST_F(UiTest, LayoutGroupStacksChildrenWithSpacing) {
     layout.expandMainSize = true;
     layout.controlCrossSize = false;
     layout.paddingTop = 0;
-    h.Step();
-    EXPECT_FLOAT_EQ(h.drawList().overlay[0].size.x, (400 - 20) / 2 / 2.0f);
+    h_.Step();
+    EXPECT_FLOAT_EQ(h_.drawList().overlay[0].size.x, (400 - 20) / 2 / 2.0f);
 }
 
 TEST(UiTextFit, LongTextWrapsAndShrinksIntoItsBox) {
@@ -296,11 +296,11 @@ TEST_F(UiTest, DrawnTextFollowsChangesOfTextBoxSizeAndWrap) {
     };
     for (std::size_t i = 0; i < changes.size(); ++i) {
         changes[i]();
-        h.Step();
+        h_.Step();
         const UiText::Fitted fit = label.Fit(glm::abs(o.GetComponent<RectBox>()->frame().size));
         std::string lines;
         for (std::size_t k = 0; k < fit.lines.size(); ++k) lines += (k ? "\n" : "") + fit.lines[k];
-        const auto& items = h.drawList().overlay;
+        const auto& items = h_.drawList().overlay;
         ASSERT_EQ(items.size(), 1u);
         EXPECT_EQ(items[0].text, lines) << "change " << i;
         EXPECT_FLOAT_EQ(items[0].fontSize, fit.fontSize * 0.5f) << "change " << i;
@@ -313,23 +313,23 @@ TEST_F(UiTest, TextFieldTakesTypingWhileFocused) {
     field.maxLength = 5;
     std::string submitted;
     field.onSubmit.Subscribe([&submitted](const std::string& s) { submitted = s; });
-    h.platform.TypeText(U"ignored");
-    h.Step();
+    h_.platform.TypeText(U"ignored");
+    h_.Step();
     EXPECT_EQ(field.text, "");
 
     Tap({270, 480}, {270, 480});
     EXPECT_TRUE(field.focused);
-    h.platform.TypeText(U"Ab\u00e9\u0416xyz");  // two of them over the limit
-    h.Step();
+    h_.platform.TypeText(U"Ab\u00e9\u0416xyz");  // two of them over the limit
+    h_.Step();
     EXPECT_EQ(field.text, "Ab\u00e9\u0416x");
-    h.platform.KeyPress(Key::Backspace);
-    h.Step();
-    h.platform.KeyRelease(Key::Backspace);
-    h.platform.KeyPress(Key::Backspace);
-    h.Step();
+    h_.platform.KeyPress(Key::Backspace);
+    h_.Step();
+    h_.platform.KeyRelease(Key::Backspace);
+    h_.platform.KeyPress(Key::Backspace);
+    h_.Step();
     EXPECT_EQ(field.text, "Ab\u00e9");  // whole characters go, not bytes
-    h.platform.KeyPress(Key::Enter);
-    h.Step();
+    h_.platform.KeyPress(Key::Enter);
+    h_.Step();
     EXPECT_EQ(submitted, "Ab\u00e9");
     EXPECT_FALSE(field.focused);
 }
@@ -340,24 +340,24 @@ TEST_F(UiTest, PasteGoesInAtTheCaretOfTheFocusedFieldOnly) {
     field.maxLength = 8;
     int changes = 0;
     field.onChanged.Subscribe([&changes](const std::string&) { ++changes; });
-    h.platform.Paste("ignored");
-    h.Step();
+    h_.platform.Paste("ignored");
+    h_.Step();
     EXPECT_EQ(field.text, "");
 
     Tap({270, 480}, {270, 480});
-    h.platform.TypeText(U"ab");
-    h.Step();
+    h_.platform.TypeText(U"ab");
+    h_.Step();
     changes = 0;
     // A copied line keeps its line break and tab; the field takes neither.
-    h.platform.Paste("c\u00e9\tx\r\n");
-    h.Step();
+    h_.platform.Paste("c\u00e9\tx\r\n");
+    h_.Step();
     EXPECT_EQ(field.text, "abc\u00e9x");
     EXPECT_EQ(changes, 1);
-    h.platform.TypeText(U"y");
-    h.Step();
+    h_.platform.TypeText(U"y");
+    h_.Step();
     EXPECT_EQ(field.text, "abc\u00e9xy");  // typing goes on after the pasted text
-    h.platform.Paste("\u0416\u0416\u0416\u0416");
-    h.Step();
+    h_.platform.Paste("\u0416\u0416\u0416\u0416");
+    h_.Step();
     EXPECT_EQ(field.text, "abc\u00e9xy\u0416\u0416");  // cut at maxLength characters
 }
 
