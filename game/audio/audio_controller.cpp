@@ -21,26 +21,25 @@ void AudioController::Start() {
     soundsSources.emplace("TailStep", tailStep);
     soundsSources.emplace("Refused", mRefused);
 
-    ActionController::Action_ButtonClick.Add(this, &AudioController::OnButtonClick);
-    ActionController::LevelEnded.Add(this, &AudioController::OnLevelEnded);
-    ActionController::ChangeSoundsState.Add(this, &AudioController::OnSoundsStateChanged);
-    ActionController::SnakeWasGrabbed.Add(this, &AudioController::OnSnakeWasGrabbed);
-    ActionController::FigureWasPuttedDown.Add(this, &AudioController::OnHeadStepped);
-    ActionController::TailWasMoved.Add(this, &AudioController::OnTailWasMoved);
-    ActionController::MoveWasRefused.Add(this, &AudioController::OnMoveWasRefused);
+    hubSubscriptions_.push_back(
+        ActionController::Action_ButtonClick.Subscribe(this, &AudioController::OnButtonClick));
+    hubSubscriptions_.push_back(
+        ActionController::LevelEnded.Subscribe(this, &AudioController::OnLevelEnded));
+    hubSubscriptions_.push_back(ActionController::ChangeSoundsState.Subscribe(
+        this, &AudioController::OnSoundsStateChanged));
+    hubSubscriptions_.push_back(
+        ActionController::SnakeWasGrabbed.Subscribe(this, &AudioController::OnSnakeWasGrabbed));
+    hubSubscriptions_.push_back(
+        ActionController::FigureWasPuttedDown.Subscribe(this, &AudioController::OnHeadStepped));
+    hubSubscriptions_.push_back(
+        ActionController::TailWasMoved.Subscribe(this, &AudioController::OnTailWasMoved));
+    hubSubscriptions_.push_back(
+        ActionController::MoveWasRefused.Subscribe(this, &AudioController::OnMoveWasRefused));
 
     SetSoundsState(PlayerData::IsMusicOn());
 }
 
-void AudioController::OnDestroy() {
-    ActionController::Action_ButtonClick.Remove(this, &AudioController::OnButtonClick);
-    ActionController::LevelEnded.Remove(this, &AudioController::OnLevelEnded);
-    ActionController::ChangeSoundsState.Remove(this, &AudioController::OnSoundsStateChanged);
-    ActionController::SnakeWasGrabbed.Remove(this, &AudioController::OnSnakeWasGrabbed);
-    ActionController::FigureWasPuttedDown.Remove(this, &AudioController::OnHeadStepped);
-    ActionController::TailWasMoved.Remove(this, &AudioController::OnTailWasMoved);
-    ActionController::MoveWasRefused.Remove(this, &AudioController::OnMoveWasRefused);
-}
+void AudioController::OnDestroy() {}
 
 void AudioController::PlaySound(const std::string& key) {
     auto it = soundsSources.find(key);

@@ -10,6 +10,7 @@
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/scene_object.hpp"
+#include "game/events/action_controller.hpp"
 
 namespace inkworm {
 
@@ -62,6 +63,10 @@ class AudioController : public engine::Component {
     void OnMoveWasRefused(bool isHead, int x, int y);
 
     int stepsThisGrab_ = 0;
+
+  private:
+    // The hub's handlers, let go when the component goes.
+    std::vector<Subscription> hubSubscriptions_;
 };
 
 // Owns what the scene wires into an AudioController: the main mixer with its "soundsVol" group

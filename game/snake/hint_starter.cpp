@@ -8,12 +8,11 @@
 namespace inkworm {
 
 void HintStarter::Awake() {
-    ActionController::HintEnded.Add(this, &HintStarter::OnHintEnded);
+    hubSubscriptions_.push_back(
+        ActionController::HintEnded.Subscribe(this, &HintStarter::OnHintEnded));
 }
 
-void HintStarter::OnDestroy() {
-    ActionController::HintEnded.Remove(this, &HintStarter::OnHintEnded);
-}
+void HintStarter::OnDestroy() {}
 
 bool HintStarter::CanStart(const Grid& grid) {
     if (!grid.snakeHead || grid.Rules().Length() == 0) return false;

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/scene_object.hpp"
+#include "game/events/action_controller.hpp"
 
 namespace inkworm {
 
@@ -27,6 +29,10 @@ class HintStarter : public engine::Component {
 
   private:
     void OnHintEnded() { hintRunning = false; }
+
+  private:
+    // The hub's handlers, let go when the component goes.
+    std::vector<Subscription> hubSubscriptions_;
 };
 
 }  // namespace inkworm

@@ -30,19 +30,18 @@ glm::vec2 InputController::ToWorld(glm::vec2 screen) const {
 }
 
 void InputController::Awake() {
-    ActionController::PauseGame.Add(this, &InputController::OnPauseGame);
-    ActionController::RemoveDraggedFigure.Add(this, &InputController::OnRemoveDraggedFigure);
+    hubSubscriptions_.push_back(
+        ActionController::PauseGame.Subscribe(this, &InputController::OnPauseGame));
+    hubSubscriptions_.push_back(ActionController::RemoveDraggedFigure.Subscribe(
+        this, &InputController::OnRemoveDraggedFigure));
     // The hub keeps the hint's listeners across scene loads, so these two leave with us.
-    ActionController::HintStarted.Add(this, &InputController::OnHintStarted);
-    ActionController::HintEnded.Add(this, &InputController::OnHintEnded);
+    hubSubscriptions_.push_back(
+        ActionController::HintStarted.Subscribe(this, &InputController::OnHintStarted));
+    hubSubscriptions_.push_back(
+        ActionController::HintEnded.Subscribe(this, &InputController::OnHintEnded));
 }
 
-void InputController::OnDestroy() {
-    ActionController::PauseGame.Remove(this, &InputController::OnPauseGame);
-    ActionController::RemoveDraggedFigure.Remove(this, &InputController::OnRemoveDraggedFigure);
-    ActionController::HintStarted.Remove(this, &InputController::OnHintStarted);
-    ActionController::HintEnded.Remove(this, &InputController::OnHintEnded);
-}
+void InputController::OnDestroy() {}
 
 namespace {
 

@@ -3,8 +3,11 @@
 // the head or the tail drives the drag; other fingers are ignored until it lifts.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/object.hpp"
 #include "engine/core/scene_object.hpp"
+#include "game/events/action_controller.hpp"
 #include "game/snake/snake.hpp"
 
 namespace engine {
@@ -72,6 +75,10 @@ class InputController : public engine::Component {
     int finger_ = kMouse;
     glm::vec2 screenPressed_{0, 0};  // where the press being grabbed landed
     glm::ivec2 screen_{0, 0};        // the screen size the drag began under
+
+  private:
+    // The hub's handlers, let go when the component goes.
+    std::vector<Subscription> hubSubscriptions_;
 };
 
 }  // namespace inkworm

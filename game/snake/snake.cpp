@@ -24,12 +24,10 @@ glm::vec3 World(const Square& s, float z) {
 
 void Snake::Awake() {
     grid = engine::FindObjectOfType<inkworm::Grid>();
-    ActionController::ButtonUp.Add(this, &Snake::ButtonUp);
+    hubSubscriptions_.push_back(ActionController::ButtonUp.Subscribe(this, &Snake::ButtonUp));
 }
 
-void Snake::OnDestroy() {
-    ActionController::ButtonUp.Remove(this, &Snake::ButtonUp);
-}
+void Snake::OnDestroy() {}
 
 // A position that changed under the snake (restored from the store, undone) is shown as it is.
 void Snake::Update() {

@@ -14,6 +14,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/tween.hpp"
 #include "game/board/grid_cell.hpp"
+#include "game/events/action_controller.hpp"
 #include "game/rules/drag.hpp"
 #include "game/rules/position.hpp"
 
@@ -102,6 +103,10 @@ class Snake : public engine::Component {
     rules::Drag drag_;
     // The board's position version this snake last showed.
     std::uint64_t shownVersion_ = 0;
+
+  private:
+    // The hub's handlers, let go when the component goes.
+    std::vector<Subscription> hubSubscriptions_;
 };
 
 }  // namespace inkworm

@@ -45,9 +45,12 @@ const char* TutorialController::Term(Lesson lesson) {
 
 void TutorialController::Awake() {
     Instance = this;
-    ActionController::LevelLoaded.Add(this, &TutorialController::OnLevelLoaded);
-    ActionController::LevelEnded.Add(this, &TutorialController::OnLevelEnded);
-    ActionController::TailWasMoved.Add(this, &TutorialController::OnTailWasMoved);
+    hubSubscriptions_.push_back(
+        ActionController::LevelLoaded.Subscribe(this, &TutorialController::OnLevelLoaded));
+    hubSubscriptions_.push_back(
+        ActionController::LevelEnded.Subscribe(this, &TutorialController::OnLevelEnded));
+    hubSubscriptions_.push_back(
+        ActionController::TailWasMoved.Subscribe(this, &TutorialController::OnTailWasMoved));
 }
 
 void TutorialController::Start() {
@@ -60,9 +63,6 @@ void TutorialController::Start() {
 }
 
 void TutorialController::OnDestroy() {
-    ActionController::LevelLoaded.Remove(this, &TutorialController::OnLevelLoaded);
-    ActionController::LevelEnded.Remove(this, &TutorialController::OnLevelEnded);
-    ActionController::TailWasMoved.Remove(this, &TutorialController::OnTailWasMoved);
     ActionController::FigureWasPuttedDown.Remove(this, &TutorialController::onHeadStepped);
 }
 

@@ -8,9 +8,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/object.hpp"
 #include "engine/core/scene_object.hpp"
+#include "game/events/action_controller.hpp"
 
 namespace engine {
 class UiText;
@@ -67,6 +69,10 @@ class TutorialController : public engine::Component {
 
     Lesson showing_ = Lesson::None;
     bool tailAfterFirstMove_ = false;
+
+  private:
+    // The hub's handlers, let go when the component goes.
+    std::vector<Subscription> hubSubscriptions_;
 };
 
 }  // namespace inkworm

@@ -134,17 +134,17 @@ void Announcer::AnnounceWhereIfMoved() {
 
 void Announcer::Awake() {
     engine::Accessibility::SetSurfaceLabel(engine::Localization::Get("a11y_canvas"));
-    ActionController::LoadLevel.Add(this, &Announcer::OnLoadLevel);
-    ActionController::MoveWasStopped.Add(this, &Announcer::OnMoveWasStopped);
-    ActionController::MoveWasRefused.Add(this, &Announcer::OnMoveWasRefused);
+    hubSubscriptions_.push_back(
+        ActionController::LoadLevel.Subscribe(this, &Announcer::OnLoadLevel));
+    hubSubscriptions_.push_back(
+        ActionController::MoveWasStopped.Subscribe(this, &Announcer::OnMoveWasStopped));
+    hubSubscriptions_.push_back(
+        ActionController::MoveWasRefused.Subscribe(this, &Announcer::OnMoveWasRefused));
     // The dialog notifications outlive the scene: this handler leaves with the announcer.
     Dialog::Action_WasOpened.Add(this, &Announcer::OnDialogOpened);
 }
 
 void Announcer::OnDestroy() {
-    ActionController::LoadLevel.Remove(this, &Announcer::OnLoadLevel);
-    ActionController::MoveWasStopped.Remove(this, &Announcer::OnMoveWasStopped);
-    ActionController::MoveWasRefused.Remove(this, &Announcer::OnMoveWasRefused);
     Dialog::Action_WasOpened.Remove(this, &Announcer::OnDialogOpened);
 }
 

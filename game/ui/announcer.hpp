@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.hpp"
+#include "game/events/action_controller.hpp"
 
 namespace inkworm {
 
@@ -57,6 +59,10 @@ class Announcer : public engine::Component {
     glm::ivec2 lastHead_{-1, -1};
     int lastPainted_ = -1;
     std::uint64_t seenStateChanges_ = 0;  // GridCell::StateChanges() when last counted
+
+  private:
+    // The hub's handlers, let go when the component goes.
+    std::vector<Subscription> hubSubscriptions_;
 };
 
 }  // namespace inkworm

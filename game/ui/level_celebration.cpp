@@ -46,12 +46,11 @@ glm::vec2 SquareOf(const engine::SceneObject& object) {
 }  // namespace
 
 void LevelCelebration::Awake() {
-    ActionController::LevelEnded.Add(this, &LevelCelebration::OnLevelEnded);
+    hubSubscriptions_.push_back(
+        ActionController::LevelEnded.Subscribe(this, &LevelCelebration::OnLevelEnded));
 }
 
-void LevelCelebration::OnDestroy() {
-    ActionController::LevelEnded.Remove(this, &LevelCelebration::OnLevelEnded);
-}
+void LevelCelebration::OnDestroy() {}
 
 void LevelCelebration::OnLevelEnded(int, bool isWin) {
     Grid* grid = engine::FindObjectOfType<Grid>();

@@ -7,8 +7,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/scene_object.hpp"
+#include "game/events/action_controller.hpp"
 
 namespace inkworm {
 
@@ -59,6 +61,10 @@ class LevelCelebration : public engine::Component {
 
     double textDelay_ = 0;
     double length_ = 0;
+
+  private:
+    // The hub's handlers, let go when the component goes.
+    std::vector<Subscription> hubSubscriptions_;
 };
 
 }  // namespace inkworm

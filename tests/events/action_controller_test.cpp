@@ -137,3 +137,37 @@ TEST_F(HubTest, DestroyedComponentsHandlersAreSkipped) {
 
 }  // namespace
 }  // namespace inkworm
+
+namespace inkworm {
+namespace {
+
+TEST_F(HubTest, ASubscriptionLetsGoWhenItGoesAndAMovedOneStays) {
+    Listener l;
+    {
+        Subscription kept;
+        {
+            Subscription s = ActionController::MoveWasStopped.Subscribe(&l, &Listener::OnMove);
+            ActionController::MoveWasStopped.Raise();
+            kept = std::move(s);
+        }
+        ActionController::MoveWasStopped.Raise();  // the moved-from handle let go of nothing
+        EXPECT_EQ(l.moves, 2);
+    }
+    ActionController::MoveWasStopped.Raise();
+    EXPECT_EQ(l.moves, 2);
+    EXPECT_EQ(ActionController::MoveWasStopped.Count(), 1);
+}
+
+TEST_F(HubTest, AHandleOutlivingAClearRemovesNothingOfTheNextScene) {
+    Listener old, next;
+    auto s = ActionController::MoveWasStopped.Subscribe(&old, &Listener::OnMove);
+    ActionController::Clear();
+    auto t = ActionController::MoveWasStopped.Subscribe(&next, &Listener::OnMove);
+    s.Reset();
+    ActionController::MoveWasStopped.Raise();
+    EXPECT_EQ(old.moves, 0);
+    EXPECT_EQ(next.moves, 1);
+}
+
+}  // namespace
+}  // namespace inkworm
