@@ -2,6 +2,7 @@
 #include "tests/server/postgres_cluster.hpp"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <libpq-fe.h>
 #include <pwd.h>
 #include <signal.h>
@@ -180,8 +181,16 @@ std::vector<pid_t> PostgresCluster::Processes() const {
     while (const dirent* e = readdir(proc)) {
         const pid_t pid = static_cast<pid_t>(std::atoi(e->d_name));
         if (pid <= 0) continue;
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // Read with plain calls: a process may end between readdir and read, and a stream's
+        // buffer throws on that failed read (ESRCH) whatever its exception mask says.
+        const int file =
+            open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+        if (file < 0) continue;
+        char buffer[1024];
+        const ssize_t length = read(file, buffer, sizeof buffer);
+        ::close(file);
+        if (length <= 0) continue;
+        const std::string text(buffer, static_cast<size_t>(length));
         // pid (comm) state ppid ...: comm may hold spaces, so read after the last ')'.
         const auto close = text.rfind(')');
         if (close == std::string::npos) continue;
